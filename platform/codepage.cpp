@@ -1,0 +1,81 @@
+#include "platform/codepage.h"
+
+#include <QStringDecoder>
+
+#include <iconv.h>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+// iconv converts in one direction per handle; handles are cheap enough to
+// open per call and it keeps the functions free of shared state.
+QByteArray convert(const char *to, const char *from, const QByteArray &in, char replacement,
+                   int unitSize)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray out;
+    out.reserve(in.size() * 2 + 8);
+    std::vector<char> buf(4096);
+    char *inPtr = const_cast<char *>(in.constData());
+    size_t inLeft = static_cast<size_t>(in.size());
+    while (inLeft > 0) {
+        char *outPtr = buf.data();
+        size_t outLeft = buf.size();
+        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // Unmappable or broken input: one replacement per source unit.
+            out.append(replacement);
+            size_t skip = std::min<size_t>(static_cast<size_t>(unitSize), inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+        }
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+namespace cp1254 {
+
+QByteArray encode(const QString &text)
+{
+    // UCS-4 gives one unit per character, so a surrogate pair becomes one "?".
+    const QList<uint> ucs4 = text.toUcs4();
+    QByteArray in(reinterpret_cast<const char *>(ucs4.constData()),
+                  static_cast<qsizetype>(ucs4.size() * sizeof(uint)));
+    return convert("CP1254", "UCS-4LE", in, '?', 4);
+}
+
+QString decode(const QByteArray &bytes)
+{
+    // The few unassigned bytes of the code page decode to "?".
+    QByteArray u = convert("UTF-8", "CP1254", bytes, '?', 1);
+    return QString::fromUtf8(u);
+}
+
+QByteArray encodeCut(const QString &text, int maxBytes)
+{
+    QByteArray b = encode(text);
+    if (b.size() > maxBytes)
+        b.truncate(maxBytes);
+    return b;
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return s.startsWith(QChar(0xFEFF)) ? s.mid(1) : s;
+    return decode(bytes);
+}
+
+} // namespace cp1254

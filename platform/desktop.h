@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Starting outside programs and opening web addresses and files, replaceable
+// in tests like the message service.
+namespace desktop {
+
+struct Action {
+    enum Type { OpenUrl, OpenFile, StartProcess } type = OpenUrl;
+    QString target; // address, file path or program path
+    QStringList arguments;
+    QString workingDir;
+};
+
+// Only http and https addresses are opened; anything else returns false.
+bool openUrl(const QString &address);
+bool openFile(const QString &path);
+// Starts without waiting; false when the program could not be started.
+bool startProcess(const QString &program, const QStringList &arguments = {},
+                  const QString &workingDir = {});
+
+using Handler = std::function<bool(const Action &)>;
+void setHandler(Handler handler);
+
+// Records every action and reports success (or the given result).
+class Recorder
+{
+public:
+    explicit Recorder(bool result = true);
+    ~Recorder();
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+    const std::vector<Action> &actions() const { return m_actions; }
+
+private:
+    std::vector<Action> m_actions;
+};
+
+} // namespace desktop

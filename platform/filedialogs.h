@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// File and folder choosers, answered by a handler in tests.
+namespace filedlg {
+
+struct Request {
+    enum Type { Open, Save, Folder } type = Open;
+    QString caption;
+    QString dir;
+    QString filter;
+};
+
+QString openFile(QWidget *parent, const QString &caption, const QString &dir = {},
+                 const QString &filter = {});
+QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {},
+                 const QString &filter = {});
+QString folder(QWidget *parent, const QString &caption, const QString &dir = {});
+
+using Handler = std::function<QString(const Request &)>;
+void setHandler(Handler handler);
+
+class ScopedHandler
+{
+public:
+    explicit ScopedHandler(Handler h) { setHandler(std::move(h)); }
+    ~ScopedHandler() { setHandler({}); }
+    ScopedHandler(const ScopedHandler &) = delete;
+    ScopedHandler &operator=(const ScopedHandler &) = delete;
+};
+
+} // namespace filedlg

@@ -1,0 +1,27 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString joinPath(const QString &dir, const QString &name)
+{
+    if (dir.isEmpty())
+        return name;
+    if (dir.endsWith(u'/'))
+        return dir + name;
+    return dir + u'/' + name;
+}
+
+QString findFileNoCase(const QString &dir, const QString &name)
+{
+    const QString exact = joinPath(dir, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList entries = QDir(dir.isEmpty() ? QStringLiteral(".") : dir)
+                                    .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                               QDir::Name);
+    for (const QString &e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return joinPath(dir, e);
+    return exact;
+}

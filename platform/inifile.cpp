@@ -1,0 +1,243 @@
+#include "platform/inifile.h"
+
+#include "platform/codepage.h"
+#include "platform/numberformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+struct Line {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name; // section or key name, trimmed
+    QString value;
+};
+
+Line parse(const QString &raw)
+{
+    Line l;
+    const QString t = raw.trimmed();
+    if (t.startsWith(u'[')) {
+        int end = t.indexOf(u']');
+        if (end > 0) {
+            l.kind = Line::Section;
+            l.name = t.mid(1, end - 1).trimmed();
+        }
+        return l;
+    }
+    if (t.startsWith(u';'))
+        return l;
+    int eq = t.indexOf(u'=');
+    if (eq > 0) {
+        l.kind = Line::Key;
+        l.name = t.left(eq).trimmed();
+        l.value = t.mid(eq + 1).trimmed();
+    }
+    return l;
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Finds the range of lines [first, end) of a section's body; first is -1 when absent.
+std::pair<int, int> sectionRange(const QStringList &lines, const QString &section)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Section && same(l.name, section)) {
+            int j = i + 1;
+            while (j < lines.size() && parse(lines[j]).kind != Line::Section)
+                ++j;
+            return {i + 1, j};
+        }
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+bool IniFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QStringList IniFile::loadLines() const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = cp1254::decodeTextFile(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool IniFile::saveLines(const QStringList &lines) const
+{
+    QFileInfo fi(m_path);
+    if (!QDir().mkpath(fi.absolutePath()))
+        return false;
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += l.toUtf8();
+        out += "\r\n";
+    }
+    f.write(out);
+    return f.commit();
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const QStringList lines = loadLines();
+    auto [first, end] = sectionRange(lines, section);
+    for (int i = first; first >= 0 && i < end; ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Key && same(l.name, key))
+            return l.value;
+    }
+    return def;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const QString v = readString(section, key, QString());
+    bool ok = false;
+    int n = v.toInt(&ok);
+    if (!ok && v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        n = v.mid(2).toInt(&ok, 16);
+    return ok ? n : def;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(const QString &section, const QString &key, double def) const
+{
+    bool ok = false;
+    double d = parseNumber(readString(section, key, QString()), &ok);
+    return ok ? d : def;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    const QStringList lines = loadLines();
+    auto [first, end] = sectionRange(lines, section);
+    for (int i = first; first >= 0 && i < end; ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Key && same(l.name, key))
+            return true;
+    }
+    return false;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return sectionRange(loadLines(), section).first >= 0;
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    const QStringList lines = loadLines();
+    QStringList keys;
+    auto [first, end] = sectionRange(lines, section);
+    for (int i = first; first >= 0 && i < end; ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Key)
+            keys << l.name;
+    }
+    return keys;
+}
+
+QStringList IniFile::readSections() const
+{
+    QStringList names;
+    for (const QString &raw : loadLines()) {
+        Line l = parse(raw);
+        if (l.kind == Line::Section)
+            names << l.name;
+    }
+    return names;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    // A value cannot span lines in this format.
+    QString v = value;
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    QStringList lines = loadLines();
+    const QString newLine = key + u'=' + v;
+    auto [first, end] = sectionRange(lines, section);
+    if (first < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << u'[' + section + u']' << newLine;
+        return saveLines(lines);
+    }
+    for (int i = first; i < end; ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Key && same(l.name, key)) {
+            lines[i] = l.name + u'=' + v;
+            return saveLines(lines);
+        }
+    }
+    // New key goes after the section's last non-blank line.
+    int at = end;
+    while (at > first && lines[at - 1].trimmed().isEmpty())
+        --at;
+    lines.insert(at, newLine);
+    return saveLines(lines);
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::writeFloat(const QString &section, const QString &key, double value)
+{
+    return writeString(section, key, formatGeneral(value, u','));
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    QStringList lines = loadLines();
+    auto [first, end] = sectionRange(lines, section);
+    for (int i = first; first >= 0 && i < end; ++i) {
+        Line l = parse(lines[i]);
+        if (l.kind == Line::Key && same(l.name, key)) {
+            lines.removeAt(i);
+            return saveLines(lines);
+        }
+    }
+    return true;
+}
+
+bool IniFile::eraseSection(const QString &section)
+{
+    QStringList lines = loadLines();
+    auto [first, end] = sectionRange(lines, section);
+    if (first < 0)
+        return true;
+    lines.erase(lines.begin() + (first - 1), lines.begin() + end);
+    return saveLines(lines);
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Every message box of both programs goes through here, so that tests can
+// record and answer them instead of blocking on a modal window.
+namespace msg {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+enum Button { NoButton = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64 };
+using Buttons = int;
+
+// The kinds of the platform's standard dialog, titled by the program's captions.
+enum class Kind { Warning, Error, Information, Confirmation, Custom };
+
+struct Request {
+    QString title;
+    QString text; // exactly as the program wrote it, line breaks included
+    Icon icon = Icon::None;
+    Buttons buttons = Ok;
+    Button defaultButton = Ok;
+};
+
+struct Captions {
+    QString warning, error, information, confirm;
+    QString ok, yes, no, cancel, abort, retry, ignore;
+};
+// The stock program's captions are English, the label program's Turkish.
+Captions stockCaptions();
+Captions labelCaptions();
+void setCaptions(const Captions &captions);
+const Captions &captions();
+
+// Shows a box with the program's own title; returns the button pressed
+// (Cancel, or No when there is no Cancel, when the box is closed otherwise).
+Button show(const Request &request, QWidget *parent = nullptr);
+Button box(const QString &title, const QString &text, Icon icon, Buttons buttons = Ok,
+           Button defaultButton = Ok, QWidget *parent = nullptr);
+// The platform's standard dialog: the title comes from the kind.
+Button dialog(Kind kind, const QString &text, Buttons buttons = Ok, Button defaultButton = Ok,
+              QWidget *parent = nullptr);
+// A plain box titled with the application's title, OK only.
+void showMessage(const QString &text, QWidget *parent = nullptr);
+
+// "\r\n", a lone "\r" and "\r\r\n" become line breaks for display.
+QString displayText(const QString &text);
+
+using Responder = std::function<Button(const Request &)>;
+void setResponder(Responder responder); // empty: real boxes again
+
+// Installs itself as the responder for its lifetime: records every request
+// and answers from a queue (then with the fallback).
+class Recorder
+{
+public:
+    explicit Recorder(Button fallback = Ok);
+    ~Recorder();
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    void answer(Button b) { m_answers.push_back(b); }
+    const std::vector<Request> &requests() const { return m_requests; }
+    QStringList texts() const;
+    int count() const { return static_cast<int>(m_requests.size()); }
+    const Request &last() const { return m_requests.back(); }
+    void clear() { m_requests.clear(); }
+
+private:
+    std::vector<Request> m_requests;
+    std::deque<Button> m_answers;
+    Button m_fallback;
+};
+
+} // namespace msg

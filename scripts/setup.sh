@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12), then configures, builds and
+# installs both programs into app/. Safe to run again: it only does what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  g++ cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev
+  libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
+  libquazip1-qt6-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev
+  unixodbc unixodbc-dev odbc-postgresql postgresql
+  libgtest-dev libgmock-dev libbenchmark-dev libzint-dev
+  fonts-dejavu-core fonts-liberation fonts-liberation2
+  zbar-tools poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j"$JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+%\]|^(Consolidate|Scanning|Automatic MOC|Built target)' || true
+# A failed build must stop here, even though the filter above swallowed the status.
+cmake --build build -j"$JOBS" >/dev/null
+cmake --install build >/dev/null

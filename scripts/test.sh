@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds if needed and runs every test headless. The database tests run on
+# SQLite and, through ODBC, on a throw-away PostgreSQL server started here
+# unless DEPORA_PG_DSN already names one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+export QT_QPA_PLATFORM=offscreen
+
+started_pg=""
+if [ -z "${DEPORA_PG_DSN:-}" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
+  PGWORK=$(mktemp -d /tmp/depora-pg.XXXXXX)
+  if "$ROOT/scripts/pg_test_server.sh" start "$PGWORK" >"$PGWORK/start.log" 2>&1; then
+    # shellcheck disable=SC1091
+    . "$PGWORK/env"
+    started_pg="$PGWORK"
+  else
+    echo "PostgreSQL test server did not start:"; cat "$PGWORK/start.log"
+  fi
+fi
+cleanup() { [ -n "$started_pg" ] && "$ROOT/scripts/pg_test_server.sh" stop "$started_pg" >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+
+cd build
+ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" --timeout 600 "$@"
