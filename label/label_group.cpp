@@ -213,7 +213,13 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
     using clock = std::chrono::steady_clock;
     auto lastReport = clock::now();
     for (qint64 i = 0; i < count; ++i) {
-        const LabelRecord r = source(i);
+        LabelRecord r;
+        try {
+            r = source(i);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
         q.bindValue(0, cutLabelText(r.NM));
         q.bindValue(1, cutLabelText(r.TN));
         if (!q.exec())

@@ -1,6 +1,8 @@
 #include "platform/spreadsheet.h"
 
+#include "platform/compound_file.h"
 #include "platform/numberformat.h"
+#include "platform/zip_reader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,9 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
-
-#include <quazip.h>
-#include <quazipfile.h>
+#include <QtEndian>
 
 #include <freexl.h>
 
@@ -39,6 +39,11 @@ public:
         if (text.isEmpty())
             return;
         m_cells[{row, column}] = text;
+    }
+    void addIfEmpty(int row, int column, const QString &text)
+    {
+        if (!m_cells.count({row, column}))
+            add(row, column, text);
     }
 
     UsedRange build() const
@@ -100,31 +105,21 @@ QString serialDateText(double serial, bool base1904)
 class Package
 {
 public:
-    explicit Package(const QString &path) : m_zip(path) {}
-    bool open() { return m_zip.open(QuaZip::mdUnzip); }
-    bool has(const QString &name)
-    {
-        return m_zip.setCurrentFile(name, QuaZip::csInsensitive);
-    }
+    explicit Package(const QString &path) : m_path(path) {}
+    bool open() { return m_zip.open(m_path); }
     // Empty when the part is missing or unreadable; `ok` tells them apart.
     QByteArray read(const QString &name, bool *ok = nullptr)
     {
+        QByteArray data;
+        const bool done = m_zip.read(name, data);
         if (ok)
-            *ok = false;
-        if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive))
-            return {};
-        QuaZipFile f(&m_zip);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QByteArray data = f.readAll();
-        f.close();
-        if (ok)
-            *ok = f.getZipError() == UNZ_OK;
+            *ok = done;
         return data;
     }
 
 private:
-    QuaZip m_zip;
+    QString m_path;
+    ZipReader m_zip;
 };
 
 // Resolves a relationship target against the folder of the part that owns it.
@@ -455,6 +450,68 @@ QString xlsCellText(const FreeXL_CellValue &v)
     }
 }
 
+// freexl leaves formula cells empty; their last computed values stand in the
+// FORMULA records (and a following STRING record for texts) of the sheet.
+void addXlsFormulaValues(const QString &path, RangeBuilder &range)
+{
+    const QByteArray s = readCompoundStream(path, QStringLiteral("Workbook"));
+    auto u16 = [&](qsizetype at) { return at + 2 <= s.size() ? qFromLittleEndian<quint16>(s.constData() + at) : 0; };
+    auto u32 = [&](qsizetype at) { return at + 4 <= s.size() ? qFromLittleEndian<quint32>(s.constData() + at) : 0u; };
+    if (s.size() < 8 || u16(0) != 0x0809 || u16(4) != 0x0600)
+        return; // BIFF8 only
+    qsizetype sheetAt = -1;
+    for (qsizetype at = 0; at + 4 <= s.size();) {
+        const quint16 type = u16(at), size = u16(at + 2);
+        if (type == 0x0085 && size >= 6 && static_cast<quint8>(s[at + 9]) == 0) {
+            sheetAt = u32(at + 4);
+            break;
+        }
+        if (type == 0x000A && at > 0)
+            break;
+        at += 4 + size;
+    }
+    if (sheetAt <= 0)
+        return;
+    int pendingRow = -1, pendingColumn = -1; // a formula whose text follows
+    for (qsizetype at = sheetAt; at + 4 <= s.size();) {
+        const quint16 type = u16(at), size = u16(at + 2);
+        const qsizetype body = at + 4;
+        if (body + size > s.size() || (type == 0x000A && at > sheetAt))
+            break;
+        if (type == 0x0006 && size >= 20) {
+            const int row = u16(body) + 1, column = u16(body + 2) + 1;
+            pendingRow = -1;
+            if (u16(body + 12) != 0xFFFF) {
+                range.addIfEmpty(row, column, numberText(qFromLittleEndian<double>(s.constData() + body + 6)));
+            } else {
+                switch (static_cast<quint8>(s[body + 6])) {
+                case 0: pendingRow = row; pendingColumn = column; break;
+                case 1: range.addIfEmpty(row, column, s[body + 8] ? QStringLiteral("True") : QStringLiteral("False")); break;
+                case 2: {
+                    static const QHash<int, QString> errors = {
+                        {0x00, QStringLiteral("#NULL!")}, {0x07, QStringLiteral("#DIV/0!")},
+                        {0x0F, QStringLiteral("#VALUE!")}, {0x17, QStringLiteral("#REF!")},
+                        {0x1D, QStringLiteral("#NAME?")}, {0x24, QStringLiteral("#NUM!")},
+                        {0x2A, QStringLiteral("#N/A")}};
+                    range.addIfEmpty(row, column, errors.value(static_cast<quint8>(s[body + 8])));
+                    break;
+                }
+                default: break;
+                }
+            }
+        } else if (type == 0x0207 && pendingRow > 0 && size >= 3) {
+            const int count = u16(body);
+            const bool wide = s[body + 2] & 1;
+            QString text;
+            for (int i = 0; i < count && body + 3 + (i + 1) * (wide ? 2 : 1) <= body + size; ++i)
+                text += wide ? QChar(u16(body + 3 + 2 * i)) : QChar(static_cast<quint8>(s[body + 3 + i]));
+            range.addIfEmpty(pendingRow, pendingColumn, text);
+            pendingRow = -1;
+        }
+        at = body + size;
+    }
+}
+
 bool readXls(const QString &path, Workbook &out, QString *error)
 {
     auto fail = [&](const QString &why) {
@@ -491,6 +548,7 @@ bool readXls(const QString &path, Workbook &out, QString *error)
                 range.add(static_cast<int>(row) + 1, col + 1, xlsCellText(v));
         }
     }
+    addXlsFormulaValues(path, range);
     out.firstSheet = range.build();
     return true;
 }
