@@ -267,8 +267,7 @@ void Tbarform::buildRecordsPage()
     wwDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     wwDBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    wwDBGrid1->verticalHeader()->setFixedWidth(14);
-    wwDBGrid1->verticalHeader()->setSectionsClickable(false);
+    wwDBGrid1->verticalHeader()->hide();
     // 40 and 58 characters wide, as the columns were drawn.
     const int ch = wwDBGrid1->fontMetrics().averageCharWidth();
     wwDBGrid1->setColumnWidth(0, 40 * ch);
@@ -309,8 +308,8 @@ void Tbarform::buildRecordsPage()
     RzBitBtn19 = button(QStringLiteral("RzBitBtn19"), QStringLiteral("Kayıt &Bul"), x, 154);
     RzBitBtn20 = button(QStringLiteral("RzBitBtn20"), QStringLiteral("&Numaratör"), x, 182);
     RzBitBtn21 = button(QStringLiteral("RzBitBtn21"), QStringLiteral("Veri Al (import)"), x, 210);
-    RzBitBtn22 = menuButton(QStringLiteral("RzBitBtn22"), QStringLiteral("WEB'den Numara Al"), ppweb, x, 246);
-    RzMenuButton1 = menuButton(QStringLiteral("RzMenuButton1"), QStringLiteral("Raporlar"), pprapx, x, 274);
+    RzBitBtn22 = menuButton(QStringLiteral("RzBitBtn22"), QStringLiteral("WEB'den Numara Al"), ppweb, x, 238);
+    RzMenuButton1 = menuButton(QStringLiteral("RzMenuButton1"), QStringLiteral("Raporlar"), pprapx, x, 266);
 
     QStyle *st = style();
     const std::tuple<QPushButton **, const char *, QStyle::StandardPixmap> moves[] = {
@@ -345,9 +344,9 @@ void Tbarform::buildRecordsPage()
     typex->setMaxVisibleItems(9);
     typex->setCurrentIndex(0);
 
-    RzBitBtn9 = button(QStringLiteral("RzBitBtn9"), QStringLiteral("Yeni Grup"), 488, 318, 72);
-    RzBitBtn10 = button(QStringLiteral("RzBitBtn10"), QStringLiteral("Grup Aç"), 562, 318, 72);
-    RzBitBtn11 = button(QStringLiteral("RzBitBtn11"), QStringLiteral("Grup Sil"), 488, 346, 146);
+    RzBitBtn9 = button(QStringLiteral("RzBitBtn9"), QStringLiteral("Yeni Grup"), 488, 302, 72);
+    RzBitBtn10 = button(QStringLiteral("RzBitBtn10"), QStringLiteral("Grup Aç"), 562, 302, 72);
+    RzBitBtn11 = button(QStringLiteral("RzBitBtn11"), QStringLiteral("Grup Sil"), 488, 330, 146);
 
     auto *products = new QMenu(this);
     products->setObjectName(QStringLiteral("productMenu"));

@@ -111,7 +111,12 @@ TEST_F(BarformTest, FirstStartInAnEmptyFolder)
     if (!qEnvironmentVariableIsEmpty("VOVADA_SHOT")) {
         fillGroup(*w, 30);
         w->table()->moveTo(3);
-        w->grab().save(qEnvironmentVariable("VOVADA_SHOT"));
+        w->table()->setField(LabelTable::TN, QStringLiteral("ŞİŞE ÇAYDANLIK ığüşöç ") + QString(60, u'W'));
+        w->table()->post();
+        const QString shot = qEnvironmentVariable("VOVADA_SHOT");
+        w->grab().save(shot);
+        w->RzPageControl1->setCurrentIndex(1);
+        w->grab().save(shot + QStringLiteral(".2.png"));
     }
 }
 
