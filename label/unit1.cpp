@@ -801,9 +801,9 @@ void Tbarform::RzBitBtn9Click()
     if (refusePendingChange())
         return;
     input_form->setWindowTitle(QStringLiteral("Yebi Grup Oluştur"));
-    input_form->lbl_info->setText(
+    input_form->lbl_info->setText(msg::displayText(
         QStringLiteral("Oluşturulacak grup adını giriniz. Grup adı 30 karakteri\rgeçmemelidir. Sadece harf ve sayı "
-                       "içermelidir.\r\r\nÖrnek : CDGrubu"));
+                       "içermelidir.\r\r\nÖrnek : CDGrubu")));
     input_form->txt_msg->clear();
     if (!input_form->ask())
         return;

@@ -307,6 +307,14 @@ TEST_F(BarformTest, RecordButtonsAndTheCountLabel)
     t->setData(t->index(0, 0), QStringLiteral("vazgeçilecek"));
     w->RzBitBtn4->click();
     EXPECT_EQ(t->record(0).NM, QString());
+
+    // A new record left untouched goes away when another row is clicked.
+    w->RzBitBtn1->click();
+    EXPECT_EQ(t->rowCount(), 3);
+    w->wwDBGrid1->setCurrentIndex(t->index(0, 1));
+    EXPECT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->currentRow(), 0);
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
 
