@@ -147,7 +147,7 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &fileName,
         if (!QFile::remove(fileName))
             return false;
     }
-    QFile res(QStringLiteral(":/shell/") + resourceName);
+    QFile res(QStringLiteral(":/shell/resources/") + resourceName);
     if (!res.open(QIODevice::ReadOnly))
         return false;
     QByteArray data = res.readAll();

@@ -1,0 +1,120 @@
+#include "platform/codepage.h"
+#include "platform/inifile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath(QStringLiteral("Ayarlar.ini")); }
+    void writeRaw(const QByteArray &bytes)
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readRaw()
+    {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+TEST_F(IniFileTest, ReadsLikeWindowsProfileFunctions)
+{
+    writeRaw("; comment\r\n"
+             "garbage line without equals\r\n"
+             "[SQLConf]\r\n"
+             "  LUser  =  ahmet  \r\n"
+             "isODBC=1\r\n"
+             "isodbc=0\r\n"
+             "[sqlconf]\r\n"
+             "LUser=second section ignored\r\n"
+             "[ZVK_GENEL]\r\n"
+             "GDisplayFormat=#,###.00\r\n"
+             "AY9=yes\r\n"
+             "AY8=-3\r\n"
+             "GUN=12x\r\n"
+             "ppr1=12,5\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("sqlconf", "luser"), "ahmet");
+    EXPECT_TRUE(ini.readBool("SQLCONF", "ISODBC", false)) << "the first match wins";
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "GDisplayFormat"), "#,###.00");
+    EXPECT_TRUE(ini.readBool("ZVK_GENEL", "AY9", true)) << "text that is not a number gives the default";
+    EXPECT_FALSE(ini.readBool("ZVK_GENEL", "AY9", false));
+    EXPECT_TRUE(ini.readBool("ZVK_GENEL", "AY8", false)) << "any non-zero integer is true";
+    EXPECT_EQ(ini.readInteger("ZVK_GENEL", "GUN", 7), 7);
+    EXPECT_DOUBLE_EQ(ini.readFloat("ZVK_GENEL", "ppr1", 0), 12.5);
+    EXPECT_EQ(ini.readString("NoSuchSection", "x", "def"), "def");
+    EXPECT_EQ(ini.readString("SQLConf", "missing", "def"), "def");
+    EXPECT_TRUE(ini.valueExists("SQLConf", "LUSER"));
+    EXPECT_FALSE(ini.valueExists("SQLConf", "nope"));
+}
+
+TEST_F(IniFileTest, WriteChangesOneKeyAndKeepsTheRest)
+{
+    writeRaw("; keep me\r\n[A]\r\nx=1\r\n; inside\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString("a", "Y", "20"));
+    ASSERT_TRUE(ini.writeString("A", "w", "new"));
+    ASSERT_TRUE(ini.writeString("C", "k", "v"));
+    EXPECT_EQ(QString::fromUtf8(readRaw()),
+              "; keep me\r\n[A]\r\nx=1\r\n; inside\r\ny=20\r\nw=new\r\n\r\n[B]\r\nz=3\r\n\r\n[C]\r\nk=v\r\n");
+}
+
+TEST_F(IniFileTest, RereadsTheFileOnEveryCall)
+{
+    IniFile ini(path());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readInteger("AutoBackup", "001", 1), 1);
+    IniFile other(path());
+    ASSERT_TRUE(other.writeInteger("AutoBackup", "001", 6));
+    EXPECT_EQ(ini.readInteger("AutoBackup", "001", 1), 6);
+    ASSERT_TRUE(other.deleteKey("AutoBackup", "001"));
+    EXPECT_EQ(ini.readInteger("AutoBackup", "001", 1), 1) << "a deleted key reads its default again";
+}
+
+TEST_F(IniFileTest, WriteCreatesFileAndMissingFolders)
+{
+    IniFile ini(dir.filePath(QStringLiteral("sub/deeper/x.ini")));
+    ASSERT_TRUE(ini.writeBool("genel", "webyazdir", true));
+    EXPECT_TRUE(ini.exists());
+    EXPECT_TRUE(ini.readBool("genel", "webyazdir", false));
+}
+
+TEST_F(IniFileTest, TurkishTextRoundTripsAsUtf8AndCp1254IsAccepted)
+{
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString("genel", "aktif_dosya", "Şirket Çıktı Ğİ"));
+    EXPECT_EQ(ini.readString("genel", "aktif_dosya"), "Şirket Çıktı Ğİ");
+    EXPECT_TRUE(readRaw().contains(QStringLiteral("Şirket").toUtf8()));
+
+    writeRaw("[AYARLAR]\r\nTAKSIT_TAHSILAT=" + cp1254::encode("MÜŞTERİ ÖDEMESİ") + "\r\n");
+    EXPECT_EQ(ini.readString("ayarlar", "taksit_tahsilat"), "MÜŞTERİ ÖDEMESİ");
+}
+
+TEST_F(IniFileTest, SectionsAndKeysAreListed)
+{
+    writeRaw("[X]\r\na=1\r\nb=2\r\n[Y]\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readSections(), QStringList({"X", "Y"}));
+    EXPECT_EQ(ini.readSection("x"), QStringList({"a", "b"}));
+    EXPECT_TRUE(ini.sectionExists("y"));
+    ASSERT_TRUE(ini.eraseSection("X"));
+    EXPECT_EQ(ini.readSections(), QStringList({"Y"}));
+}
+
+TEST_F(IniFileTest, ValuesCannotBreakIntoNewLines)
+{
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString("S", "k", "a\r\n[Evil]\r\nx=1"));
+    EXPECT_FALSE(ini.sectionExists("Evil"));
+}
+
+} // namespace

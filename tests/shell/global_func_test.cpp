@@ -1,0 +1,78 @@
+#include "shell/global_func.h"
+#include "shell/settings.h"
+
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+TEST(SqlLiterals, NumbersNeverDependOnTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish));
+    const struct {
+        Fixed in;
+        const char *out;
+    } cases[] = {
+        {125000, "12.5"}, {0, "0"}, {-1, "-0.0001"}, {10000, "1"}, {-123456789, "-12345.6789"},
+        {std::numeric_limits<Fixed>::max(), "922337203685478"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CurrToSQL(c.in), c.out) << c.in;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(IntToSQL(-42), "-42");
+    EXPECT_EQ(IntToSQL(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+TEST(SqlLiterals, TextDatesBooleansAndOperators)
+{
+    EXPECT_EQ(StrToSQL("O'Neil", true), "'O Neil'");
+    EXPECT_EQ(StrToSQL("O'Neil", false), "O Neil");
+    EXPECT_EQ(StrToSQL("a\\b;--", true), "'a\\b;--'");
+    EXPECT_EQ(QuotedStr("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(DateToSQL(QDate(2014, 12, 31)), "'2014-12-31'");
+    EXPECT_EQ(DateToSQL(QDate(2015, 2, 1)), "'2015-02-01'");
+    EXPECT_EQ(BoolToSQL(true), "1");
+    EXPECT_EQ(BoolToSQL(false), "0");
+    const char *ops[] = {" = ", " != ", " Like ", " = "};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(GetSQLOperator(i), ops[i]);
+    EXPECT_EQ(GetSQLOperator(7), " = ");
+    EXPECT_EQ(GetSQLOperator(255), " = ");
+}
+
+TEST(TurkishUpper, FollowsTheProgramsOwnTable)
+{
+    EXPECT_EQ(TurkishUpperCase("istanbul ılık şeker"), "İSTANBUL ILIK ŞEKER");
+    EXPECT_EQ(TurkishUpperCase("ğüşöçİIi"), "ĞÜŞÖÇİIİ");
+    EXPECT_EQ(TurkishUpperCase("âé-9_x"), "âé-9_X");
+    EXPECT_EQ(TurkishUpperCase(""), "");
+    EXPECT_EQ(TurkishUpperChar(u'i'), QChar(0x130));
+}
+
+TEST(SplitToList, KeepsTheOriginalRules)
+{
+    const struct {
+        const char *text;
+        QStringList parts;
+    } cases[] = {
+        {"", {}},
+        {"abc", {"abc"}},
+        {"a;b;", {"a", "b", ""}},
+        {";a", {"a"}},
+        {"a;;b", {"a", "b"}},
+        {"A ; B", {"A ", " B"}},
+    };
+    for (const auto &c : cases) {
+        QStringList out{"kept"};
+        SplitToList(c.text, ";", out);
+        EXPECT_EQ(out, QStringList{"kept"} + c.parts) << c.text;
+    }
+}
+
+TEST(TextAfterHash, GivesTheCompanyCode)
+{
+    EXPECT_EQ(GetTextAfterHash("Merkez Şube # 003 "), "003");
+    EXPECT_EQ(GetTextAfterHash("Merkez#003\r\n"), "003");
+    EXPECT_EQ(GetTextAfterHash("a#b#c"), "b#c");
+    EXPECT_EQ(GetTextAfterHash("Merkez"), "");
+    EXPECT_EQ(GetTextAfterHash("   "), "");
+}
