@@ -22,9 +22,9 @@ SqlDataSet *table(QObject *module, const char *name, int tag, const QString &tab
     return ds;
 }
 
-void setIfEmpty(QSqlRecord &r, const QString &name, bool empty, const QVariant &value)
+void setIfEmpty(QSqlRecord &r, bool all, const QString &name, bool empty, const QVariant &value)
 {
-    if (r.indexOf(name) < 0 || !empty)
+    if (r.indexOf(name) < 0 || !empty || !(all || r.isGenerated(name)))
         return;
     r.setValue(name, value);
     r.setGenerated(name, true);
@@ -32,15 +32,18 @@ void setIfEmpty(QSqlRecord &r, const QString &name, bool empty, const QVariant &
 
 } // namespace
 
-void ApplyNoteSaveRules(QSqlRecord &note)
+void ApplyNoteSaveRules(QSqlRecord &note, bool newNote)
 {
     const auto v = [&](const char *n) { return note.value(QString::fromLatin1(n)); };
-    setIfEmpty(note, QStringLiteral("SN"), v("SN").isNull() || v("SN").toInt() == 0, GetRecID(QStringLiteral("Notlar")));
-    setIfEmpty(note, QStringLiteral("TARIH"), v("TARIH").isNull() || !v("TARIH").toDate().isValid(),
+    const QString sn = QStringLiteral("SN");
+    // The counter is drawn only when the key is really missing.
+    if (note.indexOf(sn) >= 0 && (newNote || note.isGenerated(sn)) && (v("SN").isNull() || v("SN").toInt() == 0))
+        setIfEmpty(note, true, sn, true, GetRecID(QStringLiteral("Notlar")));
+    setIfEmpty(note, newNote, QStringLiteral("TARIH"), v("TARIH").isNull() || !v("TARIH").toDate().isValid(),
                QDate::currentDate());
-    setIfEmpty(note, QStringLiteral("UDAY"), v("UDAY").isNull() || v("UDAY").toInt() < 0, 0);
-    setIfEmpty(note, QStringLiteral("UMON"), v("UMON").isNull() || v("UMON").toInt() < 0, 0);
-    setIfEmpty(note, QStringLiteral("UYEA"), v("UYEA").isNull() || v("UYEA").toInt() < 1901, 0);
+    setIfEmpty(note, newNote, QStringLiteral("UDAY"), v("UDAY").isNull() || v("UDAY").toInt() < 0, 0);
+    setIfEmpty(note, newNote, QStringLiteral("UMON"), v("UMON").isNull() || v("UMON").toInt() < 0, 0);
+    setIfEmpty(note, newNote, QStringLiteral("UYEA"), v("UYEA").isNull() || v("UYEA").toInt() < 1901, 0);
 }
 
 TDATALAR::TDATALAR(QObject *parent) : QObject(parent)

@@ -37,5 +37,6 @@ extern TDATALAR *DATALAR;
 
 // The rules applied whenever a note is saved: an empty SN gets the next
 // counter value of "Notlar", an empty TARIH today, an empty or negative UDAY
-// and UMON 0, an empty UYEA or one below 1901 0.
-void ApplyNoteSaveRules(QSqlRecord &note);
+// and UMON 0, an empty UYEA or one below 1901 0. For a changed note only the
+// fields being written are looked at.
+void ApplyNoteSaveRules(QSqlRecord &note, bool newNote);

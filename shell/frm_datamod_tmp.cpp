@@ -50,7 +50,7 @@ bool scratchTableExists(QSqlDatabase &db, const QString &table)
 
 QString ScratchScript()
 {
-    QFile f(QStringLiteral(":/shell/RESOURCE_2"));
+    QFile f(QStringLiteral(":/shell/resources/RESOURCE_2"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return cp1254::decodeTextFile(f.readAll());
@@ -81,9 +81,11 @@ QSqlDatabase TDATAMOD_TMP::scratchDatabase()
     const QString file = ProgramGlobals::TmpDbDir + QLatin1String(kScratchFileName);
     const QString name = QLatin1String(kScratchConnection);
     if (QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen() && db.databaseName() == file)
-            return db;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen() && db.databaseName() == file)
+                return db;
+        }
         closeScratchDatabase();
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -212,8 +212,8 @@ void SqlDataSet::open()
             if (onNewRecord)
                 onNewRecord(r);
         });
-        connect(t, &QSqlTableModel::beforeInsert, this, [this](QSqlRecord &r) { beforeWrite(r); });
-        connect(t, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &r) { beforeWrite(r); });
+        connect(t, &QSqlTableModel::beforeInsert, this, [this](QSqlRecord &r) { beforeWrite(r, true); });
+        connect(t, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &r) { beforeWrite(r, false); });
         if (!t->select()) {
             const QString error = t->lastError().text();
             m_source.reset();
@@ -300,10 +300,10 @@ bool SqlDataSet::setValue(int row, const QString &name, const QVariant &value)
     return column >= 0 && t->setData(t->index(row, column), value);
 }
 
-void SqlDataSet::beforeWrite(QSqlRecord &record)
+void SqlDataSet::beforeWrite(QSqlRecord &record, bool inserting)
 {
     if (onBeforePost)
-        onBeforePost(record);
+        onBeforePost(record, inserting);
 }
 
 void SqlDataSet::post()

@@ -110,9 +110,11 @@ public:
     void cancel();
     void deleteRow(int row); // throws DbError; emits afterDelete
 
-    // Defaults of a new row, and the rules applied before a row is written.
+    // Defaults of a new row, and the rules applied before a row is written
+    // (`inserting` false for a changed row, whose record then marks the
+    // changed fields as generated).
     std::function<void(QSqlRecord &)> onNewRecord;
-    std::function<void(QSqlRecord &)> onBeforePost;
+    std::function<void(QSqlRecord &, bool inserting)> onBeforePost;
 
     DataSetModel *model() const { return m_model; }
     QSqlQueryModel *sourceModel() const { return m_source.get(); }
@@ -130,7 +132,7 @@ signals:
 private:
     friend class DataSetModel;
     const Field *findField(const QString &name) const;
-    void beforeWrite(QSqlRecord &record);
+    void beforeWrite(QSqlRecord &record, bool inserting);
 
     Kind m_kind;
     int m_tag;

@@ -195,7 +195,8 @@ TEST_P(DataModules, FixedListsShowTheirDirectionAsACheckBox)
 
 TEST_P(DataModules, EveryStoredTextRunsOnceBound)
 {
-    const QStringList skip{"HarketEx", "tsirketlerbakiye2", "SPRef", "USPRef", "SQL_MIKTAR"};
+    // Texts their users complete or rewrite before opening.
+    const QStringList skip{"HarketEx", "tsirketlerbakiye2", "SPRef", "USPRef", "SQL_MIKTAR", "HAREKET_SORGU", "SQLGK"};
     for (TDATALAR *m : {datalar.get()})
         for (SqlDataSet *ds : m->datasets())
             if (!skip.contains(ds->objectName()) && (ds->kind() == SqlDataSet::Kind::Table || !ds->SQL.isEmpty())) {
