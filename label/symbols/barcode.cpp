@@ -169,12 +169,12 @@ void TppCustomBarCode::setAutoEncode(bool on)
 
 void TppCustomBarCode::setAutoSize(bool on)
 {
-    if (on == m_props.autoSize)
-        return;
     if (!on && !m_loading && m_props.barCodeType == bcPostnet) {
         showBarCodeMessage(QStringLiteral("POSTNET barcodes always take their own size"));
         return;
     }
+    if (on == m_props.autoSize)
+        return;
     m_props.autoSize = on;
     recompute();
 }
