@@ -109,6 +109,8 @@ QRect devicePixels(const QRectF &r)
 
 DrawResult TppDrawBarCode::draw(QPainter &p, const QRectF &box, const DrawOptions &options)
 {
+    if (!p.isActive())
+        return {DrawResult::InvalidData, QStringLiteral("The painter is not active"), {}};
     const QRect dev = devicePixels(p.combinedTransform().mapRect(box));
     const QPaintDevice *device = p.device();
     const bool vertical = isVertical(m_props.orientation);

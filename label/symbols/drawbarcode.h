@@ -61,8 +61,12 @@ public:
     // nothing would be drawn.
     QSizeF calcDrawCommandSize(double ppiX, double ppiY, const QSizeF &boxMm = {});
 
-    // Paints into box, given in the painter's coordinates; the symbol is
-    // laid out in whole device pixels of the painter's device.
+    // Paints into box, given in the painter's coordinates (which may be
+    // translated and scaled, for instance to millimetres, but not turned);
+    // the symbol is laid out in whole pixels of the painter's device at its
+    // resolution, so module widths stay exact on a 203, 300 or 600 dpi
+    // printer, a PDF or an image. Printers and PDF get black window-text
+    // ink. Never shows a message.
     DrawResult draw(QPainter &p, const QRectF &box, const DrawOptions &options = {});
 
     // The screen resolution the automatic font size reads (the screen's own

@@ -3,7 +3,6 @@
 #include "label/symbols/rastertarget.h"
 #include "label/symbols/textcache.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 QFont pixelFont(const QFont &base, double points, double ppi)

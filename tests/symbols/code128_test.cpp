@@ -26,6 +26,12 @@ struct AutoCase {
     const char *encoded;
 };
 
+void PrintTo(const AutoCase &c, std::ostream *os)
+{
+    *os << "\"" << c.data << "\"";
+}
+
+
 class AutoEncoding : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AutoEncoding, ChoosesSubsetsAndScansBack)
@@ -152,6 +158,12 @@ TEST(Code128Manual, SampleDataEncodesAsWritten)
 struct ManualError {
     const char *data;
 };
+
+void PrintTo(const ManualError &c, std::ostream *os)
+{
+    *os << "\"" << c.data << "\"";
+}
+
 
 class Code128Refusals : public ::testing::TestWithParam<ManualError> {};
 

@@ -174,6 +174,12 @@ struct DataCase {
     const char *message; // shown when the check fails; empty: none
 };
 
+void PrintTo(const DataCase &c, std::ostream *os)
+{
+    *os << c.type << " \"" << c.data << "\"";
+}
+
+
 class DataSetter : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(DataSetter, ChecksTheDataAndShowsTheFailingRule)

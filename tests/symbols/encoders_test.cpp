@@ -16,6 +16,12 @@ struct CheckDigitCase {
     const char *decoded; // what a scanner reads back from the bars
 };
 
+void PrintTo(const CheckDigitCase &c, std::ostream *os)
+{
+    *os << c.type << " \"" << c.data << "\"";
+}
+
+
 class CheckDigits : public ::testing::TestWithParam<CheckDigitCase> {};
 
 TEST_P(CheckDigits, DataAsDrawnAndAsScanned)
@@ -171,6 +177,12 @@ struct CheckCase {
     bool calc;
     const char *message; // nullptr: valid
 };
+
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.type << " \"" << c.data << "\"" << (c.calc ? "" : " without check digit");
+}
+
 
 class DataChecks : public ::testing::TestWithParam<CheckCase> {};
 

@@ -40,6 +40,12 @@ struct ScanCase {
     std::string scanned; // with the check digit the symbology adds
 };
 
+void PrintTo(const ScanCase &c, std::ostream *os)
+{
+    *os << c.type << " \"" << c.data << "\"";
+}
+
+
 class Scanner : public ::testing::TestWithParam<std::tuple<ScanCase, int>> {};
 
 // Each symbology with its own defaults, as chosen in the symbology list.
