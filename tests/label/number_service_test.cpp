@@ -151,9 +151,15 @@ TEST_F(NumberServiceTest, NoCookiesKeptAndNoRedirectFollowed)
 }
 
 struct BadReply {
+    const char *name;
     QByteArray body;
     QString message;
 };
+
+inline void PrintTo(const BadReply &r, std::ostream *os)
+{
+    *os << r.name;
+}
 
 class OneNumberReplies : public NumberServiceTest, public ::testing::WithParamInterface<BadReply> {};
 
@@ -171,13 +177,13 @@ TEST_P(OneNumberReplies, LeaveTheGroupAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Replies, OneNumberReplies,
     ::testing::Values(
-        BadReply{cp1254::encode(QStringLiteral("\r\n#Anahtar geçersiz: ŞİĞ\r\n")),
+        BadReply{"error", cp1254::encode(QStringLiteral("\r\n#Anahtar geçersiz: ŞİĞ\r\n")),
                  QStringLiteral("Hata Oluştu: #Anahtar geçersiz: ŞİĞ")},
-        BadReply{"12345678901234", QStringLiteral("Beklenmeyen değer döndü: 12345678901234")},
-        BadReply{"1234567890123456", QStringLiteral("Beklenmeyen değer döndü: 1234567890123456")},
-        BadReply{"123456789012345\r\n123456789012346\r\n",
+        BadReply{"short", "12345678901234", QStringLiteral("Beklenmeyen değer döndü: 12345678901234")},
+        BadReply{"long", "1234567890123456", QStringLiteral("Beklenmeyen değer döndü: 1234567890123456")},
+        BadReply{"twoLines", "123456789012345\r\n123456789012346\r\n",
                  QStringLiteral("Geçersiz değer döndü: 123456789012345\r\n123456789012346")},
-        BadReply{" \r\n", QStringLiteral("Geçersiz değer döndü: ")}));
+        BadReply{"empty", " \r\n", QStringLiteral("Geçersiz değer döndü: ")}));
 
 TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
 {

@@ -75,6 +75,11 @@ struct LayoutCase {
     const char *name;
 };
 
+inline void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TenLayouts : public PrintTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 // 23 labels in each layout: pages, labels and texts from the PDF's text,
@@ -174,6 +179,11 @@ struct GeometryCase {
     double columnWidth;
     QStringList parts; // visible components and their left edges
 };
+
+inline void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << "type" << c.type;
+}
 
 class LayoutGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -318,6 +328,11 @@ struct RangeCase {
     printing::Output output;
     QStringList numbers; // of a group of five whose third record is current
 };
+
+inline void PrintTo(const RangeCase &c, std::ostream *os)
+{
+    *os << "tag" << c.tag;
+}
 
 class PrintMenu : public PrintTest, public ::testing::WithParamInterface<RangeCase> {};
 
