@@ -249,12 +249,16 @@ void Tbarform::printReport(int tag)
     request.output = tag % 2 == 1 ? printing::Output::Preview : printing::Output::Printer;
     request.title = QStringLiteral("Vovada - ") + OPENFILEX;
     request.layout = report.page;
+    // The preview window shows its pages as they come: it must not be
+    // painted while they are being drawn, so only printing reports progress.
+    const bool preview = request.output == printing::Output::Preview;
     bool painted = true;
-    runLong(static_cast<qint64>(tbarcodeList.size()), false, [&](const LabelGroup::Progress &progress) {
+    runLong(preview ? 0 : static_cast<qint64>(tbarcodeList.size()), false, [&](const LabelGroup::Progress &progress) {
         printing::run(
             request,
             [&](QPrinter &printer) {
-                painted = paintLabelReport(printer, report, tbarcodeList, progress);
+                painted = paintLabelReport(printer, report, tbarcodeList,
+                                           preview ? LabelGroup::Progress() : progress);
                 return painted;
             },
             this);

@@ -5,12 +5,17 @@
 
 #include "label/label_report.h"
 #include "label/layout_file.h"
+#include "platform/modal.h"
 #include "platform/printing.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -475,4 +480,51 @@ TEST_F(PrintTest, InvalidDataPrintsAnEmptyBarcodeSilently)
     EXPECT_EQ(pdf::scan(pdfs->lastFile(), 1), QStringList({QStringLiteral("ABC-1"), QStringLiteral("XYZ 2")}));
     const QString text = pdf::pageTexts(pdfs->lastFile()).join(QString());
     EXPECT_TRUE(text.contains(QStringLiteral("iki")));
+}
+
+// ---------------------------------------------------------------- the real windows
+
+// Without a test's printer, the preview window and the print dialog come up
+// (answered here as a user would) and get the report's pages.
+TEST_F(PrintTest, PreviewWindowAndPrintDialog)
+{
+    pdfs.reset();
+    auto w = startWithLayout(1);
+    addLabels(*w, labels(45));
+
+    int previewPages = -1;
+    {
+        modal::ScopedHandler user([&](QDialog *d) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+            EXPECT_TRUE(preview);
+            if (auto *view = d->findChild<QPrintPreviewWidget *>()) {
+                view->updatePreview();
+                previewPages = view->pageCount();
+                EXPECT_EQ(view->zoomFactor(), 1.0);
+            }
+            if (!qEnvironmentVariableIsEmpty("VOVADA_PRINT_SHOTS")) {
+                d->resize(1000, 700);
+                d->grab().save(QDir(qEnvironmentVariable("VOVADA_PRINT_SHOTS")).filePath(QStringLiteral("preview.png")));
+            }
+            return int(QDialog::Rejected);
+        });
+        print(*w, 1);
+    }
+    EXPECT_EQ(previewPages, 3);
+
+    const QString file = out.filePath(QStringLiteral("dialog.pdf"));
+    {
+        modal::ScopedHandler user([&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            EXPECT_TRUE(dialog);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(file);
+            return int(QDialog::Accepted);
+        });
+        print(*w, 2);
+    }
+    EXPECT_EQ(pdf::pageCount(file), 3);
+    EXPECT_EQ(messages.count(), 0);
 }
