@@ -119,7 +119,10 @@ DrawResult TppDrawBarCode::draw(QPainter &p, const QRectF &box, const DrawOption
     const QRect lbox(QPoint(0, 0), QSize(roundEven(dev.width() / scale), roundEven(dev.height() / scale)));
 
     const Pass pass = layOut(ppi, vertical ? lbox.width() : lbox.height());
-    const QTransform toDevice = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(dev.x(), dev.y());
+    // A plain translation keeps the painter on its fast paths for rectangles and glyphs.
+    QTransform toDevice = QTransform::fromTranslate(dev.x(), dev.y());
+    if (scale != 1)
+        toDevice = QTransform::fromScale(scale, scale) * toDevice;
 
     const bool printing = options.printing.value_or(isPrintingDevice(p));
     QColor ink = m_props.barColor;

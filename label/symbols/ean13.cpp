@@ -1,6 +1,6 @@
 #include "label/symbols/ean13.h"
 
-#include <QFontMetrics>
+#include "label/symbols/textcache.h"
 
 namespace {
 // The first digit is not drawn; it chooses the sets of digits 2 to 7.
@@ -28,9 +28,9 @@ int Ean13::autoHeight(const LayoutMetrics &m) const
     return roundEven(0.85 * m.count);
 }
 
-bool Ean13::fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &) const
+bool Ean13::fontFits(const QFont &font, const LayoutMetrics &m, const QString &) const
 {
-    return fm.horizontalAdvance(QStringLiteral("000000")) <= 42 * m.n;
+    return textcache::width(font, QStringLiteral("000000")) <= 42 * m.n;
 }
 
 std::vector<TextPiece> Ean13::textPieces(const QString &d, const LayoutMetrics &m) const

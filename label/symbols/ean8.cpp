@@ -1,6 +1,6 @@
 #include "label/symbols/ean8.h"
 
-#include <QFontMetrics>
+#include "label/symbols/textcache.h"
 
 void Ean8::encode(Encoding &e, const EncodeInput &in) const
 {
@@ -21,9 +21,9 @@ int Ean8::autoHeight(const LayoutMetrics &m) const
     return roundEven(0.85 * m.count);
 }
 
-bool Ean8::fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &) const
+bool Ean8::fontFits(const QFont &font, const LayoutMetrics &m, const QString &) const
 {
-    return fm.horizontalAdvance(QStringLiteral("0000")) <= 28 * m.n;
+    return textcache::width(font, QStringLiteral("0000")) <= 28 * m.n;
 }
 
 std::vector<TextPiece> Ean8::textPieces(const QString &d, const LayoutMetrics &m) const

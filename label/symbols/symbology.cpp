@@ -10,7 +10,7 @@
 #include "label/symbols/upca.h"
 #include "label/symbols/upce.h"
 
-#include <QFontMetrics>
+#include "label/symbols/textcache.h"
 
 DataCheck Symbology::check(const QString &data, bool calcCheckDigit) const
 {
@@ -19,9 +19,9 @@ DataCheck Symbology::check(const QString &data, bool calcCheckDigit) const
     return checkFilled(data, calcCheckDigit);
 }
 
-bool Symbology::fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &shown) const
+bool Symbology::fontFits(const QFont &font, const LayoutMetrics &m, const QString &shown) const
 {
-    return fm.horizontalAdvance(QLatin1Char('0')) * shown.size() <= m.width;
+    return textcache::width(font, QStringLiteral("0")) * shown.size() <= m.width;
 }
 
 const Symbology *symbologyFor(TppBarCodeType type)

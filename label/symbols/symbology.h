@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QFontMetrics;
+class QFont;
 
 // Result of checking data against a symbology. An empty message with
 // ok false is the silent refusal of empty data.
@@ -82,7 +82,7 @@ public:
     // h is the symbol height in screen pixels; sizes are points.
     virtual int fontStartSize(int h) const { return roundEven(0.25 * h); }
     virtual bool fitsFont() const { return true; }
-    virtual bool fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &shown) const;
+    virtual bool fontFits(const QFont &font, const LayoutMetrics &m, const QString &shown) const;
 
     // Free text on one line, placed by the alignment; empty for the fixed
     // UPC/EAN layouts, which give their pieces instead.

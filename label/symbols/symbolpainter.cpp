@@ -1,5 +1,8 @@
 #include "label/symbols/symbolpainter.h"
 
+#include "label/symbols/rastertarget.h"
+#include "label/symbols/textcache.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -21,7 +24,7 @@ int chooseFontPoints(const SymbolInput &in, const LayoutMetrics &m, int height, 
     const int h = roundEven(height * screenPpi / m.ppi);
     int size = in.symbology.fontStartSize(h);
     if (in.symbology.fitsFont()) {
-        while (size > 1 && !in.symbology.fontFits(QFontMetrics(pixelFont(in.props.font, size, m.ppi)), m, in.shown))
+        while (size > 1 && !in.symbology.fontFits(pixelFont(in.props.font, size, m.ppi), m, in.shown))
             --size;
     }
     return size;
@@ -52,7 +55,7 @@ SymbolLayout layOutSymbol(const SymbolInput &in, double ppi, int boxExtent, doub
     }
 
     if (pr.printHumanReadable) {
-        const int t = QFontMetrics(l.font).height();
+        const int t = textcache::lineMetrics(l.font).height;
         l.textHeight = t;
         if (pr.autoSize) {
             l.barBottom = h;
@@ -81,71 +84,100 @@ QTransform frameToDevice(TppBarCodeOrientation o, QPoint at, const SymbolLayout 
 }
 
 namespace {
-void paintBars(QPainter &p, const SymbolInput &in, const SymbolLayout &l, const QColor &ink)
+// How far down the bars reach in the frame.
+int barRows(BarStyle style, const SymbolLayout &l)
 {
-    const LayoutMetrics &m = l.m;
-    const BarStyle style = in.symbology.barStyle();
-    const int bb = l.barBottom;
-    const int guarded = bb + (l.height - bb) / 2 - m.n;
-    const int half = roundEven(0.4 * bb);
-    const TppDataBits &bits = in.bits;
+    if (style == BarStyle::Guarded)
+        return l.barBottom + (l.height - l.barBottom) / 2 - l.m.n;
+    return l.barBottom;
+}
+
+std::vector<RasterTarget::Run> barRuns(const TppDataBits &bits, int x, int width)
+{
+    std::vector<RasterTarget::Run> runs;
     const size_t size = bits.size();
-    int x = m.quiet;
-    for (size_t i = 0; i < size;) {
-        const char c = bits[i];
+    for (size_t i = 0; i < size && x <= width;) {
         size_t j = i + 1;
-        while (j < size && bits[j] == c)
+        while (j < size && bits[j] == bits[i])
             ++j;
         const int run = static_cast<int>(j - i);
-        if (c != '0' && x <= m.width) {
-            switch (style) {
-            case BarStyle::Plain: p.fillRect(QRect(x, 0, run, bb), ink); break;
-            case BarStyle::Guarded: p.fillRect(QRect(x, 0, run, guarded), ink); break;
-            case BarStyle::HeightCoded:
-                if (c == '2')
-                    p.fillRect(QRect(x, 0, run, bb), ink);
-                else
-                    p.fillRect(QRect(x, bb - half, run, half), ink);
-                break;
-            }
-        }
+        if (bits[i] != '0')
+            runs.push_back({x, run});
         x += run;
         i = j;
     }
+    return runs;
 }
 
-void paintFreeText(QPainter &p, const SymbolInput &in, const SymbolLayout &l)
+void paintBars(QPainter &p, const SymbolInput &in, const SymbolLayout &l, const QColor &ink)
+{
+    const LayoutMetrics &m = l.m;
+    const int bb = l.barBottom;
+    const int half = roundEven(0.4 * bb);
+    const bool heightCoded = in.symbology.barStyle() == BarStyle::HeightCoded;
+    const int rows = barRows(in.symbology.barStyle(), l);
+    const TppDataBits &bits = in.bits;
+    for (const RasterTarget::Run &r : barRuns(bits, m.quiet, m.width)) {
+        if (heightCoded && bits[static_cast<size_t>(r.x - m.quiet)] == '1')
+            p.fillRect(QRect(r.x, bb - half, r.length, half), ink);
+        else
+            p.fillRect(QRect(r.x, 0, r.length, rows), ink);
+    }
+}
+
+// The painter's own text, or cached glyphs where the image can take them.
+struct TextOut {
+    QPainter &p;
+    std::optional<RasterTarget> target; // writes straight into an opaque image
+    bool cached;                        // cached glyph images on other images
+    QColor ink;
+    std::optional<QRgb> paper; // the symbol's opaque background, over paperArea
+    QRect paperArea;
+
+    void draw(QPoint at, const QString &text, const QFont &font) const
+    {
+        if (target) {
+            textcache::drawText(*target, at, text, font, ink.rgba(), paper, paperArea);
+        } else if (cached) {
+            textcache::drawText(p, at, text, font, ink.rgba());
+        } else {
+            p.setFont(font);
+            p.drawText(at, text);
+        }
+    }
+};
+
+void paintFreeText(const TextOut &out, const SymbolInput &in, const SymbolLayout &l)
 {
     const QString text = in.symbology.humanReadable(in.shown);
     if (text.isEmpty())
         return;
-    const QFontMetrics fm(l.font);
     int x = 0;
     switch (in.props.alignment) {
     case TextAlignment::Left: break;
-    case TextAlignment::Right: x = l.m.width - fm.horizontalAdvance(text); break;
-    case TextAlignment::Center: x = (l.m.width - fm.horizontalAdvance(text)) / 2; break;
+    case TextAlignment::Right: x = l.m.width - textcache::width(l.font, text); break;
+    case TextAlignment::Center: x = (l.m.width - textcache::width(l.font, text)) / 2; break;
     }
-    p.drawText(QPoint(x, l.barBottom + fm.ascent()), text);
+    out.draw(QPoint(x, l.barBottom + textcache::lineMetrics(l.font).ascent), text, l.font);
 }
 
-void paintFixedText(QPainter &p, const SymbolInput &in, const SymbolLayout &l)
+void paintFixedText(const TextOut &out, const SymbolInput &in, const SymbolLayout &l)
 {
     const QFont small = pixelFont(l.font, l.fontPoints - 2, l.m.ppi);
-    const QFontMetrics fm(l.font), fmSmall(small);
     const int top = l.barBottom + l.m.n;
     const int smallTop = top + l.textHeight / 2;
     for (const TextPiece &piece : in.symbology.textPieces(in.shown, l.m)) {
-        const QFontMetrics &f = piece.smaller ? fmSmall : fm;
-        p.setFont(piece.smaller ? small : l.font);
-        const int y = (piece.smaller ? smallTop : top) + f.ascent();
+        const QFont &font = piece.smaller ? small : l.font;
+        const int y = (piece.smaller ? smallTop : top) + textcache::lineMetrics(font).ascent;
         switch (piece.place) {
         case TextPiece::InBox:
-            p.fillRect(QRect(piece.left, l.barBottom, piece.right - piece.left, l.textHeight), in.props.color);
-            p.drawText(QPoint(piece.left, y), piece.text);
+            out.p.fillRect(QRect(piece.left, l.barBottom, piece.right - piece.left, l.textHeight), in.props.color);
+            out.draw(QPoint(piece.left, y), piece.text, font);
             break;
-        case TextPiece::AtLeft: p.drawText(QPoint(piece.left, y), piece.text); break;
-        case TextPiece::AtRight: p.drawText(QPoint(piece.right - f.horizontalAdvance(piece.text), y), piece.text); break;
+        case TextPiece::AtLeft: out.draw(QPoint(piece.left, y), piece.text, font); break;
+        case TextPiece::AtRight:
+            out.draw(QPoint(piece.right - textcache::width(font, piece.text), y), piece.text, font);
+            break;
         }
     }
 }
@@ -158,21 +190,39 @@ void paintSymbol(QPainter &p, const QTransform &frame, const SymbolInput &in, co
     p.setViewTransformEnabled(false);
     p.setWorldTransform(frame);
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (!in.props.transparent)
-        p.fillRect(QRect(0, 0, l.m.width, l.height), in.props.color);
-    paintBars(p, in, l, ink);
-    if (in.props.bearerBars && in.props.barCodeType == bcInt2of5) {
+    const BarCodeProperties &pr = in.props;
+    const BarStyle style = in.symbology.barStyle();
+    const std::optional<RasterTarget> target = RasterTarget::open(p, frame);
+    const bool opaque = ink.alpha() == 255 && (pr.transparent || pr.color.alpha() == 255);
+    if (target && opaque && style != BarStyle::HeightCoded) {
+        // Each pixel once: the rows of bars with their spaces, then the rest.
+        const int barsEnd = std::clamp(barRows(style, l), 0, l.height);
+        if (!pr.transparent)
+            p.fillRect(QRect(0, barsEnd, l.m.width, l.height - barsEnd), pr.color);
+        target->fillBars(barRuns(in.bits, l.m.quiet, l.m.width), l.m.width, barsEnd, ink.rgba(),
+                         pr.transparent ? std::nullopt : std::optional<QRgb>(pr.color.rgba()));
+    } else {
+        if (!pr.transparent)
+            p.fillRect(QRect(0, 0, l.m.width, l.height), pr.color);
+        paintBars(p, in, l, ink);
+    }
+    if (pr.bearerBars && pr.barCodeType == bcInt2of5) {
         const int n3 = 3 * l.m.n;
         p.fillRect(QRect(0, 0, l.m.width, n3), ink);
         p.fillRect(QRect(0, l.barBottom - n3, l.m.width, n3), ink);
     }
-    if (in.props.printHumanReadable) {
+    if (pr.printHumanReadable) {
         p.setPen(QPen(ink, 1));
-        p.setFont(l.font);
+        const bool direct = target && target->canBlend() && ink.alpha() == 255;
+        std::optional<QRgb> paper;
+        if (!pr.transparent && pr.color.alpha() == 255)
+            paper = pr.color.rgba();
+        const TextOut out{p, direct ? target : std::nullopt, textcache::canDrawCached(p), ink, paper,
+                          QRect(0, l.barBottom, l.m.width, l.height - l.barBottom)};
         if (in.symbology.fixedTextLayout())
-            paintFixedText(p, in, l);
+            paintFixedText(out, in, l);
         else
-            paintFreeText(p, in, l);
+            paintFreeText(out, in, l);
     }
     p.restore();
 }

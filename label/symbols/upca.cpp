@@ -1,6 +1,6 @@
 #include "label/symbols/upca.h"
 
-#include <QFontMetrics>
+#include "label/symbols/textcache.h"
 
 void UpcA::encode(Encoding &e, const EncodeInput &in) const
 {
@@ -21,9 +21,9 @@ int UpcA::autoHeight(const LayoutMetrics &m) const
     return roundEven(m.barWidthInches * 73.85 * m.ppi);
 }
 
-bool UpcA::fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &) const
+bool UpcA::fontFits(const QFont &font, const LayoutMetrics &m, const QString &) const
 {
-    return 5 * fm.horizontalAdvance(QLatin1Char('0')) <= 36 * m.n;
+    return 5 * textcache::width(font, QStringLiteral("0")) <= 36 * m.n;
 }
 
 std::vector<TextPiece> UpcA::textPieces(const QString &d, const LayoutMetrics &m) const

@@ -1,6 +1,6 @@
 #include "label/symbols/upce.h"
 
-#include <QFontMetrics>
+#include "label/symbols/textcache.h"
 
 namespace {
 // Parity of the six digits by the check digit, number system 0.
@@ -46,9 +46,9 @@ int UpcE::autoHeight(const LayoutMetrics &m) const
     return roundEven(m.barWidthInches * 73.85 * m.ppi);
 }
 
-bool UpcE::fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &) const
+bool UpcE::fontFits(const QFont &font, const LayoutMetrics &m, const QString &) const
 {
-    return 6 * fm.horizontalAdvance(QLatin1Char('0')) <= 42 * m.n;
+    return 6 * textcache::width(font, QStringLiteral("0")) <= 42 * m.n;
 }
 
 std::vector<TextPiece> UpcE::textPieces(const QString &d, const LayoutMetrics &m) const

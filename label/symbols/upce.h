@@ -9,7 +9,7 @@ public:
     TppBarCodeType type() const override { return bcUPC_E; }
     void encode(Encoding &e, const EncodeInput &in) const override;
     int autoHeight(const LayoutMetrics &m) const override;
-    bool fontFits(const QFontMetrics &fm, const LayoutMetrics &m, const QString &shown) const override;
+    bool fontFits(const QFont &font, const LayoutMetrics &m, const QString &shown) const override;
     std::vector<TextPiece> textPieces(const QString &shown, const LayoutMetrics &m) const override;
 
     // The 11-digit UPC-A message that six UPC-E digits stand for.

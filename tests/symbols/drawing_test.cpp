@@ -351,3 +351,53 @@ TEST_F(WhiteWindowText, PdfIsPrintedInBlack)
 }
 
 } // namespace
+
+namespace {
+
+// Largest difference of any channel between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+class FastPaths : public ::testing::TestWithParam<std::tuple<QImage::Format, TppBarCodeType, bool>> {};
+
+// Images are written straight where QPainter would only be slower; a clip
+// makes the painter do it all itself, and the two must agree.
+TEST_P(FastPaths, PaintWhatThePainterPaints)
+{
+    const auto [format, type, transparent] = GetParam();
+    BarCodeProperties p = propertiesFor(type);
+    p.transparent = transparent;
+    p.color = QColor(250, 240, 200);
+    p.bearerBars = type == bcInt2of5;
+    TppDrawBarCode cmd(p, barCodeSampleData(type, true, false), true);
+    auto render = [&](bool clip) {
+        QImage img(900, 420, format);
+        img.setDotsPerMeterX(11811);
+        img.setDotsPerMeterY(11811);
+        img.fill(QColor(200, 220, 255));
+        QPainter painter(&img);
+        if (clip)
+            painter.setClipRect(img.rect());
+        EXPECT_TRUE(cmd.draw(painter, QRectF(30, 25, 840, 380)).ok());
+        return img;
+    };
+    EXPECT_LE(largestDifference(render(false), render(true)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, FastPaths,
+                         ::testing::Combine(::testing::Values(QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                                              QImage::Format_Grayscale8),
+                                            ::testing::Values(bcEAN_13, bcCode128, bcInt2of5, bcPostnet),
+                                            ::testing::Bool()));
+
+} // namespace
