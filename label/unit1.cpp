@@ -62,7 +62,6 @@ std::function<QDate()> &dayClock()
     return c;
 }
 
-
 const QString kSettingsFile = QStringLiteral("ayarlar.ini");
 const QString kGeneral = QStringLiteral("genel");
 const QString kDefaultLayout = QStringLiteral("dudode_ayarlar.ini");

@@ -1,7 +1,5 @@
 #pragma once
 #include "label/label_group.h"
-#include "label/label_report.h"
-#include "label/number_service.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -12,6 +10,10 @@
 class LabelTable;
 class LayoutPanel;
 class NumberServiceClient;
+struct PrintSettings;
+namespace number_service {
+struct Reply;
+}
 class QAction;
 class QButtonGroup;
 class QCheckBox;

@@ -2,6 +2,7 @@
 #include "label/unit1.h"
 
 #include "label/input_prompt.h"
+#include "label/label_report.h"
 #include "label/label_table.h"
 #include "label/layout_file.h"
 #include "label/layout_panel.h"
