@@ -22,7 +22,6 @@ DecimalEdit::DecimalEdit(int decimals, QWidget *parent) : QDoubleSpinBox(parent)
     setDecimals(decimals);
     setRange(0, 9999);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    setKeyboardTracking(false);
 }
 
 QString DecimalEdit::textFromValue(double value) const
