@@ -8,6 +8,8 @@
 #include "label/group_names.h"
 #include "label/handover_file.h"
 #include "label/label_table.h"
+#include "label/layout_file.h"
+#include "label/layout_panel.h"
 #include "label/maker_links.h"
 #include "label/print_choices.h"
 #include "label/serial_numbers.h"
@@ -58,11 +60,6 @@ std::function<QDate()> &dayClock()
 {
     static std::function<QDate()> c;
     return c;
-}
-
-QDate today()
-{
-    return dayClock() ? dayClock()() : QDate::currentDate();
 }
 
 const QString kSettingsFile = QStringLiteral("ayarlar.ini");
@@ -125,6 +122,11 @@ void Tbarform::setClock(std::function<QDate()> c)
     dayClock() = std::move(c);
 }
 
+QDate Tbarform::today()
+{
+    return dayClock() ? dayClock()() : QDate::currentDate();
+}
+
 Tbarform::Tbarform(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_table(new LabelTable(this)), m_arguments(arguments)
 {
@@ -166,6 +168,7 @@ Tbarform::Tbarform(const QStringList &arguments, QWidget *parent)
     buildRecordsPage();
     buildSettingsPage();
     buildBottom();
+    buildPrinting();
     connectGrid();
 
     statusPanel0 = new QLabel(this);
@@ -211,7 +214,6 @@ void Tbarform::buildMenus()
     for (int i = 0; i < print_choices::kPrintMenu.size(); ++i) {
         QAction *a = pprapx->addAction(print_choices::kPrintMenu[i]);
         a->setData(i + 1);
-        a->setEnabled(false); // printing is not part of this program yet
         printActions << a;
     }
 
@@ -223,10 +225,8 @@ void Tbarform::buildMenus()
     webSeriNumara->setShortcut(Qt::Key_F6);
     webBellektenOku = ppweb->addAction(QStringLiteral("Bellekten Veri Oku"));
     webBellektenOku->setShortcut(Qt::Key_F7);
-    for (QAction *a : {webYeniNumara, webSeriNumara, webBellektenOku}) {
+    for (QAction *a : {webYeniNumara, webSeriNumara, webBellektenOku})
         a->setShortcutContext(Qt::WidgetShortcut); // the window's own keys run them
-        a->setEnabled(false);                      // the number service is not part of this program yet
-    }
     ppweb->addSeparator();
     auto *afterFetch = new QActionGroup(this);
     webYazdir = ppweb->addAction(QStringLiteral("Yeni Numara Getirme Sonrası, Vovada YAZDIR"));
@@ -406,7 +406,6 @@ void Tbarform::buildSettingsPage()
         auto *b = new QPushButton(text, p);
         b->setObjectName(name);
         b->setGeometry(x, 336, 122, 25);
-        b->setEnabled(false); // layout files are not part of this program yet
         return b;
     };
     RzBitBtn17 = button(QStringLiteral("RzBitBtn17"), QStringLiteral("Ayarları Kaydet"), 6);
@@ -556,6 +555,7 @@ bool Tbarform::FormShow()
 void Tbarform::loadLayoutFile()
 {
     setLayoutPanel(yapilandirma_fl);
+    layoutControls->setValues(layout_file::read(findFileNoCase(pbdzn, yapilandirma_fl)));
 }
 
 void Tbarform::setLayoutPanel(const QString &fileName)

@@ -8,6 +8,12 @@
 #include <functional>
 
 class LabelTable;
+class LayoutPanel;
+class NumberServiceClient;
+struct PrintSettings;
+namespace number_service {
+struct Reply;
+}
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -37,8 +43,10 @@ public:
     explicit Tbarform(const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~Tbarform() override;
 
-    // Today's date for the daily group; tests set another clock.
+    // Today's date for the daily group and the number service's token;
+    // tests set another clock.
     static void setClock(std::function<QDate()> clock);
+    static QDate today();
 
     // The start-up work of the first showing; false when it stopped on an
     // error (already shown), and the program should end.
@@ -74,6 +82,25 @@ public:
     // Loads the active layout file into the printing page.
     void loadLayoutFile();
     void setLayoutPanel(const QString &fileName);
+
+    // Printing: the print routine of the print menu's tags 1 to 6, and what
+    // a run takes from the window.
+    void printReport(int tag);
+    PrintSettings printSettings() const;
+    std::vector<LabelRecord> tbarcodeList; // the print list of the last run
+
+    // Layout commands of the printing page.
+    void RzBitBtn17Click(); // save
+    void RzBitBtn3Click();  // save as
+    void RzBitBtn12Click(); // load
+    void RzBitBtn18Click(); // reload
+    void RzBitBtn15Click(); // defaults
+
+    // Number-service commands.
+    void webYeniNumaraClick();   // F5: one number
+    void webSeriNumaraClick();   // F6: a series
+    void webBellektenOkuClick(); // F7: a number from the clipboard
+    NumberServiceClient *numberService;
 
     // Commands.
     void RzBitBtn1Click();  // new record
@@ -125,6 +152,7 @@ public:
     // Controls of the printing page.
     QButtonGroup *rapor_turu;
     QWidget *layoutPanel; // the layout controls
+    LayoutPanel *layoutControls;
     QCheckBox *c_auto_file;
     QPushButton *RzBitBtn17, *RzBitBtn3, *RzBitBtn12, *RzBitBtn15, *RzBitBtn18;
 
@@ -157,6 +185,14 @@ private:
     void focusGrid(bool firstColumn);
     void showTableError();
     void pickAfterFetch(int choice);
+    // unit1_print.cpp
+    void buildPrinting();
+    void reportTypeChosen(int type);
+    bool fillPrintList(int tag);
+    bool numbersSuitSymbology();
+    bool writeLayout(const QString &path, bool replaceFile);
+    void afterFetch(int printTag, int previewTag);
+    bool fetch(const QString &countText, number_service::Reply &reply);
     bool pickGroup(QString &name);
 
     LabelTable *m_table;

@@ -19,11 +19,13 @@ QString openFile(QWidget *parent, const QString &caption, const QString &dir, co
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString saveFile(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                 bool confirmOverwrite)
 {
     if (handler())
-        return handler()({Request::Save, caption, dir, filter});
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return handler()({Request::Save, caption, dir, filter, confirmOverwrite});
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString folder(QWidget *parent, const QString &caption, const QString &dir)

@@ -13,12 +13,14 @@ struct Request {
     QString caption;
     QString dir;
     QString filter;
+    bool confirmOverwrite = true; // Save: the dialog asks before replacing a file
 };
 
 QString openFile(QWidget *parent, const QString &caption, const QString &dir = {},
                  const QString &filter = {});
+// With confirmOverwrite false the caller asks itself before replacing a file.
 QString saveFile(QWidget *parent, const QString &caption, const QString &dir = {},
-                 const QString &filter = {});
+                 const QString &filter = {}, bool confirmOverwrite = true);
 QString folder(QWidget *parent, const QString &caption, const QString &dir = {});
 
 using Handler = std::function<QString(const Request &)>;

@@ -103,10 +103,9 @@ TEST_F(BarformTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(w->size(), QSize(643, 474));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ayarlar.ini")))); // nothing written at start
     EXPECT_EQ(messages.count(), 0);
-    // Commands that are not part of the program yet stay disabled.
     for (QAction *a : w->printActions)
-        EXPECT_FALSE(a->isEnabled());
-    EXPECT_FALSE(w->RzBitBtn17->isEnabled());
+        EXPECT_TRUE(a->isEnabled());
+    EXPECT_TRUE(w->RzBitBtn17->isEnabled());
 
     if (!qEnvironmentVariableIsEmpty("VOVADA_SHOT")) {
         fillGroup(*w, 30);

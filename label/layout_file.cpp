@@ -1,0 +1,169 @@
+#include "label/layout_file.h"
+
+#include "platform/inifile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+LabelLayout LabelLayout::initial()
+{
+    LabelLayout l;
+    l.MarginTopx = l.MarginBottomx = l.MarginLeftx = l.MarginRightx = 0;
+    l.pgtp = 0;
+    l.aralik_boslugux = l.bilgilerxxx = l.RzSpinEdit3 = l.RzSpinEdit4 = 0;
+    l.ColumnWidthx = l.RzSpinEdit1 = l.RzSpinEdit2 = l.RzSpinEdit5 = 0;
+    l.SpinEdit1 = 4;
+    return l;
+}
+
+namespace layout_file {
+
+namespace {
+
+// One key of the file: its name and where its value lives.
+struct IntKey {
+    const char *name;
+    int LabelLayout::*field;
+    int count; // list keys: the number of items; 0 for plain numbers
+};
+struct FloatKey {
+    const char *name;
+    double LabelLayout::*field;
+};
+struct BoolKey {
+    const char *name;
+    bool LabelLayout::*field;
+};
+
+// In the order the keys are written.
+const IntKey kIntKeys[] = {
+    {"rColumnTraversal", &LabelLayout::rColumnTraversal, 2},
+    {"MarginTopx", &LabelLayout::MarginTopx, 0},
+    {"MarginBottomx", &LabelLayout::MarginBottomx, 0},
+    {"MarginLeftx", &LabelLayout::MarginLeftx, 0},
+    {"MarginRightx", &LabelLayout::MarginRightx, 0},
+    {"orientationx", &LabelLayout::orientationx, 2},
+    {"pgtp", &LabelLayout::pgtp, 10},
+};
+const FloatKey kFloatKeys[] = {
+    {"aralik_boslugux", &LabelLayout::aralik_boslugux},
+    {"bilgilerxxx", &LabelLayout::bilgilerxxx},
+    {"RzSpinEdit3", &LabelLayout::RzSpinEdit3},
+    {"RzSpinEdit4", &LabelLayout::RzSpinEdit4},
+    {"ColumnWidthx", &LabelLayout::ColumnWidthx},
+    {"RzSpinEdit1", &LabelLayout::RzSpinEdit1},
+    {"RzSpinEdit2", &LabelLayout::RzSpinEdit2},
+    {"RzSpinEdit5", &LabelLayout::RzSpinEdit5},
+    {"SpinEdit1", &LabelLayout::SpinEdit1},
+};
+const BoolKey kBoolKeys[] = {
+    {"PrintHumanReadablex", &LabelLayout::PrintHumanReadablex},
+    {"aciklamax", &LabelLayout::aciklamax},
+};
+const IntKey kModuleKey = {"ComboBox1", &LabelLayout::ComboBox1, 6};
+
+int readIndexOrNumber(const IniFile &ini, const IntKey &k, int def)
+{
+    const int v = ini.readInteger(kSection, QLatin1String(k.name), def);
+    return k.count > 0 && (v < 0 || v >= k.count) ? def : v;
+}
+
+bool writeKeys(IniFile &ini, const LabelLayout &l)
+{
+    for (const IntKey &k : kIntKeys)
+        if (!ini.writeInteger(kSection, QLatin1String(k.name), l.*k.field))
+            return false;
+    for (const FloatKey &k : kFloatKeys)
+        if (!ini.writeFloat(kSection, QLatin1String(k.name), l.*k.field))
+            return false;
+    for (const BoolKey &k : kBoolKeys)
+        if (!ini.writeBool(kSection, QLatin1String(k.name), l.*k.field))
+            return false;
+    return ini.writeInteger(kSection, QLatin1String(kModuleKey.name), l.*kModuleKey.field);
+}
+
+} // namespace
+
+LabelLayout read(const QString &path)
+{
+    const IniFile ini(path);
+    LabelLayout l = LabelLayout::fileDefaults();
+    const LabelLayout def = l;
+    for (const IntKey &k : kIntKeys)
+        l.*k.field = readIndexOrNumber(ini, k, def.*k.field);
+    for (const FloatKey &k : kFloatKeys)
+        l.*k.field = ini.readFloat(kSection, QLatin1String(k.name), def.*k.field);
+    for (const BoolKey &k : kBoolKeys)
+        l.*k.field = ini.readBool(kSection, QLatin1String(k.name), def.*k.field);
+    l.*kModuleKey.field = readIndexOrNumber(ini, kModuleKey, def.*kModuleKey.field);
+    return l;
+}
+
+bool write(const QString &path, const LabelLayout &layout)
+{
+    IniFile ini(path);
+    return writeKeys(ini, layout);
+}
+
+bool writeNew(const QString &path, const LabelLayout &layout)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("[AYARLAR]\r\n");
+    if (!f.commit())
+        return false;
+    return write(path, layout);
+}
+
+bool isSettingsFile(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName().compare(QLatin1String("ayarlar.ini"), Qt::CaseInsensitive) == 0;
+}
+
+bool isStockProgramFile(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    return name.compare(QLatin1String("GridAyarlari.ini"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("RepSettings.ini"), Qt::CaseInsensitive) == 0;
+}
+
+void applyPreset(int reportType, LabelLayout &l)
+{
+    if (reportType < 5 || reportType > 7) {
+        l.pgtp = kPaperA4;
+        return;
+    }
+    l.MarginTopx = 7;
+    l.MarginBottomx = 0;
+    l.MarginLeftx = 5;
+    l.MarginRightx = 0;
+    l.RzSpinEdit1 = 8;
+    l.ColumnWidthx = reportType == 5 ? 53 : 106;
+    l.RzSpinEdit2 = 50;
+    l.RzSpinEdit4 = 0;
+    l.RzSpinEdit3 = 0;
+    l.RzSpinEdit5 = 8;
+    l.SpinEdit1 = 12;
+    l.bilgilerxxx = 25;
+    l.pgtp = 0; // "2 x 1"
+}
+
+void applyDefaults(LabelLayout &l)
+{
+    LabelLayout d = LabelLayout::fileDefaults();
+    d.rColumnTraversal = l.rColumnTraversal;
+    d.pgtp = l.pgtp;
+    l = d;
+}
+
+double moduleWidthMm(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v > 0 ? v : 0.254;
+}
+
+} // namespace layout_file

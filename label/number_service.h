@@ -1,0 +1,67 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QNetworkAccessManager;
+
+// The client of the document system's number service: one GET per fetch,
+// answered by one 15-character number per line, or by an error text with "#".
+namespace number_service {
+
+// A fetched number is exactly this long.
+constexpr int kNumberLength = 15;
+// A series brings at most this many numbers.
+constexpr int kMaxSeries = 500;
+
+// 32 lower-case hex digits: the MD5 of the count text as it goes into the
+// query, the program identifier and the month ("mm-yyyy"), in Windows-1254.
+QString requestToken(const QString &countText, const QString &programId, const QDate &today);
+
+// The page address, "?@=", the count, "&@@=" and the token, exactly as they
+// go on the wire (the at-signs, "=" and "&" stay as they are).
+QByteArray requestAddress(const QString &page, const QString &countText, const QString &token);
+
+// A series count as typed: digits only (leading zeros are kept in the
+// request); 0 for anything else.
+int seriesCount(const QString &typed);
+
+struct Reply {
+    QString trimmed;     // the whole body, trimmed
+    bool isError = false; // the service reports an error ("#" anywhere)
+    QStringList lines;   // the lines of the trimmed body
+};
+// The body is Windows-1254 text.
+Reply parseReply(const QByteArray &body);
+// A line that, trimmed, is a number.
+bool isNumber(const QString &line);
+
+} // namespace number_service
+
+// The HTTP side: a GET with the service's headers, a transfer timeout, no
+// redirects followed, no cookies and no proxy.
+class NumberServiceClient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit NumberServiceClient(QObject *parent = nullptr);
+
+    // Milliseconds without any transfer after which a request gives up.
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+    int timeout() const { return m_timeoutMs; }
+
+    struct Result {
+        bool ok = false;
+        QString error;   // the failure, as the user reads it
+        QByteArray body;
+    };
+    // Waits for the reply; the window keeps painting meanwhile but takes no
+    // input.
+    Result get(const QByteArray &address);
+
+private:
+    QNetworkAccessManager *m_nam;
+    int m_timeoutMs = 30000;
+};

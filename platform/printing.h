@@ -1,0 +1,61 @@
+#pragma once
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+// Previewing and printing of the programs' reports. A report paints itself
+// on whatever printer it is handed; tests replace the preview window and the
+// print dialog with PDF files.
+namespace printing {
+
+enum class Output { Preview, Printer };
+
+struct Request {
+    Output output = Output::Preview;
+    QString title;      // the document's name in the print queue
+    QPageLayout layout; // the page the report asked for
+};
+
+// Paints every page of the report on the printer; false when it stopped.
+using Paint = std::function<bool(QPrinter &)>;
+
+// Preview: the preview window, from which the user may print. Printer: the
+// print dialog (any printer the system knows, or a PDF file), then the
+// report. False when the user cancelled or the report stopped.
+bool run(const Request &request, const Paint &paint, QWidget *parent = nullptr);
+
+// Takes the place of the preview window and the print dialog.
+using Handler = std::function<bool(const Request &, const Paint &)>;
+void setHandler(Handler handler);
+
+// Prints every request to a PDF file of its own in a folder (job1.pdf,
+// job2.pdf, ...) and keeps the requests, for tests and benchmarks.
+class PdfRecorder
+{
+public:
+    explicit PdfRecorder(const QString &folder);
+    ~PdfRecorder();
+    PdfRecorder(const PdfRecorder &) = delete;
+    PdfRecorder &operator=(const PdfRecorder &) = delete;
+
+    const std::vector<Request> &requests() const { return m_requests; }
+    const QStringList &files() const { return m_files; }
+    int count() const { return static_cast<int>(m_files.size()); }
+    QString lastFile() const { return m_files.isEmpty() ? QString() : m_files.last(); }
+    // Resolution of the PDF printer (1200 by default, as a printer's).
+    void setResolution(int dpi) { m_dpi = dpi; }
+
+private:
+    QString m_folder;
+    std::vector<Request> m_requests;
+    QStringList m_files;
+    int m_dpi = 1200;
+};
+
+} // namespace printing

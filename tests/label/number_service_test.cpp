@@ -1,0 +1,346 @@
+// The number-service commands against a service on loopback.
+#include "http_stub.h"
+#include "pdf_tools.h"
+#include "window_fixture.h"
+
+#include "label/input_prompt.h"
+#include "label/number_service.h"
+#include "platform/codepage.h"
+#include "platform/modal.h"
+#include "platform/printing.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kProgramId = QStringLiteral("VOVADA01");
+
+// The token as the service computes it.
+QByteArray token(const QByteArray &count, const QByteArray &month)
+{
+    return QCryptographicHash::hash(count + kProgramId.toLatin1() + month, QCryptographicHash::Md5).toHex();
+}
+
+QByteArray numbers(int from, int count)
+{
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += "KRDS" + QByteArray::number(from + i).rightJustified(11, '0') + "\r\n";
+    return body;
+}
+
+QStringList storedNumbers(Tbarform &w)
+{
+    QStringList out;
+    for (int i = 0; i < w.table()->recordCount(); ++i)
+        out << w.table()->record(i).NM;
+    return out;
+}
+
+} // namespace
+
+TEST(NumberServiceRules, TokenAddressAndReplies)
+{
+    const QDate march(2026, 3, 12);
+    EXPECT_EQ(number_service::requestToken(QStringLiteral("05"), kProgramId, march),
+              QString::fromLatin1(token("05", "03-2026")));
+    EXPECT_NE(number_service::requestToken(QStringLiteral("5"), kProgramId, march),
+              number_service::requestToken(QStringLiteral("05"), kProgramId, march));
+    EXPECT_NE(number_service::requestToken(QStringLiteral("5"), kProgramId, march),
+              number_service::requestToken(QStringLiteral("5"), kProgramId, march.addMonths(1)));
+    EXPECT_EQ(number_service::requestAddress(QStringLiteral("http://krds.local/no.asp"), QStringLiteral("05"),
+                                             QStringLiteral("abc")),
+              QByteArray("http://krds.local/no.asp?@=05&@@=abc"));
+
+    for (const auto &[typed, n] : std::vector<std::pair<QString, int>>{
+             {"5", 5}, {"05", 5}, {"500", 500}, {"501", 501}, {"0", 0}, {"-3", 0}, {" 5", 0}, {"5a", 0}, {"", 0}})
+        EXPECT_EQ(number_service::seriesCount(typed), n) << typed.toStdString();
+
+    auto r = number_service::parseReply("\r\n  123456789012345\r\n\r\n");
+    EXPECT_FALSE(r.isError);
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("123456789012345")});
+    r = number_service::parseReply(cp1254::encode(QStringLiteral("Anahtar geçersiz # ŞİĞ")));
+    EXPECT_TRUE(r.isError);
+    EXPECT_EQ(r.trimmed, QStringLiteral("Anahtar geçersiz # ŞİĞ"));
+    r = number_service::parseReply(" \r\n ");
+    EXPECT_TRUE(r.trimmed.isEmpty());
+    EXPECT_TRUE(r.lines.isEmpty());
+}
+
+class NumberServiceTest : public VovadaWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        VovadaWindowTest::SetUp();
+        ASSERT_TRUE(stub.server.isListening());
+        setting(QStringLiteral("web_pg"), page());
+        setting(QStringLiteral("web_kimlik"), kProgramId);
+        setting(QStringLiteral("webyazdir"), QStringLiteral("3")); // nothing after a fetch
+        Tbarform::setClock([] { return QDate(2026, 3, 12); });
+    }
+    QString page() const { return stub.url(QStringLiteral("/krds/no.asp")); }
+    QByteArray requestLine(int i = 0) const { return stub.requests.value(i).split('\r').first(); }
+
+    // Answers the series prompt with the text as typed.
+    modal::ScopedHandler typing(const QString &typed)
+    {
+        return modal::ScopedHandler([typed](QDialog *d) {
+            auto *form = qobject_cast<InputPromptForm *>(d);
+            EXPECT_TRUE(form);
+            if (!form)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Seri Vovada Üretimi"));
+            EXPECT_EQ(form->prompt->text(), QStringLiteral("Kaç adet numara üretmek istiyorsunu?"));
+            form->edit->setText(typed);
+            return int(QDialog::Accepted);
+        });
+    }
+
+    HttpStub stub;
+};
+
+TEST_F(NumberServiceTest, OneNumberAsTheServiceExpectsIt)
+{
+    auto w = start();
+    ASSERT_TRUE(w->serviceMode());
+    addLabels(*w, {{QStringLiteral("ESKİ"), QStringLiteral("bir")}});
+    w->table()->first();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    ASSERT_EQ(stub.requests.size(), 1) << messages.texts().join(u'|').toStdString();
+    // The at-signs, "=" and "&" go on the wire as they are.
+    EXPECT_EQ(requestLine(), "GET /krds/no.asp?@=1&@@=" + token("1", "03-2026") + " HTTP/1.1");
+    const QByteArray head = stub.requests[0];
+    EXPECT_TRUE(head.contains("\r\nAccept: text/html, */*\r\n"));
+    EXPECT_TRUE(head.contains("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(storedNumbers(*w), QStringList({QStringLiteral("ESKİ"), QStringLiteral("123456789012345")}));
+    EXPECT_EQ(w->table()->record(1).TN, QString());
+    EXPECT_EQ(w->table()->currentRow(), 1);
+}
+
+TEST_F(NumberServiceTest, NoCookiesKeptAndNoRedirectFollowed)
+{
+    auto w = start();
+    stub.respond = [](const QByteArray &) { return HttpStub::ok("123456789012345", "Set-Cookie: oturum=42\r\n"); };
+    w->webYeniNumara->trigger();
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(stub.requests.size(), 2);
+    EXPECT_FALSE(stub.requests[1].toLower().contains("cookie"));
+
+    const QByteArray elsewhere = stub.url(QStringLiteral("/baska")).toLatin1();
+    stub.respond = [&](const QByteArray &) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + elsewhere + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    };
+    w->webYeniNumara->trigger();
+    EXPECT_EQ(stub.requests.size(), 3);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Vovada Basım"));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Hata Oluştu : ") + page() + QStringLiteral("\r\nHTTP 302 Found"));
+    EXPECT_EQ(w->table()->recordCount(), 2);
+}
+
+struct BadReply {
+    const char *name;
+    QByteArray body;
+    QString message;
+};
+
+inline void PrintTo(const BadReply &r, std::ostream *os)
+{
+    *os << r.name;
+}
+
+class OneNumberReplies : public NumberServiceTest, public ::testing::WithParamInterface<BadReply> {};
+
+TEST_P(OneNumberReplies, LeaveTheGroupAsItWas)
+{
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(GetParam().body); };
+    auto w = start();
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, GetParam().message);
+    EXPECT_EQ(messages.last().buttons, msg::Ok);
+    EXPECT_EQ(w->table()->recordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, OneNumberReplies,
+    ::testing::Values(
+        BadReply{"error", cp1254::encode(QStringLiteral("\r\n#Anahtar geçersiz: ŞİĞ\r\n")),
+                 QStringLiteral("Hata Oluştu: #Anahtar geçersiz: ŞİĞ")},
+        BadReply{"short", "12345678901234", QStringLiteral("Beklenmeyen değer döndü: 12345678901234")},
+        BadReply{"long", "1234567890123456", QStringLiteral("Beklenmeyen değer döndü: 1234567890123456")},
+        BadReply{"twoLines", "123456789012345\r\n123456789012346\r\n",
+                 QStringLiteral("Geçersiz değer döndü: 123456789012345\r\n123456789012346")},
+        BadReply{"empty", " \r\n", QStringLiteral("Geçersiz değer döndü: ")}));
+
+TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
+{
+    stub.respond = [](const QByteArray &) { return QByteArray(); };
+    auto w = start();
+    w->numberService->setTimeout(300);
+    w->webYeniNumara->trigger();
+    EXPECT_EQ(stub.requests.size(), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Hata Oluştu : ") + page() +
+                                        QStringLiteral("\r\nNumara servisi 0,3 saniye içinde yanıt vermedi."));
+    EXPECT_EQ(w->table()->recordCount(), 0);
+    // The window takes commands again.
+    EXPECT_TRUE(w->RzPageControl1->isEnabled());
+}
+
+TEST_F(NumberServiceTest, NoServiceAtTheAddress)
+{
+    const QString address = page();
+    stub.server.close();
+    auto w = start();
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    const QString head = QStringLiteral("Hata Oluştu : ") + address + QStringLiteral("\r\n");
+    EXPECT_TRUE(messages.last().text.startsWith(head)) << messages.last().text.toStdString();
+    EXPECT_GT(messages.last().text.size(), head.size()); // the client's own words follow
+    EXPECT_EQ(w->table()->recordCount(), 0);
+}
+
+TEST_F(NumberServiceTest, RefusedOverAnUnsavedChange)
+{
+    auto w = start();
+    addLabels(*w, {{QStringLiteral("A"), QStringLiteral("a")}});
+    w->table()->setField(LabelTable::TN, QStringLiteral("değişti"));
+    w->webYeniNumara->trigger();
+    w->webSeriNumara->trigger();
+    w->webBellektenOku->trigger();
+    EXPECT_TRUE(stub.requests.isEmpty());
+    ASSERT_EQ(messages.count(), 3);
+    for (const msg::Request &r : messages.requests())
+        EXPECT_TRUE(r.text.startsWith(QStringLiteral("\r\nAktif kayıtta değişiklik yapılmış.")));
+}
+
+TEST_F(NumberServiceTest, ASeriesOf500)
+{
+    auto w = start();
+    addLabels(*w, {{QStringLiteral("ESKİ"), QString()}});
+    // A short line and an empty one are skipped without a word.
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(numbers(1, 250) + "KISA\r\n\r\n" + numbers(251, 250)); };
+    {
+        auto prompt = typing(QStringLiteral("500"));
+        w->webSeriNumara->trigger();
+    }
+    ASSERT_EQ(stub.requests.size(), 1);
+    EXPECT_EQ(requestLine(), "GET /krds/no.asp?@=500&@@=" + token("500", "03-2026") + " HTTP/1.1");
+    EXPECT_EQ(messages.count(), 0);
+    const QStringList stored = storedNumbers(*w);
+    ASSERT_EQ(stored.size(), 501);
+    EXPECT_EQ(stored[1], QStringLiteral("KRDS00000000001"));
+    EXPECT_EQ(stored[500], QStringLiteral("KRDS00000000500"));
+    EXPECT_EQ(w->table()->currentRow(), 1); // the first new record
+}
+
+TEST_F(NumberServiceTest, SeriesCountAsTyped)
+{
+    auto w = start();
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(numbers(7, 5)); };
+    {
+        auto prompt = typing(QStringLiteral("05"));
+        w->webSeriNumara->trigger();
+    }
+    EXPECT_EQ(requestLine(), "GET /krds/no.asp?@=05&@@=" + token("05", "03-2026") + " HTTP/1.1");
+    EXPECT_EQ(w->table()->recordCount(), 5);
+
+    const struct {
+        const char *typed;
+        QString message;
+    } refused[] = {{"501", QStringLiteral("\r\nBir defada 500 numara döndürebilirsiniz !")},
+                   {"0", QStringLiteral("Geçerli bir değer giriniz !")},
+                   {"beş", QStringLiteral("Geçerli bir değer giriniz !")},
+                   {"", QStringLiteral("Geçerli bir değer giriniz !")}};
+    for (const auto &c : refused) {
+        auto prompt = typing(QString::fromUtf8(c.typed));
+        w->webSeriNumara->trigger();
+        EXPECT_EQ(messages.last().text, c.message) << c.typed;
+    }
+    EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(messages.requests()[0].icon, msg::Icon::Warning);
+    EXPECT_EQ(stub.requests.size(), 1); // refused before any request
+}
+
+TEST_F(NumberServiceTest, SeriesRepliesWithoutANumber)
+{
+    auto w = start();
+    const struct {
+        QByteArray body;
+        QString message;
+    } cases[] = {{cp1254::encode(QStringLiteral("#Seri kapalı")), QStringLiteral("Hata Oluştu: #Seri kapalı")},
+                 {"\r\n", QStringLiteral("Geçersiz değer döndü: ")},
+                 {"KISA\r\nKISA2", QStringLiteral("Yeni kayıt aktarılmamış !")}};
+    for (const auto &c : cases) {
+        stub.respond = [&](const QByteArray &) { return HttpStub::ok(c.body); };
+        auto prompt = typing(QStringLiteral("2"));
+        w->webSeriNumara->trigger();
+        EXPECT_EQ(messages.last().text, c.message);
+    }
+    EXPECT_EQ(w->table()->recordCount(), 0);
+}
+
+TEST_F(NumberServiceTest, NumberFromTheClipboard)
+{
+    auto w = start();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" \r\n 123456789012345 \r\n"));
+    w->webBellektenOku->trigger();
+    EXPECT_EQ(storedNumbers(*w), QStringList{QStringLiteral("123456789012345")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123456"));
+    w->webBellektenOku->trigger();
+    EXPECT_EQ(w->table()->recordCount(), 1);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(stub.requests.isEmpty());
+}
+
+// After a fetch the new labels are printed, previewed, or left alone.
+TEST_F(NumberServiceTest, AfterFetchChoice)
+{
+    QTemporaryDir out;
+    printing::PdfRecorder pdfs(out.path());
+    auto w = start();
+    w->RzBitBtn15->click(); // a layout to print with
+    addLabels(*w, {{QStringLiteral("ESKİ"), QString()}});
+
+    w->webYazdir->trigger();
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(pdfs.count(), 1);
+    EXPECT_EQ(pdfs.requests()[0].output, printing::Output::Printer);
+    const QString text = pdf::pageTexts(pdfs.lastFile()).join(QString());
+    EXPECT_EQ(pdf::occurrences(text, QStringLiteral("123456789012345")), 1);
+    EXPECT_EQ(pdf::occurrences(text, QStringLiteral("ESKİ")), 0);
+
+    w->webOnizle->trigger();
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(numbers(1, 3)); };
+    {
+        auto prompt = typing(QStringLiteral("3"));
+        w->webSeriNumara->trigger();
+    }
+    ASSERT_EQ(pdfs.count(), 2);
+    EXPECT_EQ(pdfs.requests()[1].output, printing::Output::Preview);
+    QStringList printed;
+    for (const LabelRecord &r : w->tbarcodeList)
+        printed << r.NM;
+    EXPECT_EQ(printed, QStringList({QStringLiteral("KRDS00000000001"), QStringLiteral("KRDS00000000002"),
+                                    QStringLiteral("KRDS00000000003")}));
+
+    w->webHicbiri->trigger();
+    stub.respond = [](const QByteArray &) { return HttpStub::ok("999999999999999"); };
+    w->webYeniNumara->trigger();
+    EXPECT_EQ(pdfs.count(), 2);
+    EXPECT_EQ(w->table()->currentRow(), w->table()->recordCount() - 1);
+    EXPECT_EQ(messages.count(), 0);
+}
