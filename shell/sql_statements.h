@@ -1,0 +1,57 @@
+#pragma once
+// The statement texts of the shared SQL routines and stock lookups, built by
+// pure functions so that each text can be checked on its own. `code` is the
+// company code that becomes the table suffix; the routines check it first.
+// Multi-line statements are joined with CR LF.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace sqltext {
+
+inline const QString kLineBreak = QStringLiteral("\r\n");
+
+QString SQLFILTER3(const QString &table, const QString &where, const QString &code);
+QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code);
+QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code);
+QString GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
+                       const QString &resultColumn, const QString &code);
+QString GetRecordIDValue(const QString &table, const QString &code);
+QString GetLastRecordInf(const QString &table, const QString &column1, const QString &column2,
+                         const QString &keyColumn, std::int32_t counter, const QString &code);
+// Without `withCompany` the table name is used as given (shared tables).
+QString RCRD_CNT(const QString &table, const QString &whereLine, bool withCompany, const QString &code);
+QString InsertSQL(const QStringList &values, const QString &table, const QString &columnList, const QString &code);
+QString Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
+                    const QString &code);
+QString DELETE_RECORD_1(const QString &table, std::int32_t keyValue, const QString &keyColumn, const QString &code);
+QString DELETE_RECORD_2(const QString &table, std::int32_t intValue, const QString &intColumn,
+                        const QString &textColumn, const QString &textValue, const QString &code);
+QString DELETE_ALL_OF_TMP_TABLE(const QString &table);
+
+// Record counter, with the counted name bound as :FNX.
+QString SPRef(const QString &code);
+QString USPRef(const QString &code);
+QString NewRefRow(const QString &code);
+
+QString FillItemsFromTable(const QString &table, const QString &column, const QString &secondColumn,
+                           const QString &code);
+// Kind 1 document numbers, kind 2 counterparty codes (bound :GTx); empty
+// for any other kind.
+QString FillGCList(int kind);
+
+// Stock lookups.
+QString BAR2STOKNO(const QString &code); // bound :BARX
+QString GetStokValue(const QString &column, const QString &value, const QString &code);
+QString GetStokFieldsAllOf(const QString &column, const QString &textValue, std::int32_t intValue,
+                           const QString &code);
+QString GetStokHareketAllOf(std::int32_t id, const QString &code);
+QString SQL_MIKTAR(const QString &stokKodu, const QString &code);
+// A zero quantity sum gives an average of 0, not a division error.
+QString GetStokHareketToplam(const QString &stokKodu, const QString &column, const QString &extraCondition,
+                             const QString &code);
+QString GetStokSonHareket(const QString &stokKodu, const QString &direction, const QString &code);
+QString GetStokEnuEnP(const QString &stokKodu, const QString &direction, const QString &code);
+
+} // namespace sqltext
