@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/auto_backup.h"
+#include "shell/db_connection.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
@@ -13,6 +14,7 @@
 #include "shell/maker_links.h"
 #include "shell/program_globals.h"
 #include "shell/settings.h"
+#include "shell/user_rights.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -340,8 +342,46 @@ void Tfrmana::FirstShowSetup()
     ApplyRightsToMenu();
 }
 
+const std::vector<MenuRightsRule> &MenuRightsRules()
+{
+    using F = RightsForm;
+    static const std::vector<MenuRightsRule> rules = {
+        {"YENSTOKGR1", F::yeni_stok_karti, true},
+        {"STOKBLGDZENLEME1", F::yeni_stok_karti, false},
+        {"StokVeriAlFiyatGncelle1", F::yeni_stok_karti, false},
+        {"Hzlk1", F::hizli_stok_cik, true},
+        {"YENSTOKHAREKET1", F::yeni_stok_hareketi, true},
+        {"YeniStokHareketik1", F::yeni_stok_hareketi, true},
+        {"HIZLIHAREKETGR1", F::yeni_stok_hareketi, false},
+        {"ESKSTOKHAREKETLER1", F::yeni_stok_hareketi, false},
+        // The bulk entry and exit lead to windows that add movements.
+        {"TopluStokGirisi1", F::yeni_stok_hareketi, true},
+        {"TopluStokCikisi1", F::yeni_stok_hareketi, true},
+        {"ADRESDEFTER1", F::frm_adresler, false},
+        {"NOTLAR1", F::frm_notlar, false},
+        {"BRMLER1", F::tanimlar, false},
+        {"SINIFLAR1", F::tanimlar, false},
+        {"GRUPLAR1", F::tanimlar, false},
+        {"KDVORANI1", F::tanimlar, false},
+        {"AYARLAR1", F::zvk_genel_ayarlar, false},
+    };
+    return rules;
+}
+
 void Tfrmana::ApplyRightsToMenu()
 {
+    AllOfRights();
+    ApplyRights(FormRightsTable);
+}
+
+void Tfrmana::ApplyRights(const TFormRightsTable &rights)
+{
+    for (const MenuRightsRule &rule : MenuRightsRules()) {
+        const TFormRights &r = rights[rule.form];
+        QAction *a = findChild<QAction *>(QString::fromLatin1(rule.item));
+        if (a)
+            setRightsAllow(a, r.Enterx && (!rule.needsInsert || r.Insx));
+    }
 }
 
 void Tfrmana::LoadCompanyHeader()
@@ -350,10 +390,16 @@ void Tfrmana::LoadCompanyHeader()
 
 void Tfrmana::DB_CLOSE_()
 {
+    appdb::close();
 }
 
 void Tfrmana::RunBackupOnExit()
 {
+    DbConnection *c = appdb::current();
+    if (!c)
+        return;
+    QSqlDatabase db = c->db();
+    RunExitBackup(db, c->settings().provider == DbSettings::Provider::SQLite);
 }
 
 void Tfrmana::EkranKilitle1Click()
@@ -384,6 +430,7 @@ void Tfrmana::AYARLAR1Click()
     }
     if (!genel_ayarlar)
         genel_ayarlar = new Tgenel_ayarlar;
+    genel_ayarlar->setChangeAllowed(FormRightsTable[RightsForm::zvk_genel_ayarlar].Updx);
     modal::exec(genel_ayarlar);
 }
 

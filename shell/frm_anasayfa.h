@@ -1,8 +1,11 @@
 #pragma once
+#include "shell/user_rights.h"
+
 #include <QMainWindow>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -55,7 +58,9 @@ public:
 
     // Sets up what the first showing prepares; runs once per run.
     void FirstShowSetup();
+    // Loads the user's rights and applies them to the items.
     void ApplyRightsToMenu();
+    void ApplyRights(const TFormRightsTable &rights);
     void LoadCompanyHeader();
     // Closes the program's database connection.
     void DB_CLOSE_();
@@ -100,6 +105,15 @@ private:
 };
 
 extern Tfrmana *frmana;
+
+// Which right of which window opens a menu item; items without a rule are
+// not subject to rights.
+struct MenuRightsRule {
+    const char *item;
+    RightsForm form;
+    bool needsInsert; // Insx as well as Enterx
+};
+const std::vector<MenuRightsRule> &MenuRightsRules();
 
 // The text shown in the caption and the title of the program.
 inline constexpr const char *kProgramTitle = "Depora v2.3.1";
