@@ -176,7 +176,9 @@ Outcome AddUser(DbConnection &c, const QString &userName, const QString &passwor
               {name, MD5Hex(cp1254::encode(password))}, &error))
         return fail(dbError(error));
     const std::int32_t id = FindUser(c, name);
-    if (id <= 0 || !tx.commit())
+    if (id <= 0)
+        return fail(QStringLiteral("Kullanıcı eklenemedi: %1").arg(name));
+    if (!tx.commit())
         return fail(dbError(tx.error()));
     if (userId)
         *userId = id;

@@ -68,8 +68,25 @@ std::unique_ptr<DbConnection> DbConnection::open(const DbSettings &settings, con
     return nullptr;
 }
 
+QSqlQuery *DbConnection::prepared(const QString &text, QString *error)
+{
+    if (QSqlQuery *q = m_prepared.value(text))
+        return q;
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    if (!q->prepare(text)) {
+        if (error)
+            *error = q->lastError().text();
+        return nullptr;
+    }
+    return m_prepared[text] = q.release();
+}
+
 DbConnection::~DbConnection()
 {
+    // The kept statements go before the connection they belong to.
+    qDeleteAll(m_prepared);
+    m_prepared.clear();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();

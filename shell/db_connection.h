@@ -4,6 +4,7 @@
 // data source, with the dialect that goes with it.
 #include "shell/sql_dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -48,12 +49,18 @@ public:
     // Depth of the open DbTransaction scopes on this connection.
     int transactionDepth() const { return m_depth; }
 
+    // A statement prepared once and kept for the life of the connection, for
+    // hot lookups that run the same text with new bound values. Null when it
+    // cannot be prepared (`error` set). Call finish() on it after reading.
+    QSqlQuery *prepared(const QString &text, QString *error);
+
 private:
     DbConnection(const QString &name, const DbSettings &settings, std::unique_ptr<SqlDialect> dialect);
     friend class DbTransaction;
 
     QString m_name;
     QSqlDatabase m_db;
+    QHash<QString, QSqlQuery *> m_prepared;
     DbSettings m_settings;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_depth = 0;

@@ -146,6 +146,20 @@ const TableDef *FindTable(const QString &baseName)
     return nullptr;
 }
 
+bool IsDateColumn(const QString &column)
+{
+    static const QStringList dates = [] {
+        QStringList out;
+        for (const auto *list : {&DatabaseTables(), &CompanyTables()})
+            for (const TableDef &t : *list)
+                for (const ColumnDef &c : t.columns)
+                    if (c.type == ColumnType::Date && !out.contains(c.name, Qt::CaseInsensitive))
+                        out << c.name;
+        return out;
+    }();
+    return dates.contains(column, Qt::CaseInsensitive);
+}
+
 const QStringList &CountedTables()
 {
     static const QStringList names{QStringLiteral("anastokgirisi"), QStringLiteral("stokhareketi"),

@@ -36,6 +36,9 @@ const QList<TableDef> &DatabaseTables();
 const QList<TableDef> &CompanyTables();
 const TableDef *FindTable(const QString &baseName);
 
+// Whether a column of that name is a date in some table of the schema.
+bool IsDateColumn(const QString &column);
+
 // The tables whose ids come from the counter table, in lower case.
 const QStringList &CountedTables();
 

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 bool run(QSqlDatabase &db, const QString &statement, QString *error)
@@ -229,16 +231,22 @@ QString SqlDialect::addColumn(const QString &table, const QString &column, Colum
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, columnType(type, size));
 }
 
+namespace {
+bool plainChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+} // namespace
+
+// Plain loops: these run before every statement of the hot lookups.
 bool isValidCompanyCode(const QString &code)
 {
-    // Anchored whole: "$" alone would let a trailing line break through.
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,10}")));
-    return re.match(code).hasMatch();
+    return !code.isEmpty() && code.size() <= 10 && std::all_of(code.begin(), code.end(), plainChar);
 }
 
 bool isSqlIdentifier(const QString &name)
 {
-    static const QRegularExpression re(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]{0,62}")));
-    return re.match(name).hasMatch();
+    return !name.isEmpty() && name.size() <= 63 && !name.front().isDigit() &&
+           std::all_of(name.begin(), name.end(), plainChar);
 }

@@ -62,6 +62,25 @@ bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, 
     return ok;
 }
 
+QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString *error)
+{
+    DbConnection *c = appdb::current();
+    if (!c) {
+        *error = QStringLiteral("Veri tabanı bağlantısı yok.");
+        return nullptr;
+    }
+    QSqlQuery *q = c->prepared(text, error);
+    if (!q)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (q->exec())
+        return q;
+    *error = errorText(*q);
+    q->finish();
+    return nullptr;
+}
+
 QVariant field(const QSqlRecord &record, const QString &name)
 {
     // QSqlRecord::indexOf ignores case; PostgreSQL gives names in lower case.
@@ -168,10 +187,18 @@ Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QStri
     const QString code = ProgramGlobals::ActiveCompanyCode;
     if (!namesOk(tag, table, code))
         return 0;
-    QSqlQuery q;
-    if (!runQuery(q, tag, sqltext::GetFieldValueR(table, keyColumn, textKey, intKey, resultColumn, code)))
+    // A hot lookup: prepared once, the key bound.
+    const QVariant key = intKey >= 1 ? QVariant(intKey) : QVariant(textKey);
+    QString error;
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::GetFieldValueRPrepared(table, keyColumn, resultColumn, code), {key},
+                                       &error);
+    if (!q) {
+        ReportSqlFailure(tag, error, sqltext::GetFieldValueR(table, keyColumn, textKey, intKey, resultColumn, code));
         return 0;
-    return q.next() ? sqlrun::fixedOf(q.value(0)) : 0;
+    }
+    const Fixed value = q->next() ? sqlrun::fixedOf(q->value(0)) : 0;
+    q->finish();
+    return value;
 }
 
 std::int32_t GetRecordIDValue(const QString &table)
@@ -262,7 +289,19 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
         *error = QStringLiteral("Geçersiz şirket kodu");
         return 0;
     }
-    const QVariantMap name{{QStringLiteral("FNX"), table.toLower()}};
+    const QString name = table.toLower();
+    // Runs one of the counter's statements, prepared once per connection.
+    const auto run = [&](const QString &text) -> QSqlQuery * {
+        QSqlQuery *q = connection.prepared(text, error);
+        if (!q)
+            return nullptr;
+        q->bindValue(0, name);
+        if (q->exec())
+            return q;
+        *error = q->lastError().text();
+        q->finish();
+        return nullptr;
+    };
     // Two attempts: when two programs create a missing counter row at once,
     // the loser's insert fails on the key and its second attempt finds the row.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -271,25 +310,29 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
             *error = tx.error();
             return 0;
         }
-        QSqlQuery q(connection.db());
         // The increment comes first: it locks the counter row until commit,
         // so a second program waits and then reads its own value.
-        if (!sqlrun::execBound(q, sqltext::USPRef(companyCode), name, error))
+        QSqlQuery *q = run(sqltext::USPRef(companyCode));
+        if (!q)
             return 0;
-        if (q.numRowsAffected() == 0) {
-            QSqlQuery ins(connection.db());
-            if (!sqlrun::execBound(ins, sqltext::NewRefRow(companyCode), name, error))
+        const int changed = q->numRowsAffected();
+        q->finish();
+        if (changed == 0) {
+            QSqlQuery *ins = run(sqltext::NewRefRow(companyCode));
+            if (!ins)
                 continue;
+            ins->finish();
         }
-        QSqlQuery read(connection.db());
-        if (!sqlrun::execBound(read, sqltext::SPRef(companyCode), name, error))
+        QSqlQuery *read = run(sqltext::SPRef(companyCode));
+        if (!read)
             return 0;
-        if (!read.next()) {
+        const bool found = read->next();
+        const qint64 id = found ? read->value(0).toLongLong() : 0;
+        read->finish();
+        if (!found) {
             *error = QStringLiteral("Sayaç okunamadı");
             return 0;
         }
-        const qint64 id = read.value(0).toLongLong();
-        read.finish();
         if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) {
             *error = QStringLiteral("Sayaç sınır dışı: %1").arg(id);
             return 0;

@@ -89,6 +89,10 @@ QString companyFor(const QString &suffix);
 bool exec(QSqlQuery &query, const QString &text, QString *error);
 // The same with bound values for the named placeholders (":FNX" -> "FNX").
 bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, QString *error);
+// Runs a statement prepared once on the program's connection with the
+// positional values bound; null and `error` on failure. finish() it after
+// reading, so it holds no read lock.
+QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString *error);
 // The value of a result column by name, whatever case the database gives
 // names in; invalid when there is no such column.
 QVariant field(const QSqlRecord &record, const QString &name);

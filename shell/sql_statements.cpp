@@ -16,6 +16,19 @@ QString keyLiteral(const QString &textKey, std::int32_t intKey)
     return intKey >= 1 ? IntToSQL(intKey) : QuotedStr(textKey);
 }
 
+QString getFieldValueR(const QString &table, const QString &keyColumn, const QString &key,
+                       const QString &resultColumn, const QString &code)
+{
+    return QStringLiteral("SELECT  ") + resultColumn + QStringLiteral(" FROM ") + t(table, code) +
+           QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ") + key;
+}
+
+QString sqlMiktar(const QString &key, const QString &code)
+{
+    return QStringLiteral("SELECT SUM(GIREN) AS GIREN_MIK, SUM(CIKAN) AS CIKAN_MIK") + kLineBreak +
+           QStringLiteral("FROM stokhareketi_") + code + kLineBreak + QStringLiteral("WHERE STOK_KODU = ") + key;
+}
+
 } // namespace
 
 QString SQLFILTER3(const QString &table, const QString &where, const QString &code)
@@ -38,8 +51,13 @@ QString SQLFILTER(std::int32_t value, const QString &column, const QString &tabl
 QString GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
                        const QString &resultColumn, const QString &code)
 {
-    return QStringLiteral("SELECT  ") + resultColumn + QStringLiteral(" FROM ") + t(table, code) +
-           QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ") + keyLiteral(textKey, intKey);
+    return getFieldValueR(table, keyColumn, keyLiteral(textKey, intKey), resultColumn, code);
+}
+
+QString GetFieldValueRPrepared(const QString &table, const QString &keyColumn, const QString &resultColumn,
+                               const QString &code)
+{
+    return getFieldValueR(table, keyColumn, QStringLiteral("?"), resultColumn, code);
 }
 
 QString GetRecordIDValue(const QString &table, const QString &code)
@@ -171,9 +189,12 @@ QString GetStokHareketAllOf(std::int32_t id, const QString &code)
 
 QString SQL_MIKTAR(const QString &stokKodu, const QString &code)
 {
-    return QStringLiteral("SELECT SUM(GIREN) AS GIREN_MIK, SUM(CIKAN) AS CIKAN_MIK") + kLineBreak +
-           QStringLiteral("FROM stokhareketi_") + code + kLineBreak + QStringLiteral("WHERE STOK_KODU = ") +
-           QuotedStr(stokKodu);
+    return sqlMiktar(QuotedStr(stokKodu), code);
+}
+
+QString SQL_MIKTARPrepared(const QString &code)
+{
+    return sqlMiktar(QStringLiteral("?"), code);
 }
 
 QString GetStokHareketToplam(const QString &stokKodu, const QString &column, const QString &extraCondition,

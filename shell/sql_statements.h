@@ -18,6 +18,10 @@ QString SQLFILTER(std::int32_t value, const QString &column, const QString &tabl
 QString GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
                        const QString &resultColumn, const QString &code);
 QString GetRecordIDValue(const QString &table, const QString &code);
+// The hot lookups run prepared once with the key bound at "?"; the text
+// above is what they log and show.
+QString GetFieldValueRPrepared(const QString &table, const QString &keyColumn, const QString &resultColumn,
+                               const QString &code);
 QString GetLastRecordInf(const QString &table, const QString &column1, const QString &column2,
                          const QString &keyColumn, std::int32_t counter, const QString &code);
 // Without `withCompany` the table name is used as given (shared tables).
@@ -48,6 +52,7 @@ QString GetStokFieldsAllOf(const QString &column, const QString &textValue, std:
                            const QString &code);
 QString GetStokHareketAllOf(std::int32_t id, const QString &code);
 QString SQL_MIKTAR(const QString &stokKodu, const QString &code);
+QString SQL_MIKTARPrepared(const QString &code);
 // A zero quantity sum gives an average of 0, not a division error.
 QString GetStokHareketToplam(const QString &stokKodu, const QString &column, const QString &extraCondition,
                              const QString &code);

@@ -80,11 +80,16 @@ QString GetBar2StokNo(const QString &barcode)
     QString code;
     if (!activeCompany(tag, &code, barcode))
         return {};
-    QSqlQuery q;
     // The barcode is a bound parameter; the log shows the barcode itself.
-    if (!lookup(q, tag, sqltext::BAR2STOKNO(code), {{QStringLiteral("BARX"), barcode}}, barcode))
+    QString error;
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::BAR2STOKNO(code), {barcode}, &error);
+    if (!q) {
+        ReportSqlFailure(tag, error, barcode);
         return {};
-    return q.next() ? q.value(0).toString() : QString();
+    }
+    const QString stokKodu = q->next() ? q->value(0).toString() : QString();
+    q->finish();
+    return stokKodu;
 }
 
 void GetStokValue(const QString &column, const QString &value, TStokValue &record, int priceIndex)
@@ -193,12 +198,17 @@ void GetStokMiktar(const QString &stokKodu, Fixed &quantity, Fixed &critical)
     const QString key = QStringLiteral("STOK_KODU");
     critical = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("KRITIK"));
     const Fixed opening = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("YILB_MIK"));
-    QSqlQuery q = mustRun(sqltext::SQL_MIKTAR(stokKodu, checkedCompany()));
+    const QString code = checkedCompany();
+    QString error;
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::SQL_MIKTARPrepared(code), {stokKodu}, &error);
+    if (!q)
+        throw DbError(error, sqltext::SQL_MIKTAR(stokKodu, code));
     double in = 0, out = 0;
-    if (q.next()) {
-        in = q.value(0).toDouble();
-        out = q.value(1).toDouble();
+    if (q->next()) {
+        in = q->value(0).toDouble();
+        out = q->value(1).toDouble();
     }
+    q->finish();
     // One rounding of the whole sum, as the balance is defined.
     quantity = static_cast<Fixed>(std::nearbyint(in * kFixedScale + static_cast<double>(opening) - out * kFixedScale));
 }

@@ -1,0 +1,254 @@
+#include "label/label_group.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+const QString kCreate = QStringLiteral("CREATE TABLE IF NOT EXISTS labels (NM CHAR(90), TN CHAR(90))");
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("label-group-%1").arg(++counter);
+}
+
+} // namespace
+
+QString cutLabelText(const QString &text)
+{
+    if (text.size() <= kLabelFieldLength)
+        return text;
+    int n = kLabelFieldLength;
+    // Never split a character that takes two UTF-16 units.
+    if (text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+QString foldTurkish(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c == u'i')
+            c = QChar(0x0130);
+        else if (c == QChar(0x0131))
+            c = u'I';
+    }
+    return out.toUpper();
+}
+
+LabelGroup::LabelGroup() : m_connection(nextConnectionName()) {}
+
+LabelGroup::~LabelGroup()
+{
+    close();
+}
+
+bool LabelGroup::create(const QString &path, QString *error)
+{
+    LabelGroup g;
+    const QString name = g.m_connection;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(kCreate);
+            if (!ok && error)
+                *error = q.lastError().text();
+            db.close();
+        } else if (error) {
+            *error = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool LabelGroup::fail(const QString &what)
+{
+    m_error = what;
+    return false;
+}
+
+bool LabelGroup::open(const QString &path)
+{
+    close();
+    m_error.clear();
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("Dosya bulunamadı: %1").arg(path));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        m_error = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        return false;
+    }
+    // A file that is no label group (or no database at all) fails here.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT NM, TN FROM labels LIMIT 0"))) {
+        m_error = q.lastError().text();
+        q = QSqlQuery();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        return false;
+    }
+    m_path = path;
+    m_open = true;
+    return true;
+}
+
+void LabelGroup::close()
+{
+    if (!m_open)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
+    m_path.clear();
+}
+
+bool LabelGroup::ids(std::vector<qint64> &out)
+{
+    out.clear();
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT rowid FROM labels ORDER BY rowid")))
+        return fail(q.lastError().text());
+    while (q.next())
+        out.push_back(q.value(0).toLongLong());
+    return true;
+}
+
+qint64 LabelGroup::count()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM labels")) || !q.next()) {
+        fail(q.lastError().text());
+        return -1;
+    }
+    return q.value(0).toLongLong();
+}
+
+bool LabelGroup::read(qint64 fromId, qint64 toId, std::vector<std::pair<qint64, LabelRecord>> &out)
+{
+    out.clear();
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, NM, TN FROM labels WHERE rowid BETWEEN ? AND ? ORDER BY rowid"));
+    q.addBindValue(fromId);
+    q.addBindValue(toId);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    while (q.next())
+        out.push_back({q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
+    return true;
+}
+
+qint64 LabelGroup::append(const LabelRecord &r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO labels (NM, TN) VALUES (?, ?)"));
+    q.addBindValue(cutLabelText(r.NM));
+    q.addBindValue(cutLabelText(r.TN));
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return -1;
+    }
+    return q.lastInsertId().toLongLong();
+}
+
+bool LabelGroup::update(qint64 id, const LabelRecord &r)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE labels SET NM = ?, TN = ? WHERE rowid = ?"));
+    q.addBindValue(cutLabelText(r.NM));
+    q.addBindValue(cutLabelText(r.TN));
+    q.addBindValue(id);
+    return q.exec() || fail(q.lastError().text());
+}
+
+bool LabelGroup::remove(qint64 id)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("DELETE FROM labels WHERE rowid = ?"));
+    q.addBindValue(id);
+    return q.exec() || fail(q.lastError().text());
+}
+
+bool LabelGroup::removeAll()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    return q.exec(QStringLiteral("DELETE FROM labels")) || fail(q.lastError().text());
+}
+
+bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &progress, bool replaceExisting)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    auto rollback = [&](const QString &why) {
+        db.rollback();
+        return fail(why);
+    };
+    QSqlQuery q(db);
+    if (replaceExisting && !q.exec(QStringLiteral("DELETE FROM labels")))
+        return rollback(q.lastError().text());
+    if (!q.prepare(QStringLiteral("INSERT INTO labels (NM, TN) VALUES (?, ?)")))
+        return rollback(q.lastError().text());
+    using clock = std::chrono::steady_clock;
+    auto lastReport = clock::now();
+    for (qint64 i = 0; i < count; ++i) {
+        LabelRecord r;
+        try {
+            r = source(i);
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        q.bindValue(0, cutLabelText(r.NM));
+        q.bindValue(1, cutLabelText(r.TN));
+        if (!q.exec())
+            return rollback(q.lastError().text());
+        // Report often enough to keep the window alive, rarely enough to cost nothing.
+        if (progress && (i & 255) == 255 && clock::now() - lastReport > std::chrono::milliseconds(50)) {
+            progress(i + 1);
+            lastReport = clock::now();
+        }
+    }
+    if (!db.commit())
+        return rollback(db.lastError().text());
+    if (progress)
+        progress(count);
+    return true;
+}
+
+qint64 LabelGroup::findPrefix(int column, const QString &prefix)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(column == 0 ? QStringLiteral("SELECT rowid, NM FROM labels ORDER BY rowid")
+                            : QStringLiteral("SELECT rowid, TN FROM labels ORDER BY rowid"))) {
+        fail(q.lastError().text());
+        return -1;
+    }
+    const QString wanted = foldTurkish(prefix);
+    while (q.next())
+        if (foldTurkish(q.value(1).toString()).startsWith(wanted))
+            return q.value(0).toLongLong();
+    return -1;
+}

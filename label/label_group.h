@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// One label: the barcode data and the text printed with it.
+struct LabelRecord {
+    QString NM;
+    QString TN;
+    bool operator==(const LabelRecord &) const = default;
+};
+
+// Both columns hold at most this many characters; longer texts are cut.
+constexpr int kLabelFieldLength = 90;
+QString cutLabelText(const QString &text);
+
+// A label group on disk: one SQLite file ("Veriler/<group>.dat") with one
+// table of two text columns and no key of its own; records keep the order in
+// which they were added (the row id), duplicates are allowed.
+class LabelGroup
+{
+public:
+    LabelGroup();
+    ~LabelGroup();
+    LabelGroup(const LabelGroup &) = delete;
+    LabelGroup &operator=(const LabelGroup &) = delete;
+
+    // Creates the group's file and table unless they exist.
+    static bool create(const QString &path, QString *error = nullptr);
+
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_open; }
+    const QString &path() const { return m_path; }
+    const QString &lastError() const { return m_error; }
+
+    // Row ids of every record in table order; empty with lastError() on failure.
+    bool ids(std::vector<qint64> &out);
+    qint64 count();
+    // The records whose ids lie between the two ids, in table order.
+    bool read(qint64 fromId, qint64 toId, std::vector<std::pair<qint64, LabelRecord>> &out);
+
+    qint64 append(const LabelRecord &r); // new row id, or -1
+    bool update(qint64 id, const LabelRecord &r);
+    bool remove(qint64 id);
+    bool removeAll();
+
+    // Bulk appends run in one transaction: all of them are stored or none.
+    // `progress` is called now and then with the number done so far.
+    using Source = std::function<LabelRecord(qint64 index)>;
+    using Progress = std::function<void(qint64 done)>;
+    bool appendMany(qint64 count, const Source &source, const Progress &progress = {},
+                    bool replaceExisting = false);
+
+    // The first record, in table order, whose column (0 = NM, 1 = TN) begins
+    // with `prefix`, ignoring the case of letters by the Turkish rules; -1 when none.
+    qint64 findPrefix(int column, const QString &prefix);
+
+private:
+    bool fail(const QString &what);
+
+    QString m_connection;
+    QString m_path;
+    QString m_error;
+    bool m_open = false;
+};
+
+// Upper case by the Turkish rules (i/İ, ı/I), for comparisons that ignore case.
+QString foldTurkish(const QString &text);

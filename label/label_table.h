@@ -1,0 +1,93 @@
+#pragma once
+#include "label/label_group.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <vector>
+
+// The open label group as the grid and the commands see it: a current record,
+// and a pending edit of that record (a changed record, or a new one at the
+// end) that is saved by Save or by moving to another record, and dropped by
+// Cancel. Rows are read from the file in blocks as the grid asks for them, so
+// a group of millions of labels costs only its row ids in memory.
+class LabelTable : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum Column { NM = 0, TN = 1 };
+
+    explicit LabelTable(QObject *parent = nullptr);
+
+    bool open(const QString &path);
+    void close(); // drops a pending edit
+    bool isOpen() const { return m_group.isOpen(); }
+    LabelGroup &group() { return m_group; }
+    const QString &lastError() const { return m_error; }
+
+    // Stored records (a new record that is not saved yet does not count).
+    int recordCount() const { return static_cast<int>(m_ids.size()); }
+    int currentRow() const { return m_current; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // True while the current record has changes that are not saved.
+    bool isModified() const { return isEditing() && m_modified; }
+
+    LabelRecord record(int row) const;
+    LabelRecord currentRecord() const;
+    QString field(int column) const;
+
+    // Moves save a pending change first (an untouched new record is dropped);
+    // false, with lastError(), when that save fails.
+    bool moveTo(int row);
+    bool first() { return moveTo(0); }
+    bool prior() { return moveTo(m_current - 1); }
+    bool next() { return moveTo(m_current + 1); }
+    bool last() { return moveTo(recordCount() - 1); }
+    bool checkBrowseMode();
+
+    bool append();  // an empty new record at the end, being edited
+    bool edit();    // on an empty group this starts a new record
+    void setField(int column, const QString &text);
+    bool post();
+    void cancel();
+
+    bool deleteCurrent();
+    bool deleteAll();
+    // Bulk changes in one transaction; the grid is rebuilt afterwards.
+    bool appendMany(qint64 count, const LabelGroup::Source &source, const LabelGroup::Progress &progress = {});
+    bool replaceAll(const std::vector<LabelRecord> &records, const LabelGroup::Progress &progress = {});
+    // Moves to the first record whose column begins with the text; false
+    // when there is none (the current record stays).
+    bool locate(int column, const QString &prefix);
+
+    // The model of the grid.
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void currentRowChanged(int row);
+    void stateChanged();
+    // The number of stored records may have changed.
+    void recordsChanged();
+
+private:
+    bool fail(const QString &why);
+    bool reload(int currentAfter);
+    void setCurrent(int row);
+    const LabelRecord *cached(int row) const;
+
+    LabelGroup m_group;
+    std::vector<qint64> m_ids;
+    State m_state = State::Inactive;
+    int m_current = -1;
+    LabelRecord m_buffer;
+    bool m_modified = false;
+    QString m_error;
+    mutable QHash<int, std::vector<LabelRecord>> m_blocks;
+};

@@ -1,0 +1,168 @@
+#pragma once
+#include "label/label_group.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class LabelTable;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class Tfind_rec;
+class Tgrup_islemleri;
+class Tinput_form;
+class Tkayitkopyala;
+class Tnumfrom;
+class Tucretsiz_bilgi;
+
+// The label program's one window: the open label group in a grid, its
+// record and group commands, the imports, and the printing page.
+class Tbarform : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // `arguments` are the command line after the program name.
+    explicit Tbarform(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~Tbarform() override;
+
+    // Today's date for the daily group; tests set another clock.
+    static void setClock(std::function<QDate()> clock);
+
+    // The start-up work of the first showing; false when it stopped on an
+    // error (already shown), and the program should end.
+    bool FormShow();
+    bool startupFailed() const { return m_startupFailed; }
+
+    // State of the window (names as the program has always used them).
+    QString pbdzn;           // program folder, ending in "/"
+    QString DATADIR;         // pbdzn + "Veriler"
+    QString OPENFILEX;       // file name of the open group
+    QString web_pg;          // number-service address; empty = free mode
+    QString yapilandirma_fl; // active layout file name (in pbdzn)
+    QString rapxTemplate;    // full path of "rapx.rtm" when present
+    QString rap2Template;    // full path of "rap2.rtm" when present
+    bool serviceMode() const { return !web_pg.isEmpty(); }
+
+    LabelTable *table() const { return m_table; }
+
+    // Shared by every command that must not run over an unsaved edit
+    // (delete, copy, printing, switching groups): shows the warning and
+    // returns true when the current record has unsaved changes.
+    bool refusePendingChange();
+
+    // Runs a long job with the progress bar (0..maximum) while the window
+    // stays alive but takes no input and cannot be closed; the job reports
+    // progress through the function it is given. Errors of the job are
+    // shown from the table's last error.
+    bool runLong(qint64 maximum, bool hideGrid,
+                 const std::function<bool(const LabelGroup::Progress &)> &job);
+
+    // Closes the open group and opens another of the data folder.
+    bool openGroup(const QString &fileName);
+    // Loads the active layout file into the printing page.
+    void loadLayoutFile();
+    void setLayoutPanel(const QString &fileName);
+
+    // Commands.
+    void RzBitBtn1Click();  // new record
+    void RzBitBtn2Click();  // save
+    void RzBitBtn4Click();  // cancel
+    void RzBitBtn16Click(); // first
+    void RzBitBtn6Click();  // previous
+    void RzBitBtn7Click();  // next
+    void RzBitBtn8Click();  // last
+    void Sil1Click();       // delete the current record
+    void TumunuSil1Click(); // delete all
+    void RzBitBtn13Click(); // copy N times
+    void RzBitBtn19Click(); // find
+    void RzBitBtn9Click();  // new group
+    void RzBitBtn10Click(); // open group
+    void RzBitBtn11Click(); // delete group
+    void RzBitBtn21Click(); // spreadsheet import
+    void RzBitBtn20Click(); // serial numbering
+    void StokExImport();    // hand-over import from the stock program
+
+    // Controls of the records page.
+    QTabWidget *RzPageControl1;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    QTableView *wwDBGrid1;
+    QPushButton *RzBitBtn1, *RzBitBtn2, *RzBitBtn4, *RzBitBtn21;
+    QPushButton *RzBitBtn16, *RzBitBtn6, *RzBitBtn7, *RzBitBtn8;
+    QPushButton *RzBitBtn13, *RzBitBtn20, *RzBitBtn19;
+    QPushButton *RzBitBtn9, *RzBitBtn10, *RzBitBtn11;
+    QToolButton *RzMenuButton2; // "Sil"
+    QToolButton *RzMenuButton1; // "Raporlar"
+    QToolButton *RzBitBtn22;    // "WEB'den Numara Al"
+    QToolButton *RzMenuButton3; // the maker's products
+    QAction *Sil1, *TumunuSil1;
+    QComboBox *typex;
+    QLabel *Label12;
+    QProgressBar *pb1;
+    QPlainTextEdit *Memo1;
+
+    // The print menu; each action's data is its tag (1..6).
+    QMenu *pprapx;
+    QList<QAction *> printActions;
+    // The number-service menu.
+    QMenu *ppweb;
+    QAction *webYeniNumara, *webSeriNumara, *webBellektenOku; // F5, F6, F7
+    QAction *webYazdir, *webOnizle, *webHicbiri;             // after-fetch choice 1, 2, 3
+    QAction *webFormNumaralari, *webSiradakiNumara;          // always disabled
+
+    // Controls of the printing page.
+    QButtonGroup *rapor_turu;
+    QWidget *layoutPanel; // the layout controls
+    QCheckBox *c_auto_file;
+    QPushButton *RzBitBtn17, *RzBitBtn3, *RzBitBtn12, *RzBitBtn15, *RzBitBtn18;
+
+    // Below the pages.
+    QLabel *Label33, *Label34;
+    QPushButton *btnDikkat;
+    QLabel *statusPanel0, *statusPanel1;
+
+    // Dialogs, created once.
+    Tinput_form *input_form;
+    Tgrup_islemleri *grup_islemleri;
+    Tfind_rec *find_rec;
+    Tnumfrom *numfrom;
+    Tkayitkopyala *kayitkopyala;
+    Tucretsiz_bilgi *ucretsiz_bilgi;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildRecordsPage();
+    void buildSettingsPage();
+    void buildBottom();
+    void buildMenus();
+    void connectGrid();
+    void applyMode();
+    void showRecordCount();
+    void focusGrid(bool firstColumn);
+    void showTableError();
+    void pickAfterFetch(int choice);
+    bool pickGroup(QString &name);
+
+    LabelTable *m_table;
+    QStringList m_arguments;
+    bool m_shown = false;
+    bool m_startupFailed = false;
+    bool m_busy = false;
+    bool m_syncing = false;
+};

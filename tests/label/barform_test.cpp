@@ -1,0 +1,646 @@
+#include "fixtures.h"
+#include "label/frm_find_rec.h"
+#include "label/frm_grup_islemleri.h"
+#include "label/frm_kayitkopyala.h"
+#include "label/frm_numfrom.h"
+#include "label/label_table.h"
+#include "label/unit1.h"
+#include "platform/appdirs.h"
+#include "platform/filedialogs.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/input/frm_input_form.h"
+#include "xls_builder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QString kPending = QStringLiteral(
+    "\r\nAktif kayıtta değişiklik yapılmış.\r\n\r\nDeğişikliği iptal edin veya kaydedin.\r\n\r\n*** İşlem "
+    "gerçekleştirilmedi.");
+}
+
+class BarformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        msg::setCaptions(msg::labelCaptions());
+        appdirs::setAppDir(dir.path());
+        Tbarform::setClock({});
+    }
+    void TearDown() override
+    {
+        appdirs::setAppDir({});
+        Tbarform::setClock({});
+    }
+
+    std::unique_ptr<Tbarform> start(const QStringList &args = {})
+    {
+        auto w = std::make_unique<Tbarform>(args);
+        w->show();
+        return w;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void settings(const QString &key, const QString &value, const QString &file = QStringLiteral("ayarlar.ini"))
+    {
+        IniFile(path(file)).writeString(QStringLiteral("genel"), key, value);
+    }
+    static void fillGroup(Tbarform &w, int n)
+    {
+        ASSERT_TRUE(w.table()->appendMany(n, [](qint64 i) {
+            return LabelRecord{QStringLiteral("N%1").arg(i + 1), QStringLiteral("T%1").arg(i + 1)};
+        }));
+    }
+    static std::vector<LabelRecord> records(Tbarform &w)
+    {
+        std::vector<LabelRecord> out;
+        for (int i = 0; i < w.table()->recordCount(); ++i)
+            out.push_back(w.table()->record(i));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    msg::Recorder messages;
+};
+
+TEST_F(BarformTest, FirstStartInAnEmptyFolder)
+{
+    auto w = start();
+    EXPECT_FALSE(w->startupFailed());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Veriler/Default.dat"))).isFile());
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("Default.DAT"));
+    EXPECT_EQ(w->statusPanel0->text(), QStringLiteral("Veri Dosyası : Default.DAT"));
+    EXPECT_EQ(w->statusPanel1->text(), QString());
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 0"));
+    EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("dudode_ayarlar.ini"));
+    EXPECT_FALSE(w->serviceMode());
+    EXPECT_FALSE(w->RzBitBtn22->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->btnDikkat->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->RzMenuButton3->isVisibleTo(w.get()));
+    EXPECT_EQ(w->rapor_turu->checkedId(), 1);
+    EXPECT_FALSE(w->c_auto_file->isChecked());
+    EXPECT_EQ(w->size(), QSize(643, 474));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ayarlar.ini")))); // nothing written at start
+    EXPECT_EQ(messages.count(), 0);
+    // Commands that are not part of the program yet stay disabled.
+    for (QAction *a : w->printActions)
+        EXPECT_FALSE(a->isEnabled());
+    EXPECT_FALSE(w->RzBitBtn17->isEnabled());
+
+    if (!qEnvironmentVariableIsEmpty("VOVADA_SHOT")) {
+        fillGroup(*w, 30);
+        w->table()->moveTo(3);
+        w->table()->setField(LabelTable::TN, QStringLiteral("ŞİŞE ÇAYDANLIK ığüşöç ") + QString(60, u'W'));
+        w->table()->post();
+        const QString shot = qEnvironmentVariable("VOVADA_SHOT");
+        w->grab().save(shot);
+        w->RzPageControl1->setCurrentIndex(1);
+        w->grab().save(shot + QStringLiteral(".2.png"));
+    }
+}
+
+TEST_F(BarformTest, SettingsOfSectionGenelWhateverTheFileNameCase)
+{
+    IniFile ini(path(QStringLiteral("AYARLAR.INI")));
+    ini.writeString(QStringLiteral("GENEL"), QStringLiteral("web_pg"), QStringLiteral("http://krds.local/no.asp"));
+    ini.writeString(QStringLiteral("GENEL"), QStringLiteral("aktif_dosya"), QStringLiteral("benim.ini"));
+    ini.writeInteger(QStringLiteral("GENEL"), QStringLiteral("rapor_turu"), 5);
+    ini.writeInteger(QStringLiteral("GENEL"), QStringLiteral("webyazdir"), 2);
+    ini.writeInteger(QStringLiteral("GENEL"), QStringLiteral("webform1"), 0);
+    writeBytes(path(QStringLiteral("benim.ini")), "[AYARLAR]\n");
+    auto w = start();
+    EXPECT_TRUE(w->serviceMode());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Vovada Etiket Basımı  v2.0 - ")));
+    EXPECT_TRUE(w->RzBitBtn22->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->btnDikkat->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->RzMenuButton3->isVisibleTo(w.get()));
+    EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("benim.ini"));
+    EXPECT_EQ(w->statusPanel1->text(), QStringLiteral("Ayar Dosyası: benim.ini"));
+    EXPECT_EQ(w->rapor_turu->checkedId(), 5);
+    EXPECT_TRUE(w->webOnizle->isChecked());
+    EXPECT_TRUE(w->webSiradakiNumara->isChecked());
+
+    // The after-fetch choice is written at once, into the file that exists.
+    w->webHicbiri->trigger();
+    EXPECT_EQ(ini.readInteger(QStringLiteral("genel"), QStringLiteral("webyazdir"), 0), 3);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ayarlar.ini"))));
+}
+
+TEST_F(BarformTest, MissingLayoutFileFallsBackToTheDefaultName)
+{
+    settings(QStringLiteral("aktif_dosya"), QStringLiteral("yok.ini"));
+    auto w = start();
+    EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("dudode_ayarlar.ini"));
+    EXPECT_EQ(w->statusPanel1->text(), QString());
+
+    writeBytes(path(QStringLiteral("Dudode_Ayarlar.ini")), "[AYARLAR]\n");
+    auto w2 = start();
+    EXPECT_EQ(w2->statusPanel1->text(), QStringLiteral("Ayar Dosyası: dudode_ayarlar.ini"));
+}
+
+TEST_F(BarformTest, DailyGroupIsNamedAfterTheDay)
+{
+    settings(QStringLiteral("c_auto_file"), QStringLiteral("1"));
+    QDate day(2026, 3, 12);
+    Tbarform::setClock([&] { return day; });
+    {
+        auto w = start();
+        EXPECT_EQ(w->OPENFILEX, QStringLiteral("120326.dat"));
+        EXPECT_TRUE(w->c_auto_file->isChecked());
+        fillGroup(*w, 2);
+    }
+    {
+        auto w = start(); // the same day: the same group
+        EXPECT_EQ(w->OPENFILEX, QStringLiteral("120326.dat"));
+        EXPECT_EQ(w->table()->recordCount(), 2);
+        EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 2"));
+    }
+    day = day.addDays(1);
+    auto w = start();
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("130326.dat"));
+    EXPECT_EQ(w->table()->recordCount(), 0);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Veriler/120326.dat"))).isFile());
+    LabelGroup def;
+    ASSERT_TRUE(def.open(path(QStringLiteral("Veriler/Default.dat"))));
+    EXPECT_EQ(def.count(), 0);
+}
+
+TEST_F(BarformTest, DefaultGroupFileFoundWhateverItsCase)
+{
+    QDir().mkpath(path(QStringLiteral("Veriler")));
+    ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/default.dat"))));
+    auto w = start();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Veriler/Default.dat"))));
+    EXPECT_EQ(w->table()->group().path(), path(QStringLiteral("Veriler/default.dat")));
+}
+
+TEST_F(BarformTest, StartUpStopsWhenTheDataFolderCannotBeMade)
+{
+    writeBytes(path(QStringLiteral("Veriler")), "a file in the way");
+    auto w = start();
+    EXPECT_TRUE(w->startupFailed());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+}
+
+TEST_F(BarformTest, HandOverImportReplacesTheOpenGroup)
+{
+    {
+        auto w = start();
+        fillGroup(*w, 5);
+    }
+    const QByteArray bytes = handoverRecord("8690000000001", cp1254::encode(QStringLiteral("ŞİŞE [12,50 TL]"))) +
+                             handoverRecord("", "adsız", 'Q') + handoverRecord("ABC", "x");
+    writeBytes(path(QStringLiteral("TStokEx.txt")), bytes);
+    auto w = start({QStringLiteral("0")});
+    EXPECT_EQ(messages.count(), 0);
+    const std::vector<LabelRecord> expected = {
+        {QStringLiteral("8690000000001"), QStringLiteral("ŞİŞE [12,50 TL]")},
+        {QString(), cp1254::decode("adsız")},
+        {QStringLiteral("ABC"), QStringLiteral("x")}};
+    EXPECT_EQ(records(*w), expected);
+    EXPECT_EQ(w->table()->currentRow(), 0);
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 3"));
+    // The file stays as it was.
+    QFile f(path(QStringLiteral("TStokEx.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
+TEST_F(BarformTest, HandOverImportRunsOnlyForTheArgumentZero)
+{
+    {
+        auto w = start();
+        fillGroup(*w, 2);
+    }
+    writeBytes(path(QStringLiteral("tstokex.TXT")), handoverRecord("1", "a"));
+    for (const QStringList &args : {QStringList(), QStringList{QStringLiteral("00")}, QStringList{QStringLiteral("1")}}) {
+        auto w = start(args);
+        EXPECT_EQ(w->table()->recordCount(), 2) << args.join(u' ').toStdString();
+    }
+    auto w = start({QStringLiteral("0"), QStringLiteral("x")});
+    EXPECT_EQ(w->table()->recordCount(), 1); // the file name's case does not matter
+}
+
+TEST_F(BarformTest, UnreadableHandOverFileLeavesTheGroupAndSaysWhy)
+{
+    struct Case {
+        const char *what;
+        bool present;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"missing", false, {}},
+        {"empty", true, {}},
+        {"170 bytes", true, handoverRecord("1", "a") + handoverRecord("2", "b") + "xx"},
+        {"bad length", true, handoverRecord("1", "a") + QByteArray(1, char(40)) + QByteArray(83, 'a')},
+    };
+    {
+        auto w = start();
+        fillGroup(*w, 2);
+    }
+    for (const Case &c : cases) {
+        QFile::remove(path(QStringLiteral("TStokEx.txt")));
+        if (c.present)
+            writeBytes(path(QStringLiteral("TStokEx.txt")), c.bytes);
+        messages.clear();
+        auto w = start({QStringLiteral("0")});
+        EXPECT_EQ(w->table()->recordCount(), 2) << c.what;
+        ASSERT_EQ(messages.count(), 1) << c.what;
+        EXPECT_EQ(messages.last().title, QStringLiteral("Dikkat")) << c.what;
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("TStokEx.txt"))) << c.what;
+    }
+}
+
+TEST_F(BarformTest, RecordButtonsAndTheCountLabel)
+{
+    auto w = start();
+    w->RzBitBtn2->click(); // save on an empty group saves one empty record
+    EXPECT_EQ(w->table()->recordCount(), 1);
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 1"));
+
+    w->RzBitBtn1->click();
+    LabelTable *t = w->table();
+    t->setData(t->index(1, 0), QStringLiteral("YENİ"));
+    t->setData(t->index(1, 1), QStringLiteral("Tanım"));
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 1")); // not saved yet
+    w->RzBitBtn2->click();
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 2"));
+
+    // Editing a cell and clicking another row saves the change, as the grid always did.
+    t->setData(t->index(1, 1), QStringLiteral("değişti"));
+    w->wwDBGrid1->setCurrentIndex(t->index(0, 0));
+    EXPECT_FALSE(t->isEditing());
+    EXPECT_EQ(t->record(1).TN, QStringLiteral("değişti"));
+
+    w->RzBitBtn8->click();
+    EXPECT_EQ(t->currentRow(), 1);
+    w->RzBitBtn16->click();
+    EXPECT_EQ(t->currentRow(), 0);
+    w->RzBitBtn7->click();
+    EXPECT_EQ(t->currentRow(), 1);
+    w->RzBitBtn6->click();
+    EXPECT_EQ(t->currentRow(), 0);
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0);
+
+    t->setData(t->index(0, 0), QStringLiteral("vazgeçilecek"));
+    w->RzBitBtn4->click();
+    EXPECT_EQ(t->record(0).NM, QString());
+
+    // A new record left untouched goes away when another row is clicked.
+    w->RzBitBtn1->click();
+    EXPECT_EQ(t->rowCount(), 3);
+    w->wwDBGrid1->setCurrentIndex(t->index(0, 1));
+    EXPECT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->currentRow(), 0);
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(BarformTest, PendingChangeRefusesDeleteCopyAndGroupSwitches)
+{
+    auto w = start();
+    fillGroup(*w, 3);
+    ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/Başka.dat"))));
+    LabelTable *t = w->table();
+    t->setData(t->index(1, 0), QStringLiteral("değişti"));
+    int dialogs = 0;
+    modal::ScopedHandler h([&](QDialog *) {
+        ++dialogs;
+        return QDialog::Accepted;
+    });
+    for (QAction *a : {w->Sil1, w->TumunuSil1})
+        a->trigger();
+    for (QPushButton *b : {w->RzBitBtn13, w->RzBitBtn9, w->RzBitBtn10})
+        b->click();
+    EXPECT_EQ(messages.texts(), QStringList(5, kPending));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(t->recordCount(), 3);
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("Default.DAT"));
+    EXPECT_TRUE(t->isModified());
+}
+
+TEST_F(BarformTest, DeleteAndDeleteAllAskFirst)
+{
+    auto w = start();
+    fillGroup(*w, 4);
+    w->table()->moveTo(1);
+    messages.answer(msg::No);
+    w->Sil1->trigger();
+    EXPECT_EQ(w->table()->recordCount(), 4);
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nDevam edilsin mi?"));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Doğrulama"));
+    EXPECT_EQ(messages.last().defaultButton, msg::No);
+    messages.answer(msg::Yes);
+    w->Sil1->trigger();
+    EXPECT_EQ(w->table()->recordCount(), 3);
+    EXPECT_EQ(w->table()->currentRecord().NM, QStringLiteral("N3"));
+    EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 3"));
+
+    messages.answer(msg::Yes);
+    w->TumunuSil1->trigger();
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nTüm satırlar silinecek.\r\n\r\nDevam edilsin mi?"));
+    EXPECT_EQ(w->table()->recordCount(), 0);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Veriler/Default.dat"))));
+
+    // On an empty group neither asks.
+    messages.clear();
+    w->Sil1->trigger();
+    w->TumunuSil1->trigger();
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(BarformTest, CopyAppendsTheCurrentRecordNTimes)
+{
+    auto w = start();
+    fillGroup(*w, 10);
+    w->table()->moveTo(4);
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *k = qobject_cast<Tkayitkopyala *>(d);
+        EXPECT_NE(k, nullptr);
+        k->e1->setValue(3);
+        k->btn_ok->click();
+        return d->result();
+    });
+    w->RzBitBtn13->click();
+    const auto all = records(*w);
+    ASSERT_EQ(all.size(), 13u);
+    for (int i = 10; i < 13; ++i)
+        EXPECT_EQ(all[static_cast<size_t>(i)], (LabelRecord{QStringLiteral("N5"), QStringLiteral("T5")}));
+    EXPECT_EQ(w->table()->currentRow(), 12);
+    EXPECT_TRUE(w->wwDBGrid1->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->pb1->isVisibleTo(w.get()));
+    EXPECT_EQ(w->kayitkopyala->e1->value(), 3); // kept for next time
+}
+
+TEST_F(BarformTest, FindMovesToTheFirstMatch)
+{
+    auto w = start();
+    ASSERT_TRUE(w->table()->appendMany(3, [](qint64 i) {
+        const char *nm[] = {"XABC", "ABC123", "Q"};
+        return LabelRecord{QString::fromLatin1(nm[i]), QStringLiteral("tanım %1").arg(i)};
+    }));
+    w->table()->moveTo(2);
+    auto find = [&](bool description, const QString &text) {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *f = qobject_cast<Tfind_rec *>(d);
+            (description ? f->sxTanim : f->sxNumara)->setChecked(true);
+            f->ex->setText(text);
+            f->btn_ok->click();
+            return d->result();
+        });
+        w->RzBitBtn19->click();
+        return w->table()->currentRow();
+    };
+    EXPECT_EQ(find(false, QStringLiteral("abc")), 1);
+    EXPECT_EQ(find(true, QStringLiteral("TANIM 2")), 2);
+    EXPECT_EQ(find(false, QStringLiteral("yok")), 2);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(BarformTest, NewGroupCleansTheNameAndOffersToOpenIt)
+{
+    auto w = start();
+    auto newGroup = [&](const QString &typed) {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *in = qobject_cast<Tinput_form *>(d);
+            EXPECT_EQ(in->windowTitle(), QStringLiteral("Yebi Grup Oluştur"));
+            in->txt_msg->setText(typed);
+            in->btn_ok->click();
+            return d->result();
+        });
+        w->RzBitBtn9->click();
+    };
+    messages.answer(msg::No);
+    newGroup(QStringLiteral(" Şişe ürün/1 "));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Veriler/Şişe__r_n_1.dat"))).isFile());
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("\r\nİşlem başarıyla tamamlandı.\r\n\r\nOluşturulan gruba geçmek istermisiniz."));
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("Default.DAT"));
+
+    messages.answer(msg::Yes);
+    newGroup(QStringLiteral("CDGrubu"));
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("CDGrubu.dat"));
+    EXPECT_EQ(w->statusPanel0->text(), QStringLiteral("Veri Dosyası : CDGrubu.dat"));
+
+    messages.clear();
+    newGroup(QStringLiteral("default"));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nGirdiğiniz grup tanımlı.\r\n\r\nİşlem gerçekleştirilemedi."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+
+    messages.clear();
+    newGroup(QString(31, u'a'));
+    newGroup(QStringLiteral("   "));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(QDir(path(QStringLiteral("Veriler"))).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(BarformTest, OpenAndDeleteGroups)
+{
+    auto w = start();
+    int shown = 0;
+    QString pick;
+    modal::ScopedHandler h([&](QDialog *d) {
+        ++shown;
+        auto *g = qobject_cast<Tgrup_islemleri *>(d);
+        const auto items = g->filex->findItems(pick, Qt::MatchExactly);
+        if (items.isEmpty())
+            return int(QDialog::Rejected);
+        g->filex->setCurrentItem(items.first());
+        g->btn_ok->click();
+        return d->result();
+    });
+
+    w->RzBitBtn10->click(); // only the default group: nothing to choose
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nTanımlı grup yok."));
+    EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/CDGrubu.dat"))));
+    ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/Eski.DAT"))));
+    pick = QStringLiteral("CDGrubu.dat");
+    w->RzBitBtn10->click();
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("CDGrubu.dat"));
+    EXPECT_EQ(w->grup_islemleri->fileCount(), 3);
+
+    struct Refusal {
+        const char *pick;
+        const char *text;
+    };
+    const Refusal refusals[] = {
+        {"Default.dat", "\r\nSeçmiş olduğunuz dosya SİLİNEMEZ. ŞUAN AKTİF."},
+        {"CDGrubu.dat", "\r\nSeçmiş olduğunuz Grup Dosyası Şuan Aktif.\r\n\r\nişlem gerçekleştirilemedi."},
+    };
+    for (const Refusal &r : refusals) {
+        pick = QString::fromUtf8(r.pick);
+        w->RzBitBtn11->click();
+        EXPECT_EQ(messages.last().text, QString::fromUtf8(r.text));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("Veriler/") + pick)));
+    }
+
+    pick = QStringLiteral("Eski.DAT");
+    writeBytes(path(QStringLiteral("Veriler/Eski.idx")), "old index");
+    messages.answer(msg::No);
+    w->RzBitBtn11->click();
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Veriler/Eski.DAT"))));
+    messages.answer(msg::Yes);
+    w->RzBitBtn11->click();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Veriler/Eski.DAT"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Veriler/Eski.idx"))));
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nİşlem başarıyla tamamlandı."));
+
+    // A file that is no group leaves the open group open.
+    writeBytes(path(QStringLiteral("Veriler/bozuk.dat")), QByteArray(4096, 'x'));
+    pick = QStringLiteral("bozuk.dat");
+    w->RzBitBtn10->click();
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    EXPECT_EQ(w->OPENFILEX, QStringLiteral("CDGrubu.dat"));
+    EXPECT_TRUE(w->table()->isOpen());
+}
+
+TEST_F(BarformTest, SpreadsheetImportAppendsTheFirstTwoColumns)
+{
+    auto w = start();
+    fillGroup(*w, 1);
+    const QString xlsx = path(QStringLiteral("liste.xlsx"));
+    writeXlsx(xlsx, [](lxw_workbook *, lxw_worksheet *ws) {
+        worksheet_write_number(ws, 0, 0, 8690000000001, nullptr);
+        worksheet_write_string(ws, 0, 1, " Çay ", nullptr);
+        worksheet_write_string(ws, 2, 0, "ABC", nullptr);
+        worksheet_write_string(ws, 2, 2, "okunmaz", nullptr);
+    });
+    XlsBuilder x;
+    x.sharedText(0, 0, QStringLiteral("ŞİŞE"));
+    x.inlineText(0, 1, QStringLiteral("şişe"));
+    const QString xls = path(QStringLiteral("eski.xls"));
+    writeBytes(xls, x.build());
+    writeBytes(path(QStringLiteral("bozuk.xls")), "not a workbook");
+
+    QString chosen;
+    filedlg::ScopedHandler files([&](const filedlg::Request &) { return chosen; });
+
+    chosen = xlsx;
+    messages.answer(msg::No);
+    w->RzBitBtn21->click();
+    EXPECT_EQ(w->table()->recordCount(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(messages.last().defaultButton, msg::No);
+
+    messages.clear();
+    messages.answer(msg::Yes);
+    w->RzBitBtn21->click();
+    messages.answer(msg::Yes);
+    chosen = xls;
+    w->RzBitBtn21->click();
+    const auto all = records(*w);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1], (LabelRecord{QStringLiteral("8690000000001"), QStringLiteral("Çay")}));
+    EXPECT_EQ(all[2], (LabelRecord{QStringLiteral("ABC"), QString()}));
+    EXPECT_EQ(all[3], (LabelRecord{QStringLiteral("ŞİŞE"), QStringLiteral("şişe")}));
+    EXPECT_EQ(messages.texts().count(QStringLiteral("İŞLEM TAMAMLANDI.")), 2);
+
+    messages.clear();
+    messages.answer(msg::Yes);
+    chosen = path(QStringLiteral("bozuk.xls"));
+    w->RzBitBtn21->click();
+    EXPECT_EQ(w->table()->recordCount(), 4);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("okunabilir bir Excel dosyası değil")));
+
+    messages.clear();
+    chosen.clear(); // cancelled
+    w->RzBitBtn21->click();
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(BarformTest, SerialNumberingRangesAndPattern)
+{
+    auto w = start();
+    struct Run {
+        int from, to;
+        bool format, textIsNumber;
+        const char *common;
+        QStringList numbers;
+        QStringList texts;
+    };
+    const Run runs[] = {
+        {1, 3, true, false, "Toplu", {"0001", "0002", "0003"}, {"Toplu", "Toplu", "Toplu"}},
+        {1, 3, false, true, "", {"1", "2", "3"}, {"1", "2", "3"}},
+        {-1, 1, false, false, "", {"-1", "0", "1"}, {"", "", ""}},
+    };
+    for (const Run &r : runs) {
+        w->table()->deleteAll();
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *n = qobject_cast<Tnumfrom *>(d);
+            n->e1->setValue(r.from);
+            n->e2->setValue(r.to);
+            n->CheckBox2->setChecked(r.format);
+            n->CheckBox1->setChecked(r.textIsNumber);
+            n->e3->setText(QString::fromUtf8(r.common));
+            n->RzBitBtn1->click();
+            return d->result();
+        });
+        w->RzBitBtn20->click();
+        QStringList numbers, texts;
+        for (const LabelRecord &l : records(*w)) {
+            numbers << l.NM;
+            texts << l.TN;
+        }
+        EXPECT_EQ(numbers, r.numbers);
+        EXPECT_EQ(texts, r.texts);
+    }
+    EXPECT_EQ(messages.count(), 0);
+
+    // Equal or falling ranges are refused by the dialog, which stays open.
+    for (auto [from, to] : {std::pair{5, 5}, std::pair{10, 9}}) {
+        messages.clear();
+        bool stillOpen = false;
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *n = qobject_cast<Tnumfrom *>(d);
+            n->e1->setValue(from);
+            n->e2->setValue(to);
+            n->RzBitBtn1->click();
+            stillOpen = d->isVisible() && d->result() != QDialog::Accepted;
+            n->RzBitBtn2->click();
+            return d->result();
+        });
+        const int before = w->table()->recordCount();
+        w->RzBitBtn20->click();
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nBAŞLANGIÇ VE BİTİŞ NUMARALARI UYGUN DEĞİL.")});
+        EXPECT_EQ(w->table()->recordCount(), before);
+    }
+}
+
+TEST_F(BarformTest, ServiceKeysDoNothingInFreeMode)
+{
+    auto w = start();
+    for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7})
+        QTest::keyClick(w.get(), key);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w->table()->recordCount(), 0);
+}

@@ -1,0 +1,62 @@
+#include "label/group_names.h"
+#include "label/serial_numbers.h"
+
+#include <gtest/gtest.h>
+
+struct NameCase {
+    const char *typed;
+    const char *file; // empty: the command stops silently
+};
+
+TEST(GroupNames, CleansTypedNames)
+{
+    const NameCase cases[] = {
+        {"CDGrubu", "CDGrubu.dat"},
+        {" Şişe ürün/1 ", "Şişe__r_n_1.dat"},       // Ş and ş stay, ü and the slash go
+        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i.dat"}, // nothing can leave the data folder
+        {"ÇĞÖÜİçğöüı", "__________.dat"},
+        {"../../etc/passwd", ".._.._etc_passwd.dat"},
+        {"   ", ""},
+        {"", ""},
+        {"123456789012345678901234567890", "123456789012345678901234567890.dat"},
+        {"1234567890123456789012345678901", ""}, // 31 characters
+        {"  1234567890123456789012345678  ", "1234567890123456789012345678.dat"},
+    };
+    for (const NameCase &c : cases)
+        EXPECT_EQ(groupFileName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.file)) << c.typed;
+}
+
+TEST(GroupNames, DailyGroupIsTheDate)
+{
+    EXPECT_EQ(dailyGroupFileName(QDate(2026, 3, 12)), QStringLiteral("120326.dat"));
+    EXPECT_EQ(dailyGroupFileName(QDate(2026, 12, 1)), QStringLiteral("011226.dat"));
+}
+
+struct SerialCase {
+    qint64 value;
+    const char *pattern;
+    bool useFormat;
+    const char *text;
+};
+
+TEST(SerialNumbers, FormatsWithAndWithoutPattern)
+{
+    const SerialCase cases[] = {
+        {1, "0000", true, "0001"},       {10, "0000", true, "0010"},   {1000, "0000", true, "1000"},
+        {12345, "0000", true, "12345"},  // more digits than places: all of them
+        {1, "0000", false, "1"},         {-5, "0000", false, "-5"},    {-5, "0000", true, "-0005"},
+        {0, "0000", true, "0000"},       {0, "#", true, ""},           {7, "\"AB\"000", true, "AB007"},
+        {1234567, "#,##0", true, "1.234.567"}, {2147483647, "0", true, "2147483647"},
+    };
+    for (const SerialCase &c : cases)
+        EXPECT_EQ(serialNumberText(c.value, QString::fromUtf8(c.pattern), c.useFormat), QString::fromUtf8(c.text))
+            << c.value << " " << c.pattern;
+}
+
+TEST(SerialNumbers, RangeMustGrow)
+{
+    EXPECT_TRUE(serialRangeValid(1, 3));
+    EXPECT_TRUE(serialRangeValid(-3, -2));
+    EXPECT_FALSE(serialRangeValid(5, 5));
+    EXPECT_FALSE(serialRangeValid(10, 9));
+}
