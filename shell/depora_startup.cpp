@@ -7,6 +7,9 @@
 #include "shell/frm_acilis.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_cikis_formu.h"
+#include "shell/frm_data_tablolar.h"
+#include "shell/frm_datalar.h"
+#include "shell/frm_datamod_tmp.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_iletisim_formu.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
@@ -93,9 +96,16 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     QApplication::setApplicationDisplayName(QStringLiteral("Depora"));
 
     frmana = new Tfrmana;
+    new TDATALAR(qApp);
+    SplashProgressStep();
+    new TDATA_TABLOLAR(qApp);
+    SplashProgressStep();
+    new TDATAMOD_TMP(qApp);
+    SplashProgressStep();
     islem_yapiliyordurlan = new Tislem_yapiliyordurlan;
     islem_yapiliyordurlan2 = new Tislem_yapiliyordurlan2;
     genel_ayarlar = new Tgenel_ayarlar;
+    genel_ayarlar->setFixedLists(DATALAR->evrakno_gc, DATALAR->smk_gc);
     tekli_mesaj = new Ttekli_mesaj;
     cikis_formu = new Tcikis_formu;
     iletisim_formu = new Tiletisim_formu;

@@ -9,11 +9,14 @@
 #include "shell/frm_acilis.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
+#include "shell/frm_datalar.h"
+#include "shell/frm_error_form.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_iletisim_formu.h"
 #include "shell/maker_links.h"
 #include "shell/program_globals.h"
 #include "shell/settings.h"
+#include "shell/table_binding.h"
 #include "shell/user_rights.h"
 
 #include <QAction>
@@ -307,6 +310,7 @@ QString Tfrmana::captionText() const
 
 void Tfrmana::showEvent(QShowEvent *event)
 {
+    error_form();
     // A strip along the top of the screen, as high as its menu and toolbar.
     if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -325,6 +329,7 @@ void Tfrmana::FirstShowSetup()
     setWindowTitle(captionText());
     if (isMaximized())
         showNormal();
+    PrepareDataModules();
     if (!QFileInfo::exists(AyarlarPath()))
         ExtractResourceToFile(QStringLiteral("RESOURCE_1"), AyarlarPath(), false);
     if (genel_ayarlar) {
@@ -386,6 +391,20 @@ void Tfrmana::ApplyRights(const TFormRightsTable &rights)
 
 void Tfrmana::LoadCompanyHeader()
 {
+    if (!DATALAR)
+        return;
+    SqlDataSet *t = DATALAR->tf_blg;
+    try {
+        if (!t->isOpen())
+            t->open();
+        HeaderFirmaAdi = t->value(QStringLiteral("FIRMA_ADI")).toString();
+        HeaderFirmaAdresi = t->value(QStringLiteral("FIRMAADRESI")).toString();
+        HeaderFirmaAdresi2 = t->value(QStringLiteral("FIRMAADRESI2")).toString();
+        HeaderFirmaTel1 = t->value(QStringLiteral("FIRMA_TEL1")).toString();
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("LoadCompanyHeader"), e.message(), e.statement());
+    }
+    t->close();
 }
 
 void Tfrmana::DB_CLOSE_()
@@ -428,8 +447,11 @@ void Tfrmana::AYARLAR1Click()
                     msg::Ok, msg::Ok, this);
         return;
     }
-    if (!genel_ayarlar)
+    if (!genel_ayarlar) {
         genel_ayarlar = new Tgenel_ayarlar;
+        if (DATALAR)
+            genel_ayarlar->setFixedLists(DATALAR->evrakno_gc, DATALAR->smk_gc);
+    }
     genel_ayarlar->setChangeAllowed(FormRightsTable[RightsForm::zvk_genel_ayarlar].Updx);
     modal::exec(genel_ayarlar);
 }

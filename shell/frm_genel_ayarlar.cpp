@@ -1,7 +1,10 @@
 #include "shell/frm_genel_ayarlar.h"
 
 #include "platform/messages.h"
+#include "shell/db_connection.h"
+#include "shell/frm_error_form.h"
 #include "shell/settings.h"
+#include "shell/sql_dataset.h"
 #include "shell/window_drag.h"
 
 #include <QCheckBox>
@@ -11,9 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
-#include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -56,18 +57,9 @@ QTableView *grid(QWidget *parent, const char *name, QRect geometry)
     g->setObjectName(QString::fromLatin1(name));
     g->setGeometry(geometry);
     g->verticalHeader()->setDefaultSectionSize(20);
+    g->verticalHeader()->hide();
     g->setToolTip(QStringLiteral("Ctrl + Del : Satır Sil"));
     return g;
-}
-
-// Ctrl+Del deletes the grid's current row.
-void addRowDelete(QTableView *g)
-{
-    auto *sc = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), g, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(sc, &QShortcut::activated, g, [g] {
-        if (g->model() && g->currentIndex().isValid())
-            g->model()->removeRow(g->currentIndex().row());
-    });
 }
 
 } // namespace
@@ -140,8 +132,8 @@ Tgenel_ayarlar::Tgenel_ayarlar(QWidget *parent) : QDialog(parent)
     DBGrid1 = grid(TabListe, "DBGrid1", {12, 74, 250, 250});
     label(TabListe, QStringLiteral("Stok Hareket Kayıtları\nSat./Müş.Kodu İçin Sabit Tanımları"), {272, 38, 250, 34});
     DBGrid2 = grid(TabListe, "DBGrid2", {272, 74, 256, 250});
-    addRowDelete(DBGrid1);
-    addRowDelete(DBGrid2);
+    DBGrid1->installEventFilter(this);
+    DBGrid2->installEventFilter(this);
 
     PageControl1->addTab(TabAyarlar, QStringLiteral("Ayarlar"));
     PageControl1->addTab(TabFiyat, QStringLiteral("Fiyat Seçim Ayarları"));
@@ -181,12 +173,65 @@ void Tgenel_ayarlar::LoadFromSettings()
     app_vers_check->setChecked(ini.readBool(QStringLiteral("AYARLAR"), QStringLiteral("app_vers_check"), false));
 }
 
-void Tgenel_ayarlar::setFixedLists(QSqlTableModel *evraknoGc, QSqlTableModel *smkGc)
+void Tgenel_ayarlar::setFixedLists(SqlDataSet *evraknoGc, SqlDataSet *smkGc)
 {
     m_evrakno = evraknoGc;
     m_smk = smkGc;
-    DBGrid1->setModel(m_evrakno);
-    DBGrid2->setModel(m_smk);
+    m_evrakno->setFieldTitle(QStringLiteral("valx"), QStringLiteral("Evrak No"));
+    m_smk->setFieldTitle(QStringLiteral("valx"), QStringLiteral("Sat./Müş.Kodu"));
+    for (SqlDataSet *ds : {m_evrakno, m_smk})
+        ds->setFieldTitle(QStringLiteral("giris"), QStringLiteral("Giriş"));
+    DBGrid1->setModel(m_evrakno->model());
+    DBGrid2->setModel(m_smk->model());
+}
+
+SqlDataSet *Tgenel_ayarlar::listOf(QTableView *grid) const
+{
+    return grid == DBGrid1 ? m_evrakno : grid == DBGrid2 ? m_smk : nullptr;
+}
+
+void Tgenel_ayarlar::addRow(QTableView *grid)
+{
+    SqlDataSet *ds = listOf(grid);
+    if (!ds || !ds->isOpen())
+        return;
+    const int row = ds->append();
+    if (row >= 0) {
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        grid->edit(grid->currentIndex());
+    }
+}
+
+void Tgenel_ayarlar::deleteRow(QTableView *grid)
+{
+    SqlDataSet *ds = listOf(grid);
+    if (!ds || !ds->isOpen() || !grid->currentIndex().isValid())
+        return;
+    try {
+        ds->deleteRow(grid->currentIndex().row());
+    } catch (const DbError &e) {
+        ReportSqlFailure(ds->objectName(), e.message(), e.statement());
+    }
+}
+
+bool Tgenel_ayarlar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *grid = qobject_cast<QTableView *>(watched);
+    if (grid && event->type() == QEvent::KeyPress) {
+        auto *e = static_cast<QKeyEvent *>(event);
+        const bool atEnd = !grid->currentIndex().isValid() ||
+                           grid->currentIndex().row() == grid->model()->rowCount() - 1;
+        if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ControlModifier) {
+            deleteRow(grid);
+            return true;
+        }
+        // A new row at the end, as the arrow below the last row or Insert gives it.
+        if (e->key() == Qt::Key_Insert || (e->key() == Qt::Key_Down && atEnd)) {
+            addRow(grid);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tgenel_ayarlar::RzButton9Click()
@@ -235,17 +280,34 @@ void Tgenel_ayarlar::done(int result)
 
 void Tgenel_ayarlar::openLists()
 {
-    for (QSqlTableModel *m : {m_evrakno, m_smk})
-        if (m)
-            m->select();
+    for (SqlDataSet *ds : {m_evrakno, m_smk}) {
+        if (!ds)
+            continue;
+        try {
+            ds->open();
+        } catch (const DbError &e) {
+            ReportSqlFailure(ds->objectName(), e.message(), e.statement());
+        }
+    }
+    for (QTableView *g : {DBGrid1, DBGrid2}) {
+        if (SqlDataSet *ds = listOf(g); ds && ds->isOpen()) {
+            ds->applyToView(g);
+            g->setColumnWidth(0, g->fontMetrics().averageCharWidth() * (g == DBGrid1 ? 18 : 21));
+        }
+    }
 }
 
 void Tgenel_ayarlar::closeLists()
 {
     // A change still pending in a list is posted before the list closes.
-    for (QSqlTableModel *m : {m_evrakno, m_smk}) {
-        if (!m)
+    for (SqlDataSet *ds : {m_evrakno, m_smk}) {
+        if (!ds || !ds->isOpen())
             continue;
-        m->submitAll();
+        try {
+            ds->post();
+        } catch (const DbError &e) {
+            ReportSqlFailure(ds->objectName(), e.message(), e.statement());
+        }
+        ds->close();
     }
 }

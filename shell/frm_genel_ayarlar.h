@@ -5,7 +5,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
-class QSqlTableModel;
+class SqlDataSet;
 class QTabWidget;
 class QTableView;
 
@@ -37,7 +37,7 @@ public:
     void LoadFromSettings();
     // The two fixed lists; the window opens them when shown and posts and
     // closes them when it closes.
-    void setFixedLists(QSqlTableModel *evraknoGc, QSqlTableModel *smkGc);
+    void setFixedLists(SqlDataSet *evraknoGc, SqlDataSet *smkGc);
     // Whether the user may change the settings (save button and first two tabs).
     void setChangeAllowed(bool allowed) { m_changeAllowed = allowed; }
 
@@ -46,14 +46,18 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
     void openLists();
     void closeLists();
+    void addRow(QTableView *grid);
+    void deleteRow(QTableView *grid);
+    SqlDataSet *listOf(QTableView *grid) const;
 
-    QSqlTableModel *m_evrakno = nullptr;
-    QSqlTableModel *m_smk = nullptr;
+    SqlDataSet *m_evrakno = nullptr;
+    SqlDataSet *m_smk = nullptr;
     bool m_changeAllowed = false;
 };
 
