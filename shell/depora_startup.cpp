@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProxyStyle>
 
@@ -83,6 +84,12 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     // Windows other than the main one may close without ending the program.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();
+    // The defaults go to disk before the login writes its first key, or the
+    // file would hold that key alone and the next start would find no
+    // isODBC=0 and look for the ODBC data source. This run keeps the code
+    // defaults it has read.
+    if (!QFileInfo::exists(AyarlarPath()))
+        ExtractResourceToFile(QStringLiteral("RESOURCE_1"), AyarlarPath(), false);
 
     if (!login())
         return false;

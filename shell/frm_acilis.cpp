@@ -36,6 +36,7 @@ Tfrm_acilis::Tfrm_acilis(QWidget *parent)
     ProgressBar1->setGeometry(416, 155, 130, 12);
     ProgressBar1->setMaxValue(6);
     ProgressBar1->setForeColor(QColor(0x3a, 0x6d, 0xa5));
+    ProgressBar1->setFramed(true);
 }
 
 void Tfrm_acilis::ConvertBitmapToGrayscale1()

@@ -425,7 +425,10 @@ void Tfrmana::EkranKilitle1Click()
 {
     if (!ekran_kilit) {
         ekran_kilit = new Tekran_kilit;
-        connect(ekran_kilit, &Tekran_kilit::unlocked, this, [this] { setEnabled(true); });
+        connect(ekran_kilit, &Tekran_kilit::unlocked, this, [this] {
+            setEnabled(true);
+            activateWindow();
+        });
         connect(ekran_kilit, &Tekran_kilit::terminateRequested, this, &Tfrmana::TerminateProgram);
     }
     setEnabled(false);

@@ -63,6 +63,9 @@ Tcikis_formu::Tcikis_formu(QWidget *parent) : QDialog(parent)
     SpeedButton3->setToolTip(QStringLiteral("ZVK Otomatik Yedek Dizinini değiştirmek için tıklayın..."));
     SpeedButton3->setGeometry(344, 160, 30, 24);
 
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Edit12, SpeedButton3})
+        w->setVisible(false);
+
     connect(btnEvet, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnHayir, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpeedButton1, &QToolButton::clicked, this, &Tcikis_formu::SpeedButton1Click);
@@ -84,15 +87,12 @@ void Tcikis_formu::showEvent(QShowEvent *event)
 
 void Tcikis_formu::SpeedButton1Click()
 {
-    if (m_toggleTag == 1) {
-        setFixedHeight(kTallHeight);
-        SpeedButton1->setArrowType(Qt::UpArrow);
-        m_toggleTag = 2;
-    } else {
-        setFixedHeight(kShortHeight);
-        SpeedButton1->setArrowType(Qt::DownArrow);
-        m_toggleTag = 1;
-    }
+    const bool grow = m_toggleTag == 1;
+    setFixedHeight(grow ? kTallHeight : kShortHeight);
+    SpeedButton1->setArrowType(grow ? Qt::UpArrow : Qt::DownArrow);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Edit12, SpeedButton3})
+        w->setVisible(grow);
+    m_toggleTag = grow ? 2 : 1;
 }
 
 void Tcikis_formu::SpeedButton3Click()

@@ -58,6 +58,7 @@ QTableView *grid(QWidget *parent, const char *name, QRect geometry)
     g->setGeometry(geometry);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
     g->setToolTip(QStringLiteral("Ctrl + Del : Satır Sil"));
     return g;
 }

@@ -27,6 +27,12 @@ void Gauge::setForeColor(const QColor &c)
     update();
 }
 
+void Gauge::setFramed(bool framed)
+{
+    m_framed = framed;
+    update();
+}
+
 double Gauge::filledFraction() const
 {
     if (m_max <= 0)
@@ -41,4 +47,8 @@ void Gauge::paintEvent(QPaintEvent *)
     const int w = static_cast<int>(width() * filledFraction());
     if (w > 0)
         p.fillRect(QRect(0, 0, w, height()), m_fore);
+    if (m_framed) {
+        p.setPen(QColor(0xb0, 0xb0, 0xb0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }

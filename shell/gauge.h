@@ -16,6 +16,8 @@ public:
     void setMaxValue(int value);
     void AddProgress(int step) { setProgress(m_progress + step); }
     void setForeColor(const QColor &c);
+    // A thin frame around the bar, for a bar on a background of its own colour.
+    void setFramed(bool framed);
 
     // The share of the bar that is filled, 0 to 1.
     double filledFraction() const;
@@ -27,4 +29,5 @@ private:
     int m_progress = 0;
     int m_max = 100;
     QColor m_fore = QColor(0, 160, 0);
+    bool m_framed = false;
 };

@@ -16,5 +16,6 @@ int main(int argc, char **argv)
 
     QObject::connect(frmana, &Tfrmana::programEnding, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     frmana->show();
+    frmana->activateWindow();
     return app.exec();
 }

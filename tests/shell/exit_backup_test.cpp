@@ -84,11 +84,15 @@ TEST_F(ExitWindow, ToggleShowsTheFolderRowAndTheChooserSavesTheFolderAtOnce)
 {
     AutoBackupDir = "/eski/";
     Tcikis_formu w;
+    w.show();
     EXPECT_EQ(w.height(), Tcikis_formu::kShortHeight);
+    EXPECT_FALSE(w.Edit12->isVisible());
     w.SpeedButton1->click();
     EXPECT_EQ(w.height(), Tcikis_formu::kTallHeight);
+    EXPECT_TRUE(w.Edit12->isVisible());
     w.SpeedButton1->click();
     EXPECT_EQ(w.height(), Tcikis_formu::kShortHeight);
+    EXPECT_FALSE(w.Edit12->isVisible());
 
     filedlg::ScopedHandler fh([](const filedlg::Request &r) {
         EXPECT_EQ(r.caption, "Otomatik Yedekleme yapılacak dizini belirleyin");

@@ -16,6 +16,7 @@
 #include "shell/frm_sifreyigirin.h"
 #include "shell/frm_tekli_mesaj.h"
 #include "shell/gauge.h"
+#include "platform/inifile.h"
 #include "shell/program_globals.h"
 #include "shell/user_rights.h"
 
@@ -146,7 +147,14 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
         EXPECT_TRUE(FormRightsTable.entries[size_t(i)].Enterx && FormRightsTable.entries[size_t(i)].Updx)
             << "the first user holds every right";
     EXPECT_TRUE(frmana->AYARLAR1->isEnabled());
-    EXPECT_TRUE(QFile::exists(dir.filePath("app/Ayarlar.ini")));
+
+    // The first run keeps the code defaults; the file written for the next
+    // run holds the embedded ones and keeps the embedded database.
+    EXPECT_EQ(GDisplayFormat, "#,###0.##");
+    IniFile ini(dir.filePath("app/Ayarlar.ini"));
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "GDisplayFormat"), "#,###.00");
+    EXPECT_EQ(ini.readString("SQLConf", "LUser"), "AYŞE");
+    EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite);
 }
 
 TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
