@@ -1,0 +1,125 @@
+#include "shell/depora_startup.h"
+
+#include "platform/appdirs.h"
+#include "platform/modal.h"
+#include "shell/FRM_islem_yapiliyordurlan2.h"
+#include "shell/first_start_dialog.h"
+#include "shell/frm_acilis.h"
+#include "shell/frm_anasayfa.h"
+#include "shell/frm_cikis_formu.h"
+#include "shell/frm_data_tablolar.h"
+#include "shell/frm_datalar.h"
+#include "shell/frm_datamod_tmp.h"
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/frm_iletisim_formu.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
+#include "shell/frm_sifreyigirin.h"
+#include "shell/frm_tekli_mesaj.h"
+#include "shell/program_globals.h"
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProxyStyle>
+
+using namespace ProgramGlobals;
+
+namespace {
+
+// Hints show almost at once.
+class HintStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return 20;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+bool login()
+{
+    const DbSettings settings = Tsifreyigirin::SettingsFromFile();
+    if (FirstStartNeeded(settings)) {
+        FirstStartDialog first(settings.sqliteFile);
+        if (modal::exec(&first) != QDialog::Accepted)
+            return false;
+    }
+    sifreyigirin = new Tsifreyigirin;
+    modal::exec(sifreyigirin);
+    if (!sifreyigirin->klnc_SDR) {
+        delete sifreyigirin;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PrepareFoldersAndSettings()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    AppDir = appdirs::appDir();
+    LoadNumberFormats();
+    WinDir = GetWindowsFolder();
+    QDir().mkpath(WinDir + QStringLiteral("/tmdb"));
+    TmpDbDir = WinDir + QStringLiteral("/tmdb/");
+    LoadBackupFolders();
+}
+
+DeporaStartup::DeporaStartup(const QString &lockPath) : m_instance(lockPath) {}
+
+bool DeporaStartup::run(const StockWindows &createStockWindows)
+{
+    if (!m_instance.acquire()) {
+        RefuseSecondInstance();
+        return false;
+    }
+    if (!dynamic_cast<HintStyle *>(QApplication::style()))
+        QApplication::setStyle(new HintStyle);
+    // Windows other than the main one may close without ending the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    PrepareFoldersAndSettings();
+    // The defaults go to disk before the login writes its first key, or the
+    // file would hold that key alone and the next start would find no
+    // isODBC=0 and look for the ODBC data source. This run keeps the code
+    // defaults it has read.
+    if (!QFileInfo::exists(AyarlarPath()))
+        ExtractResourceToFile(QStringLiteral("RESOURCE_1"), AyarlarPath(), false);
+
+    if (!login())
+        return false;
+
+    frm_acilis = new Tfrm_acilis;
+    frm_acilis->rpth = AppDir + QStringLiteral("interface/");
+    frm_acilis->show();
+    frm_acilis->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QApplication::setApplicationDisplayName(QStringLiteral("Depora"));
+
+    frmana = new Tfrmana;
+    new TDATALAR(qApp);
+    SplashProgressStep();
+    new TDATA_TABLOLAR(qApp);
+    SplashProgressStep();
+    new TDATAMOD_TMP(qApp);
+    SplashProgressStep();
+    islem_yapiliyordurlan = new Tislem_yapiliyordurlan;
+    islem_yapiliyordurlan2 = new Tislem_yapiliyordurlan2;
+    genel_ayarlar = new Tgenel_ayarlar;
+    genel_ayarlar->setFixedLists(DATALAR->evrakno_gc, DATALAR->smk_gc);
+    tekli_mesaj = new Ttekli_mesaj;
+    cikis_formu = new Tcikis_formu;
+    iletisim_formu = new Tiletisim_formu;
+    if (createStockWindows)
+        createStockWindows(*frmana);
+
+    delete frm_acilis;
+    frm_acilis = nullptr;
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "shell/single_instance.h"
+
+#include <functional>
+
+class Tfrmana;
+
+// The start-up of the stock program up to the message loop: one running
+// copy, folders and settings, the first-start dialog when there is no
+// database, the login, then the splash while the main window, the data
+// modules and the long-lived windows are created.
+class DeporaStartup
+{
+public:
+    explicit DeporaStartup(const QString &lockPath = DefaultInstanceLockPath());
+
+    // Creates the stock part's long-lived windows and wires their commands
+    // into the main window; run while the splash shows.
+    using StockWindows = std::function<void(Tfrmana &)>;
+
+    // False when the program is to end now, with exit code 0 (second copy,
+    // no database made, login closed). True: the main window exists.
+    bool run(const StockWindows &createStockWindows = {});
+
+private:
+    SingleInstance m_instance;
+};
+
+// Folders, number formats and backup folders (before the login).
+void PrepareFoldersAndSettings();

@@ -1,0 +1,38 @@
+#include "shell/frm_iletisim_formu.h"
+
+#include "platform/desktop.h"
+#include "shell/maker_links.h"
+
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+Tiletisim_formu *iletisim_formu = nullptr;
+
+Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("iletisim_formu"));
+    setWindowTitle(QStringLiteral("Norvel İletişim"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(581, 575);
+
+    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setOpenLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WebBrowser1);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
+            [](const QUrl &url) { desktop::openUrl(url.toString()); });
+}
+
+void Tiletisim_formu::showEvent(QShowEvent *event)
+{
+    const QString address = MakerLinks::MailForm.toHtmlEscaped();
+    WebBrowser1->setHtml(QStringLiteral("<h3>Norvel İletişim Formu</h3>"
+                                        "<p>İletişim formu web tarayıcınızda açılıyor.</p>"
+                                        "<p>Açılmazsa bu adresi kullanınız: <a href=\"%1\">%1</a></p>")
+                             .arg(address));
+    desktop::openUrl(MakerLinks::MailForm);
+    QDialog::showEvent(event);
+}

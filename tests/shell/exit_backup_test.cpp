@@ -1,0 +1,254 @@
+#include "app_folder.h"
+#include "platform/filedialogs.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/auto_backup.h"
+#include "shell/frm_cikis_formu.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QToolButton>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+using namespace ProgramGlobals;
+
+TEST(BackupCounter, NamesRunFromOneToFiftyOneAndStartAgain)
+{
+    const struct {
+        int counter;
+        const char *name;
+        int next;
+    } cases[] = {{1, "zvk001.bak", 2}, {6, "zvk006.bak", 7}, {50, "zvk0050.bak", 51}, {51, "zvk0051.bak", 1}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(BackupFileName(c.counter), c.name);
+        EXPECT_EQ(NextBackupCounter(c.counter), c.next) << c.counter;
+    }
+}
+
+using ExitWindow = AppFolderTest;
+
+TEST_F(ExitWindow, WithoutServerFlagTheBackupIsOffAndSavedOff)
+{
+    ini().writeString("SQLConf", "isserver", "0");
+    ini().writeString("AYARLAR", "OTOYEDEK", "1");
+    AutoBackupDir = "/yedek/";
+    Tcikis_formu w;
+    modal::ScopedHandler h([](QDialog *d) {
+        auto *f = static_cast<Tcikis_formu *>(d);
+        EXPECT_FALSE(f->CheckBox1->isEnabled());
+        EXPECT_FALSE(f->CheckBox1->isChecked());
+        EXPECT_EQ(f->Edit12->text(), "/yedek/");
+        f->btnHayir->click();
+        return d->result();
+    });
+    EXPECT_EQ(modal::exec(&w), QDialog::Rejected);
+    EXPECT_EQ(ini().readString("AYARLAR", "OTOYEDEK"), "0");
+}
+
+TEST_F(ExitWindow, CheckBoxFollowsTheSettingAndIsSavedByEitherButton)
+{
+    Tcikis_formu w;
+    {
+        modal::ScopedHandler h([](QDialog *d) {
+            auto *f = static_cast<Tcikis_formu *>(d);
+            EXPECT_TRUE(f->CheckBox1->isEnabled());
+            EXPECT_TRUE(f->CheckBox1->isChecked()) << "OTOYEDEK defaults to on";
+            f->CheckBox1->setChecked(false);
+            f->btnEvet->click();
+            return d->result();
+        });
+        EXPECT_EQ(modal::exec(&w), QDialog::Accepted);
+    }
+    EXPECT_EQ(ini().readString("AYARLAR", "OTOYEDEK"), "0");
+    {
+        modal::ScopedHandler h([](QDialog *d) {
+            auto *f = static_cast<Tcikis_formu *>(d);
+            EXPECT_FALSE(f->CheckBox1->isChecked());
+            f->CheckBox1->setChecked(true);
+            f->btnHayir->click();
+            return d->result();
+        });
+        EXPECT_EQ(modal::exec(&w), QDialog::Rejected);
+    }
+    EXPECT_EQ(ini().readString("AYARLAR", "OTOYEDEK"), "1");
+}
+
+TEST_F(ExitWindow, ToggleShowsTheFolderRowAndTheChooserSavesTheFolderAtOnce)
+{
+    AutoBackupDir = "/eski/";
+    Tcikis_formu w;
+    w.show();
+    EXPECT_EQ(w.height(), Tcikis_formu::kShortHeight);
+    EXPECT_FALSE(w.Edit12->isVisible());
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.height(), Tcikis_formu::kTallHeight);
+    EXPECT_TRUE(w.Edit12->isVisible());
+    w.SpeedButton1->click();
+    EXPECT_EQ(w.height(), Tcikis_formu::kShortHeight);
+    EXPECT_FALSE(w.Edit12->isVisible());
+
+    filedlg::ScopedHandler fh([](const filedlg::Request &r) {
+        EXPECT_EQ(r.caption, "Otomatik Yedekleme yapılacak dizini belirleyin");
+        return QString("/yeni yedek");
+    });
+    w.SpeedButton3->click();
+    EXPECT_EQ(w.Edit12->text(), "/yeni yedek/");
+    EXPECT_EQ(AutoBackupDir, "/yeni yedek/");
+    EXPECT_EQ(ini().readString("AYARLAR", "ZVKOtoBackup"), "/yeni yedek/");
+}
+
+namespace {
+
+// An SQLite database with a few rows under a connection of its own.
+class BackupTest : public AppFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        AppFolderTest::SetUp();
+        db = QSqlDatabase::addDatabase("QSQLITE", "backup_test");
+        db.setDatabaseName(path("Stok_DB.sqlite"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+        ASSERT_TRUE(q.exec("CREATE TABLE kblg (KOD VARCHAR(10), AD VARCHAR(30))"));
+        ASSERT_TRUE(q.exec("INSERT INTO kblg VALUES ('001', 'Şişli Ölçü'), ('002', 'Kadıköy')"));
+        ini().writeString("ZVK_GENEL", "GDisplayFormat", "#,###.00");
+        AutoBackupDir = path("oto yedek") + "/";
+        ActiveCompanyCode = "001";
+    }
+    void TearDown() override
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("backup_test");
+        ActiveCompanyCode.clear();
+        AppFolderTest::TearDown();
+    }
+
+    // The rows of kblg in a database file.
+    static QStringList companies(const QString &file)
+    {
+        QStringList rows;
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "backup_copy");
+            copy.setDatabaseName(file);
+            if (copy.open()) {
+                QSqlQuery q("SELECT KOD, AD FROM kblg ORDER BY KOD", copy);
+                while (q.next())
+                    rows << q.value(0).toString() + "#" + q.value(1).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase("backup_copy");
+        return rows;
+    }
+
+    QSqlDatabase db;
+};
+
+QByteArray unzip(const QString &zipPath, const QString &name)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+        return {};
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace
+
+TEST_F(BackupTest, ZipHoldsADatabaseWithTheSameRowsAndTheSettings)
+{
+    ini().writeInteger("AutoBackup", "001", 6);
+    msg::Recorder rec;
+    ASSERT_TRUE(RunExitBackup(db, true));
+    EXPECT_EQ(rec.count(), 0);
+
+    const QString zipPath = AutoBackupDir + "zvk006.bak";
+    ASSERT_TRUE(QFile::exists(zipPath));
+    EXPECT_TRUE(QFile::exists(AutoBackupDir + "rwok.txt"));
+    const QByteArray dbBytes = unzip(zipPath, "Stok_DB.sqlite");
+    ASSERT_FALSE(dbBytes.isEmpty());
+    const QString restored = path("restored.sqlite");
+    {
+        QFile out(restored);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(dbBytes);
+    }
+    EXPECT_EQ(companies(restored), QStringList({"001#Şişli Ölçü", "002#Kadıköy"}));
+    EXPECT_TRUE(unzip(zipPath, "Ayarlar.ini").contains("GDisplayFormat=#,###.00"));
+
+    EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 7);
+    EXPECT_EQ(ini().readString("AYARLAR", "SONYEDEKLEME"), QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+TEST_F(BackupTest, CompaniesKeepSeparateCountersAndTheLastNameWrapsToOne)
+{
+    ini().writeInteger("AutoBackup", "001", 51);
+    ASSERT_TRUE(RunExitBackup(db, true));
+    EXPECT_TRUE(QFile::exists(AutoBackupDir + "zvk0051.bak"));
+    EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 1);
+
+    ActiveCompanyCode = "002"; // no counter yet: starts at 1
+    ASSERT_TRUE(RunExitBackup(db, true));
+    EXPECT_TRUE(QFile::exists(AutoBackupDir + "zvk001.bak"));
+    EXPECT_EQ(ini().readInteger("AutoBackup", "002", 0), 2);
+    EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 1);
+}
+
+TEST_F(BackupTest, AnUnusableFolderRecordsNothing)
+{
+    QFile blocker(path("dosya"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AutoBackupDir = path("dosya") + "/alt/";
+    ini().writeInteger("AutoBackup", "001", 4);
+    msg::Recorder rec;
+    EXPECT_FALSE(RunExitBackup(db, true));
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Hata Oluştu : [" + AutoBackupDir + "] Dizin oluşturulamadı");
+    EXPECT_EQ(rec.last().icon, msg::Icon::Error);
+    EXPECT_EQ(rec.last().title, "");
+    EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 4);
+    EXPECT_FALSE(ini().valueExists("AYARLAR", "SONYEDEKLEME"));
+}
+
+TEST_F(BackupTest, AFailedCopyKeepsTheCounterAndTheOldFile)
+{
+    ini().writeInteger("AutoBackup", "001", 3);
+    ASSERT_TRUE(QDir().mkpath(AutoBackupDir));
+    QFile old(AutoBackupDir + "zvk003.bak");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old backup");
+    old.close();
+    db.close(); // the copy cannot be taken from a closed connection
+    msg::Recorder rec;
+    EXPECT_FALSE(RunExitBackup(db, true));
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_TRUE(rec.last().text.startsWith("Hata Oluştu : "));
+    EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 3);
+    QFile kept(AutoBackupDir + "zvk003.bak");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old backup");
+}
+
+TEST_F(BackupTest, AServerDatabaseIsLeftToTheServersBackup)
+{
+    msg::Recorder rec;
+    EXPECT_FALSE(RunExitBackup(db, false));
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().icon, msg::Icon::Information);
+    EXPECT_TRUE(rec.last().text.contains("sunucu"));
+    EXPECT_FALSE(QDir(AutoBackupDir).exists());
+    EXPECT_FALSE(ini().valueExists("AutoBackup", "001"));
+    EXPECT_FALSE(ini().valueExists("AYARLAR", "SONYEDEKLEME"));
+}

@@ -1,0 +1,190 @@
+#include "platform/appdirs.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/depora_startup.h"
+#include "shell/first_start_dialog.h"
+#include "shell/frm_acilis.h"
+#include "shell/frm_anasayfa.h"
+#include "shell/frm_cikis_formu.h"
+#include "shell/frm_data_tablolar.h"
+#include "shell/frm_datalar.h"
+#include "shell/frm_datamod_tmp.h"
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/frm_iletisim_formu.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
+#include "shell/FRM_islem_yapiliyordurlan2.h"
+#include "shell/frm_sifreyigirin.h"
+#include "shell/frm_tekli_mesaj.h"
+#include "shell/gauge.h"
+#include "platform/inifile.h"
+#include "shell/program_globals.h"
+#include "shell/user_rights.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ProgramGlobals;
+
+namespace {
+
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        appdirs::setAppDir(dir.filePath("app"));
+        appdirs::setWinDir(dir.filePath("win"));
+        QDir().mkpath(dir.filePath("app"));
+    }
+    void TearDown() override
+    {
+        delete frmana;
+        for (QWidget *w : std::initializer_list<QWidget *>{islem_yapiliyordurlan, islem_yapiliyordurlan2, genel_ayarlar,
+                                                           tekli_mesaj, cikis_formu, iletisim_formu, sifreyigirin})
+            delete w;
+        islem_yapiliyordurlan = nullptr;
+        islem_yapiliyordurlan2 = nullptr;
+        genel_ayarlar = nullptr;
+        tekli_mesaj = nullptr;
+        cikis_formu = nullptr;
+        iletisim_formu = nullptr;
+        delete DATALAR;
+        delete DATA_TABLOLAR;
+        delete DATAMOD_TMP;
+        appdb::close();
+        appdirs::setAppDir({});
+        appdirs::setWinDir({});
+        AppDir.clear();
+    }
+    QString lockPath() const { return dir.filePath("Depora.lock"); }
+
+    QTemporaryDir dir;
+    msg::Recorder rec;
+};
+
+} // namespace
+
+TEST_F(Startup, ASecondCopyIsRefusedAndEndsQuietly)
+{
+    SingleInstance first(lockPath());
+    ASSERT_TRUE(first.acquire());
+    DeporaStartup second(lockPath());
+    modal::ScopedHandler h([](QDialog *d) -> int {
+        ADD_FAILURE() << "no window may open: " << d->objectName().toStdString();
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(second.run());
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "\r\nDepora Programı Aktif.\r\n\r\nYeniden Çalıştırılamaz.");
+    EXPECT_EQ(rec.last().title, "Warning");
+    EXPECT_EQ(frmana, nullptr);
+}
+
+TEST_F(Startup, WithoutADatabaseCancellingTheFirstStartEndsAndLeavesNothing)
+{
+    std::vector<QString> shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        shown.push_back(d->objectName());
+        return int(QDialog::Rejected);
+    });
+    DeporaStartup s(lockPath());
+    EXPECT_FALSE(s.run());
+    EXPECT_EQ(shown, std::vector<QString>({"FirstStartDialog"}));
+    EXPECT_FALSE(QFile::exists(dir.filePath("app/Stok_DB.sqlite")));
+    EXPECT_TRUE(QDir(dir.filePath("win/tmdb")).exists()) << "the scratch folder comes before the login";
+    EXPECT_EQ(frmana, nullptr);
+}
+
+TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
+{
+    int splashSteps = -1;
+    modal::ScopedHandler h([&](QDialog *d) -> int {
+        if (auto *f = qobject_cast<FirstStartDialog *>(d)) {
+            f->edtCompanyCode->setText("001");
+            f->edtCompanyName->setText("Şişli Ölçü");
+            f->edtUserName->setText("ayşe");
+            f->edtPassword->setText("Gizli'1");
+            f->edtPassword2->setText("yanlış");
+            f->btnCreate->click();
+            EXPECT_TRUE(f->isVisible()) << "the two passwords differ";
+            f->edtPassword2->setText("Gizli'1");
+            f->btnCreate->click();
+            return f->result();
+        }
+        if (auto *l = qobject_cast<Tsifreyigirin *>(d)) {
+            l->edtUname->setText("ayşe");
+            l->edtUPass->setText("Gizli'1");
+            l->Button1->clicked();
+            return l->result();
+        }
+        ADD_FAILURE() << "unexpected window " << d->objectName().toStdString();
+        return QDialog::Rejected;
+    });
+    DeporaStartup s(lockPath());
+    ASSERT_TRUE(s.run([&](Tfrmana &) { splashSteps = frm_acilis ? frm_acilis->ProgressBar1->Progress() : -1; }));
+    EXPECT_EQ(rec.count(), 1) << "only the password mismatch";
+    EXPECT_TRUE(QFile::exists(dir.filePath("app/Stok_DB.sqlite")));
+    ASSERT_NE(frmana, nullptr);
+    EXPECT_EQ(frm_acilis, nullptr) << "the splash is gone once the windows exist";
+    EXPECT_EQ(splashSteps, 4) << "main window and three data modules";
+    EXPECT_EQ(ActiveCompanyCode, "001");
+    EXPECT_EQ(ActiveCompanyName, "Şişli Ölçü");
+    EXPECT_TRUE(sifreyigirin && sifreyigirin->klnc_SDR);
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Depora");
+    for (QWidget *w : std::initializer_list<QWidget *>{islem_yapiliyordurlan, islem_yapiliyordurlan2, genel_ayarlar,
+                                                       tekli_mesaj, cikis_formu, iletisim_formu})
+        EXPECT_NE(w, nullptr);
+
+    frmana->show();
+    EXPECT_EQ(frmana->windowTitle(), "Depora v2.3.1 [Şişli Ölçü#001 ]");
+    for (int i = 0; i < kRightsFormCount; ++i)
+        EXPECT_TRUE(FormRightsTable.entries[size_t(i)].Enterx && FormRightsTable.entries[size_t(i)].Updx)
+            << "the first user holds every right";
+    EXPECT_TRUE(frmana->AYARLAR1->isEnabled());
+
+    // The first run keeps the code defaults; the file written for the next
+    // run holds the embedded ones and keeps the embedded database.
+    EXPECT_EQ(GDisplayFormat, "#,###0.##");
+    IniFile ini(dir.filePath("app/Ayarlar.ini"));
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "GDisplayFormat"), "#,###.00");
+    EXPECT_EQ(ini.readString("SQLConf", "LUser"), "AYŞE");
+    EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite);
+}
+
+TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
+{
+    QString message;
+    ASSERT_TRUE(CreateFirstDatabase(dir.filePath("app/Stok_DB.sqlite"), "001", "Bir", "ali", "p", &message))
+        << message.toStdString();
+    std::vector<QString> shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        shown.push_back(d->objectName());
+        static_cast<Tsifreyigirin *>(d)->CloseClick();
+        return d->result();
+    });
+    DeporaStartup s(lockPath());
+    EXPECT_FALSE(s.run([](Tfrmana &) { ADD_FAILURE() << "no window may be created"; }));
+    EXPECT_EQ(shown, std::vector<QString>({"sifreyigirin"}));
+    EXPECT_EQ(frmana, nullptr);
+    EXPECT_EQ(sifreyigirin, nullptr);
+    EXPECT_EQ(rec.count(), 0);
+}
+
+TEST(FirstDatabase, AFailedStepLeavesNoFileBehind)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Stok_DB.sqlite");
+    QString message;
+    EXPECT_FALSE(CreateFirstDatabase(file, "0 1", "Bir", "ali", "p", &message));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(CreateFirstDatabase(file, "001", "Bir", "", "p", &message));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(CreateFirstDatabase(file, "001", "Bir", "ali", "p", &message)) << message.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Stok_DB.sqlite"}));
+}
