@@ -20,6 +20,11 @@
 
 enum class Backend { SQLite, PostgreSQL };
 
+inline void PrintTo(Backend b, std::ostream *os)
+{
+    *os << (b == Backend::SQLite ? "SQLite" : "PostgreSQL");
+}
+
 std::string BackendName(const testing::TestParamInfo<Backend> &info);
 #define DB_BACKENDS testing::Values(Backend::SQLite, Backend::PostgreSQL), BackendName
 
