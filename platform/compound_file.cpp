@@ -30,17 +30,23 @@ public:
             return false;
         const int shift = u16(m_data, 30);
         const int miniShift = u16(m_data, 32);
-        if (shift != 9 && shift != 12)
+        // The format knows no other sizes; any other shift would make
+        // sector offsets overflow or go negative.
+        if ((shift != 9 && shift != 12) || miniShift != 6)
             return false;
         m_sector = 1 << shift;
         m_miniSector = 1 << miniShift;
         m_miniCutoff = u32(m_data, 56);
-        // The sectors of the allocation table: 109 in the header, the rest in a chain.
+        // The sectors of the allocation table: 109 in the header, the rest in a
+        // chain. A damaged chain may loop or name any sector any number of
+        // times; the file cannot hold more allocation sectors than sectors.
+        const size_t sectors = size_t(m_data.size() / m_sector);
         std::vector<quint32> fatSectors;
         for (int i = 0; i < 109; ++i)
             fatSectors.push_back(u32(m_data, 76 + 4 * i));
         quint32 difat = u32(m_data, 68);
-        for (int guard = 0; difat < kEndOfChain - 3 && guard < 100000; ++guard) {
+        for (size_t steps = 0; difat < kEndOfChain - 3 && steps < sectors && fatSectors.size() < 109 + sectors;
+             ++steps) {
             const qsizetype at = offset(difat);
             for (int i = 0; i < m_sector / 4 - 1; ++i)
                 fatSectors.push_back(u32(m_data, at + 4 * i));
@@ -49,6 +55,8 @@ public:
         for (quint32 s : fatSectors) {
             if (s >= kEndOfChain - 3)
                 continue;
+            if (m_fat.size() >= sectors * size_t(m_sector / 4))
+                break;
             const qsizetype at = offset(s);
             for (int i = 0; i < m_sector / 4; ++i)
                 m_fat.push_back(u32(m_data, at + 4 * i));
@@ -87,10 +95,11 @@ private:
     {
         QByteArray out;
         const int size = mini ? m_miniSector : m_sector;
-        // A damaged table may loop; no chain is longer than the table.
-        for (size_t steps = 0; start < kEndOfChain - 3 && steps <= table.size(); ++steps) {
+        const QByteArray &src = mini ? m_miniStream : m_data;
+        // A damaged table may loop; no chain is longer than the sectors there are.
+        const size_t sectors = size_t(src.size() / size);
+        for (size_t steps = 0; start < kEndOfChain - 3 && steps <= sectors; ++steps) {
             const qsizetype at = mini ? qsizetype(start) * size : offset(start);
-            const QByteArray &src = mini ? m_miniStream : m_data;
             if (at + size > src.size())
                 return {};
             out.append(src.constData() + at, size);

@@ -1,9 +1,11 @@
 #include "fixtures.h"
 #include "label/sheet_labels.h"
+#include "platform/compound_file.h"
 #include "platform/spreadsheet.h"
 #include "xls_builder.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,57 @@ TEST_F(SpreadsheetTest, UnreadableFilesSayWhy)
     writeBytes(file("empty.xls"), {});
     for (const char *name : {"text.xlsx", "cut.xlsx", "cut.xls", "empty.xls", "missing.xlsx"})
         read(file(name), false);
+}
+
+// Damaged containers of .xls files: chains that loop and sizes that make no
+// sense are read in bounded time and memory, or refused.
+TEST_F(SpreadsheetTest, DamagedCompoundFilesAreReadSafely)
+{
+    XlsBuilder x;
+    x.sharedText(0, 0, QStringLiteral("A1"));
+    x.formula(1, 0, 2);
+    const QByteArray intact = x.build();
+    writeBytes(file("intact.xls"), intact);
+    const QByteArray stream = readCompoundStream(file("intact.xls"), QStringLiteral("Workbook"));
+    ASSERT_FALSE(stream.isEmpty());
+
+    auto put32 = [](QByteArray &b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); };
+    const quint32 sectors = quint32(intact.size() / 512 - 1); // the header is no sector
+    const struct {
+        const char *name;
+        std::function<void(QByteArray &)> damage;
+        bool streamKept;
+    } cases[] = {
+        {"a DIFAT sector that names itself as the next one",
+         [&](QByteArray &b) {
+             QByteArray difat(512, '\0'); // 127 times the first FAT sector, then itself
+             put32(difat, 508, sectors);
+             b += difat;
+             put32(b, 68, sectors);
+             put32(b, 72, 1);
+         },
+         true},
+        {"a mini sector shift of 31 with every stream in the mini stream",
+         [&](QByteArray &b) {
+             b[32] = char(31);
+             put32(b, 56, 0xFFFFFFFF);
+         },
+         false},
+        {"a stream whose last sector leads back to its first",
+         [&](QByteArray &b) { put32(b, 512 + 4 * (sectors - 1), 2); }, true},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = intact;
+        c.damage(bytes);
+        writeBytes(file("damaged.xls"), bytes);
+        const QByteArray read = readCompoundStream(file("damaged.xls"), QStringLiteral("Workbook"));
+        if (c.streamKept)
+            EXPECT_EQ(read, stream) << c.name;
+        else
+            EXPECT_TRUE(read.isEmpty()) << c.name;
+        spreadsheet::Workbook book;
+        spreadsheet::readWorkbook(file("damaged.xls"), book); // no crash, whatever it reads
+    }
 }
 
 TEST(SheetLabels, FirstTwoColumnsOfRowsWithANumber)
