@@ -15,6 +15,7 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -26,7 +27,9 @@ QString UsedRange::cell(int row, int column) const
     if (row < 1 || row > rowCount() || column < 1 || column > m_columns)
         return {};
     const auto &r = m_rows[static_cast<size_t>(row - 1)];
-    return static_cast<size_t>(column - 1) < r.size() ? r[static_cast<size_t>(column - 1)] : QString();
+    const auto it = std::lower_bound(r.begin(), r.end(), column,
+                                     [](const std::pair<int, QString> &c, int col) { return c.first < col; });
+    return it != r.end() && it->first == column ? it->second : QString();
 }
 
 // Gathers the cells that hold a value, wherever they stand, then cuts the
@@ -62,11 +65,9 @@ public:
         range.firstColumn = left;
         range.m_columns = right - left + 1;
         range.m_rows.resize(static_cast<size_t>(bottom - top + 1));
-        for (const auto &[pos, text] : m_cells) {
-            auto &r = range.m_rows[static_cast<size_t>(pos.first - top)];
-            r.resize(static_cast<size_t>(range.m_columns));
-            r[static_cast<size_t>(pos.second - left)] = text;
-        }
+        // The map hands the cells out row by row, each row in column order.
+        for (const auto &[pos, text] : m_cells)
+            range.m_rows[static_cast<size_t>(pos.first - top)].emplace_back(pos.second - left + 1, text);
         return range;
     }
 
@@ -249,18 +250,32 @@ std::vector<bool> readDateStyles(const QByteArray &xml)
     return styles;
 }
 
-// "BC12" -> row 12, column 55; false when it is not a cell reference.
+// The largest sheet the spreadsheet application makes; a cell beyond it
+// comes only from a damaged or hostile file.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+bool outsideTheSheet(int row, int column)
+{
+    return row > kMaxRows || column > kMaxColumns;
+}
+
+// "BC12" -> row 12, column 55; false when it is not a cell reference. Parts
+// beyond the sheet's limits come back just beyond them.
 bool parseCellRef(QStringView ref, int &row, int &column)
 {
-    int i = 0;
+    qsizetype i = 0;
     column = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        column = column * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        ++i;
+    for (; i < ref.size(); ++i) {
+        const char16_t c = ref[i].toUpper().unicode();
+        if (c < u'A' || c > u'Z')
+            break;
+        column = std::min(column * 26 + (c - u'A' + 1), kMaxColumns + 1);
     }
     bool ok = false;
-    row = ref.mid(i).toInt(&ok);
-    return i > 0 && ok && row > 0 && column > 0;
+    const qlonglong r = ref.mid(i).toLongLong(&ok);
+    row = static_cast<int>(std::min<qlonglong>(r, kMaxRows + 1));
+    return i > 0 && ok && r > 0 && column > 0;
 }
 
 struct SheetContext {
@@ -310,8 +325,8 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
         if (!r.isStartElement())
             continue;
         if (r.name() == QLatin1String("row")) {
-            const int given = r.attributes().value(QLatin1String("r")).toInt();
-            row = given > 0 ? given : row + 1;
+            const qlonglong given = r.attributes().value(QLatin1String("r")).toLongLong();
+            row = given > 0 ? static_cast<int>(std::min<qlonglong>(given, kMaxRows + 1)) : row + 1;
             column = 0;
         } else if (r.name() == QLatin1String("c")) {
             const auto a = r.attributes();
@@ -335,6 +350,11 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
                     value = r.readElementText();
                 else if (r.name() == QLatin1String("is"))
                     inlineText = readStringItem(r);
+            }
+            if (outsideTheSheet(row, column)) {
+                if (error)
+                    *error = QStringLiteral("Çalışma sayfası bozuk: sayfanın sınırları dışında bir hücre var.");
+                return false;
             }
             if (row > 0 && column > 0)
                 range.add(row, column, cellText(type, value, inlineText, style, ctx));
@@ -462,6 +482,8 @@ void addXlsFormulaValues(const QString &path, RangeBuilder &range)
     qsizetype sheetAt = -1;
     for (qsizetype at = 0; at + 4 <= s.size();) {
         const quint16 type = u16(at), size = u16(at + 2);
+        if (at + 4 + size > s.size())
+            return;
         if (type == 0x0085 && size >= 6 && static_cast<quint8>(s[at + 9]) == 0) {
             sheetAt = u32(at + 4);
             break;

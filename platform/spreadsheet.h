@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // Reads the first worksheet of a workbook (.xlsx or .xls, told apart by their
@@ -25,7 +26,9 @@ public:
 
 private:
     friend class RangeBuilder;
-    std::vector<std::vector<QString>> m_rows;
+    // The cells that hold a value, by row, in column order: a range may be
+    // a million rows by sixteen thousand columns and hold only a few cells.
+    std::vector<std::vector<std::pair<int, QString>>> m_rows;
     int m_columns = 0;
 };
 

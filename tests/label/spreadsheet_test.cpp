@@ -23,6 +23,87 @@ spreadsheet::Workbook read(const QString &path, bool expectOk = true)
     return book;
 }
 
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A ZIP archive of deflated members, written by hand so that its parts may
+// say anything.
+QByteArray zipOf(const std::vector<std::pair<QString, QByteArray>> &members)
+{
+    auto put16 = [](QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](QByteArray &b, quint32 v) {
+        put16(b, quint16(v & 0xFFFF));
+        put16(b, quint16(v >> 16));
+    };
+    QByteArray out, directory;
+    for (const auto &[name, data] : members) {
+        const QByteArray deflated = qCompress(data).mid(6).chopped(4); // raw deflate, no zlib frame
+        const QByteArray n = name.toUtf8();
+        QByteArray head; // from the flags to the extra field's length, as both headers have it
+        put16(head, 0);
+        put16(head, 8);
+        put32(head, 0);
+        put32(head, crc32Of(data));
+        put32(head, quint32(deflated.size()));
+        put32(head, quint32(data.size()));
+        put16(head, quint16(n.size()));
+        put16(head, 0);
+        const quint32 offset = quint32(out.size());
+        QByteArray local;
+        put32(local, 0x04034b50);
+        put16(local, 20);
+        local += head;
+        out += local + n + deflated;
+        QByteArray central;
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        central += head;
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
+        directory += central + n;
+    }
+    QByteArray end;
+    put32(end, 0x06054b50);
+    put32(end, 0);
+    put16(end, quint16(members.size()));
+    put16(end, quint16(members.size()));
+    put32(end, quint32(directory.size()));
+    put32(end, quint32(out.size()));
+    put16(end, 0);
+    return out + directory + end;
+}
+
+// A workbook of one sheet whose cells are written as given.
+QByteArray xlsxWithCells(const QByteArray &cellsXml)
+{
+    return zipOf({
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>" + cellsXml + "</sheetData></worksheet>"},
+    });
+}
+
+QByteArray inlineCell(const QByteArray &ref, const QByteArray &text)
+{
+    return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+
 } // namespace
 
 class SpreadsheetTest : public ::testing::Test
@@ -119,6 +200,33 @@ TEST_F(SpreadsheetTest, UnreadableFilesSayWhy)
     writeBytes(file("empty.xls"), {});
     for (const char *name : {"text.xlsx", "cut.xlsx", "cut.xls", "empty.xls", "missing.xlsx"})
         read(file(name), false);
+}
+
+// A sheet as wide and as long as the spreadsheet application makes them,
+// holding a few cells far apart, costs memory for its cells only; cells
+// beyond those limits make the file a damaged one.
+TEST_F(SpreadsheetTest, XlsxCellsFarApartAndBeyondTheSheet)
+{
+    QByteArray rows;
+    for (int r = 1; r <= 20000; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\">" + inlineCell("A" + QByteArray::number(r), "n") +
+                inlineCell("XFD" + QByteArray::number(r), "x") + "</row>";
+    rows += "<row r=\"1048576\">" + inlineCell("B1048576", "son") + "</row>";
+    writeBytes(file("wide.xlsx"), xlsxWithCells(rows));
+    const spreadsheet::UsedRange r = read(file("wide.xlsx")).firstSheet;
+    ASSERT_EQ(r.rowCount(), 1048576);
+    ASSERT_EQ(r.columnCount(), 16384);
+    EXPECT_EQ(r.cell(20000, 1), QStringLiteral("n"));
+    EXPECT_EQ(r.cell(20000, 16384), QStringLiteral("x"));
+    EXPECT_EQ(r.cell(20000, 2), QString());
+    EXPECT_EQ(r.cell(1048576, 2), QStringLiteral("son"));
+    EXPECT_EQ(labelsFromSheet(r).size(), 20000u);
+
+    for (const QByteArray &ref : {QByteArray("A1048577"), QByteArray("A2000000000"), QByteArray("XFE1"),
+                                  QByteArray("AAAAAAAAAAAAAAAAAAAA1")}) {
+        writeBytes(file("beyond.xlsx"), xlsxWithCells("<row>" + inlineCell("A1", "a") + inlineCell(ref, "b") + "</row>"));
+        read(file("beyond.xlsx"), false);
+    }
 }
 
 // Damaged containers of .xls files: chains that loop and sizes that make no
