@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 namespace number_service {
@@ -75,11 +76,28 @@ NumberServiceClient::Result NumberServiceClient::get(const QByteArray &address)
     QNetworkReply *reply = m_nam->get(request);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    // The transfer timeout waits only for silence: a service that keeps
+    // sending a little, or sends without end, is stopped here.
+    bool tooLong = false;
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (!tooLong && (received > number_service::kMaxReplyBytes || total > number_service::kMaxReplyBytes)) {
+            tooLong = true;
+            reply->abort();
+        }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    if (!reply->isFinished()) {
+        deadline.start(m_timeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    if (tooLong) {
+        result.error = QStringLiteral("Numara servisinin yanıtı beklenenden uzun (%1 bayttan fazla).")
+                           .arg(number_service::kMaxReplyBytes);
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
         result.error = QStringLiteral("Numara servisi %1 saniye içinde yanıt vermedi.")
                            .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3).replace(u'.', u','));
     } else if (status != 0 && (status < 200 || status > 299)) {

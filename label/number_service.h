@@ -15,6 +15,9 @@ namespace number_service {
 constexpr int kNumberLength = 15;
 // A series brings at most this many numbers.
 constexpr int kMaxSeries = 500;
+// A reply longer than this is no answer of the service (500 numbers take
+// under 9 KB) and is refused before it fills the memory.
+constexpr qint64 kMaxReplyBytes = 1 << 20;
 
 // 32 lower-case hex digits: the MD5 of the count text as it goes into the
 // query, the program identifier and the month ("mm-yyyy"), in Windows-1254.
@@ -48,7 +51,8 @@ class NumberServiceClient : public QObject
 public:
     explicit NumberServiceClient(QObject *parent = nullptr);
 
-    // Milliseconds without any transfer after which a request gives up.
+    // Milliseconds after which a request gives up, whether or not the
+    // service is still sending.
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
 

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class HttpStub : public QObject
 {
@@ -40,6 +42,9 @@ public:
     QTcpServer server;
     QList<QByteArray> requests;
     Responder respond = [](const QByteArray &) { return ok("123456789012345"); };
+    // When above 0, the body goes out one byte per this many milliseconds
+    // after the status line and headers.
+    int trickleMs = 0;
 
 private:
     void read(QTcpSocket *s)
@@ -55,8 +60,31 @@ private:
         const QByteArray response = respond(request);
         if (response.isEmpty())
             return;
+        if (trickleMs > 0) {
+            trickle(s, response);
+            return;
+        }
         s->write(response);
         s->disconnectFromHost();
+    }
+
+    void trickle(QTcpSocket *s, const QByteArray &response)
+    {
+        auto *timer = new QTimer(s);
+        auto sent = std::make_shared<qsizetype>(response.indexOf("\r\n\r\n") + 4);
+        s->write(response.left(*sent));
+        QObject::connect(timer, &QTimer::timeout, s, [s, timer, response, sent] {
+            if (s->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            s->write(response.mid((*sent)++, 1));
+            if (*sent == response.size()) {
+                timer->stop();
+                s->disconnectFromHost();
+            }
+        });
+        timer->start(trickleMs);
     }
 
     QHash<QTcpSocket *, QByteArray> m_buffers;

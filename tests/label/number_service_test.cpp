@@ -200,6 +200,31 @@ TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
     EXPECT_TRUE(w->RzPageControl1->isEnabled());
 }
 
+// A service that sends without end, or sends a little now and then, is
+// stopped like one that is silent; the group stays as it was.
+TEST_F(NumberServiceTest, AReplyThatIsTooLongOrNeverEnds)
+{
+    auto w = start();
+    w->numberService->setTimeout(300);
+
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(8 << 20, '1')); };
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    const QString tooLong = QStringLiteral("Hata Oluştu : ") + page() +
+                            QStringLiteral("\r\nNumara servisinin yanıtı beklenenden uzun (1048576 bayttan fazla).");
+    EXPECT_TRUE(messages.last().text == tooLong) << messages.last().text.left(300).toStdString();
+
+    // Under the transfer timeout between bytes, for seconds in all.
+    stub.trickleMs = 20;
+    stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(200, '1')); };
+    w->webYeniNumara->trigger();
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Hata Oluştu : ") + page() +
+                                        QStringLiteral("\r\nNumara servisi 0,3 saniye içinde yanıt vermedi."));
+    EXPECT_EQ(w->table()->recordCount(), 0);
+    EXPECT_TRUE(w->RzPageControl1->isEnabled());
+}
+
 TEST_F(NumberServiceTest, NoServiceAtTheAddress)
 {
     const QString address = page();
