@@ -2,8 +2,13 @@
 
 #include "platform/inifile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 LabelLayout LabelLayout::initial()
 {
@@ -99,21 +104,73 @@ LabelLayout read(const QString &path)
     return l;
 }
 
+namespace {
+
+bool sameLength(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a));
+}
+
+// Whether the file reads back as the layout: a write that failed on the way
+// (a full disk) shows here, whatever the writer said.
+bool holds(const QString &path, const LabelLayout &l)
+{
+    const LabelLayout r = read(path);
+    for (const IntKey &k : kIntKeys)
+        if (r.*k.field != l.*k.field)
+            return false;
+    for (const FloatKey &k : kFloatKeys)
+        if (!sameLength(r.*k.field, l.*k.field))
+            return false;
+    for (const BoolKey &k : kBoolKeys)
+        if (r.*k.field != l.*k.field)
+            return false;
+    return r.*kModuleKey.field == l.*kModuleKey.field;
+}
+
+// The keys go one by one into a copy of the file's content; the file itself
+// is replaced once, so a save that fails half-way leaves it as it was.
+bool writeOver(const QString &path, const QByteArray &content, const LabelLayout &layout)
+{
+    QTemporaryDir work;
+    if (!work.isValid())
+        return false;
+    const QString copy = work.filePath(QStringLiteral("layout.ini"));
+    {
+        QFile f(copy);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(content) != content.size())
+            return false;
+    }
+    IniFile ini(copy);
+    if (!writeKeys(ini, layout) || !holds(copy, layout))
+        return false;
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = written.readAll();
+    // Unbuffered, so that a short write is seen before the file is replaced:
+    // a buffered one fails only when committed, and the commit does not notice.
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() && f.commit();
+}
+
+} // namespace
+
 bool write(const QString &path, const LabelLayout &layout)
 {
-    IniFile ini(path);
-    return writeKeys(ini, layout);
+    QByteArray content;
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        content = f.readAll();
+    }
+    return writeOver(path, content, layout);
 }
 
 bool writeNew(const QString &path, const LabelLayout &layout)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("[AYARLAR]\r\n");
-    if (!f.commit())
-        return false;
-    return write(path, layout);
+    return writeOver(path, QByteArrayLiteral("[AYARLAR]\r\n"), layout);
 }
 
 bool isSettingsFile(const QString &fileName)

@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 LabelLayout unusual()
@@ -63,6 +67,30 @@ TEST(LayoutFile, RoundTripKeepsEveryValueAndTheRestOfTheFile)
                              "PrintHumanReadablex=0", "aciklamax=1", "ComboBox1=4", "RzSpinEdit5=9"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(line) + QStringLiteral("\r\n"))) << line;
     EXPECT_EQ(layout_file::read(dir.filePath(QStringLiteral("yok.ini"))), LabelLayout::fileDefaults());
+}
+
+// A save that fails half-way (here the disk takes only a few more bytes)
+// leaves the layout file as it was, not half old and half new.
+TEST(LayoutFile, AFailedSaveLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("etiket.ini"));
+    ASSERT_TRUE(layout_file::write(file, LabelLayout::fileDefaults()));
+    const QString before = fileText(file);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.toUtf8().size() + 8);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end of the program
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = layout_file::write(file, unusual());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fileText(file), before);
+    EXPECT_EQ(layout_file::read(file), LabelLayout::fileDefaults());
 }
 
 TEST(LayoutFile, UnreadableValuesTakeTheirDefaults)
