@@ -510,7 +510,10 @@ bool Tbarform::FormShow()
         b->setChecked(true);
     c_auto_file->setChecked(ini.readBool(kGeneral, QStringLiteral("c_auto_file"), false));
 
-    if (yapilandirma_fl.isEmpty() || !QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
+    // A name only: the active layout file is always one of the program folder,
+    // and a save must not write anywhere else.
+    if (yapilandirma_fl.isEmpty() || QFileInfo(yapilandirma_fl).fileName() != yapilandirma_fl ||
+        !QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
         yapilandirma_fl = kDefaultLayout;
 
     DATADIR = pbdzn + QStringLiteral("Veriler");

@@ -158,6 +158,27 @@ TEST_F(BarformTest, MissingLayoutFileFallsBackToTheDefaultName)
     EXPECT_EQ(w2->statusPanel1->text(), QStringLiteral("Ayar Dosyası: dudode_ayarlar.ini"));
 }
 
+// The setting names a file, never a folder: a name that leads out of the
+// program folder is not taken, and a save stays at home.
+TEST_F(BarformTest, LayoutFileNameWithAFolderIsNotTaken)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("program/alt"));
+    appdirs::setAppDir(path(QStringLiteral("program")));
+    writeBytes(path(QStringLiteral("disari.ini")), "[AYARLAR]\r\nMarginTopx=3\r\n");
+    writeBytes(path(QStringLiteral("program/alt/ic.ini")), "[AYARLAR]\r\nMarginTopx=4\r\n");
+    for (const QString &name : {QStringLiteral("../disari.ini"), QStringLiteral("alt/ic.ini")}) {
+        settings(QStringLiteral("aktif_dosya"), name, QStringLiteral("program/ayarlar.ini"));
+        auto w = start();
+        EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("dudode_ayarlar.ini")) << name.toStdString();
+        w->RzBitBtn17->click();
+    }
+    EXPECT_EQ(IniFile(path(QStringLiteral("disari.ini"))).readSection(QStringLiteral("AYARLAR")),
+              QStringList{QStringLiteral("MarginTopx")});
+    EXPECT_EQ(IniFile(path(QStringLiteral("program/alt/ic.ini"))).readSection(QStringLiteral("AYARLAR")),
+              QStringList{QStringLiteral("MarginTopx")});
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("program/dudode_ayarlar.ini"))));
+}
+
 TEST_F(BarformTest, DailyGroupIsNamedAfterTheDay)
 {
     settings(QStringLiteral("c_auto_file"), QStringLiteral("1"));
