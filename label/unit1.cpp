@@ -587,8 +587,24 @@ bool Tbarform::openGroup(const QString &fileName)
     return true;
 }
 
+// A cell still being edited in the grid is part of the current record. A
+// command started by a key or from a menu leaves its editor open, and a move
+// of the current record would otherwise hand the text to the view as a late
+// edit of that record.
+void Tbarform::commitGridEdit()
+{
+    const QModelIndex cell = wwDBGrid1->currentIndex();
+    QWidget *editor = cell.isValid() ? wwDBGrid1->indexWidget(cell) : nullptr;
+    if (!editor)
+        return;
+    QAbstractItemDelegate *delegate = wwDBGrid1->itemDelegateForIndex(cell);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool Tbarform::refusePendingChange()
 {
+    commitGridEdit();
     if (!m_table->isModified())
         return false;
     msg::dialog(msg::Kind::Warning, kPendingChange, msg::Ok, msg::Ok, this);
@@ -694,6 +710,7 @@ bool Tbarform::eventFilter(QObject *watched, QEvent *event)
 
 void Tbarform::RzBitBtn1Click()
 {
+    commitGridEdit();
     if (!m_table->append())
         showTableError();
     focusGrid(true);
@@ -701,6 +718,7 @@ void Tbarform::RzBitBtn1Click()
 
 void Tbarform::RzBitBtn2Click()
 {
+    commitGridEdit();
     if (!m_table->edit() || !m_table->post())
         showTableError();
     focusGrid(true);
@@ -908,6 +926,7 @@ void Tbarform::StokExImport()
 
 void Tbarform::RzBitBtn21Click()
 {
+    commitGridEdit();
     const QString path = filedlg::openFile(this, QStringLiteral("Aç"), pbdzn,
                                            QStringLiteral("Excel Dosyaları (*.xls *.xlsx *.XLS *.XLSX)"));
     if (path.isEmpty())
@@ -943,6 +962,7 @@ void Tbarform::RzBitBtn21Click()
 
 void Tbarform::RzBitBtn20Click()
 {
+    commitGridEdit();
     if (modal::exec(numfrom) != QDialog::Accepted)
         return;
     const qint64 start = numfrom->e1->value();

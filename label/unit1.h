@@ -183,6 +183,7 @@ private:
     void applyMode();
     void showRecordCount();
     void focusGrid(bool firstColumn);
+    void commitGridEdit();
     void showTableError();
     void pickAfterFetch(int choice);
     // unit1_print.cpp

@@ -338,6 +338,36 @@ TEST_F(BarformTest, RecordButtonsAndTheCountLabel)
     EXPECT_EQ(messages.count(), 0);
 }
 
+// "Y&eni" and "K&aydet" pressed by their keys leave the grid's cell editor
+// open: its text is the current record's, as when the button is clicked.
+TEST_F(BarformTest, NewAndSaveTakeTheCellBeingEdited)
+{
+    auto w = start();
+    fillGroup(*w, 2);
+    LabelTable *t = w->table();
+    auto editCell = [&](int row, const QString &text) {
+        t->moveTo(row);
+        const QModelIndex cell = t->index(row, 0);
+        w->wwDBGrid1->setCurrentIndex(cell);
+        w->wwDBGrid1->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(w->wwDBGrid1->indexWidget(cell));
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+    };
+    editCell(0, QStringLiteral("YAZILAN"));
+    w->RzBitBtn1->click();
+    EXPECT_EQ(t->state(), LabelTable::State::Insert);
+    EXPECT_EQ(t->currentRow(), 2);
+    EXPECT_EQ(t->recordCount(), 2);
+    EXPECT_EQ(t->record(0).NM, QStringLiteral("YAZILAN"));
+
+    editCell(1, QStringLiteral("KAYDEDİLEN"));
+    w->RzBitBtn2->click();
+    EXPECT_FALSE(t->isEditing());
+    EXPECT_EQ(t->record(1).NM, QStringLiteral("KAYDEDİLEN"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 TEST_F(BarformTest, PendingChangeRefusesDeleteCopyAndGroupSwitches)
 {
     auto w = start();

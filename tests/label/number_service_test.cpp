@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -329,6 +330,40 @@ TEST_F(NumberServiceTest, NumberFromTheClipboard)
     EXPECT_EQ(w->table()->recordCount(), 1);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_TRUE(stub.requests.isEmpty());
+}
+
+// A cell of the grid still being edited when a number comes from the
+// clipboard (the key or the menu leave the cell editor open) belongs to the
+// current record: unchanged, the number is a new record; changed, it is the
+// pending change that refuses the command. It never lands in that record.
+TEST_F(NumberServiceTest, NumberFromTheClipboardWhileACellIsEdited)
+{
+    auto w = start();
+    addLabels(*w, {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("B"), QStringLiteral("b")}});
+    w->table()->first();
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456789012345"));
+    const QModelIndex cell = w->table()->index(0, 0);
+    w->wwDBGrid1->setCurrentIndex(cell);
+    w->wwDBGrid1->edit(cell);
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(w->wwDBGrid1->indexWidget(cell)));
+    w->webBellektenOku->trigger();
+    EXPECT_EQ(storedNumbers(*w), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("123456789012345")}));
+    EXPECT_EQ(w->table()->currentRow(), 2);
+    EXPECT_EQ(messages.count(), 0);
+
+    w->table()->first();
+    w->wwDBGrid1->setCurrentIndex(cell);
+    w->wwDBGrid1->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(w->wwDBGrid1->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("YAZILAN"));
+    w->webBellektenOku->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("\r\nAktif kayıtta değişiklik yapılmış.")));
+    EXPECT_TRUE(w->table()->isModified());
+    EXPECT_EQ(w->table()->field(LabelTable::NM), QStringLiteral("YAZILAN"));
+    w->table()->cancel();
+    EXPECT_EQ(storedNumbers(*w), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("123456789012345")}));
 }
 
 // After a fetch the new labels are printed, previewed, or left alone.
