@@ -95,6 +95,8 @@ private:
         const QByteArray &src = mini ? m_miniStream : m_data;
         // A damaged table may loop; no chain is longer than the table or
         // has more sectors than its source.
+        if (size <= 0)
+            return out;
         const size_t maxSteps = std::min(table.size(), static_cast<size_t>(src.size() / size));
         for (size_t steps = 0; start < kEndOfChain - 3 && steps <= maxSteps; ++steps) {
             const qsizetype at = mini ? qsizetype(start) * size : offset(start);
