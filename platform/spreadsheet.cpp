@@ -249,18 +249,26 @@ std::vector<bool> readDateStyles(const QByteArray &xml)
     return styles;
 }
 
+// The largest sheet the spreadsheet program makes; a damaged file may name
+// any cell, and the used range is built as a rectangle.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
 // "BC12" -> row 12, column 55; false when it is not a cell reference.
 bool parseCellRef(QStringView ref, int &row, int &column)
 {
     int i = 0;
     column = 0;
     while (i < ref.size() && ref[i].isLetter()) {
-        column = column * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+        const int letter = ref[i].toUpper().unicode() - u'A' + 1;
+        if (letter < 1 || letter > 26 || column > kMaxColumns)
+            return false;
+        column = column * 26 + letter;
         ++i;
     }
     bool ok = false;
     row = ref.mid(i).toInt(&ok);
-    return i > 0 && ok && row > 0 && column > 0;
+    return i > 0 && ok && row > 0 && row <= kMaxRows && column <= kMaxColumns;
 }
 
 struct SheetContext {
@@ -311,7 +319,7 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
             continue;
         if (r.name() == QLatin1String("row")) {
             const int given = r.attributes().value(QLatin1String("r")).toInt();
-            row = given > 0 ? given : row + 1;
+            row = given > 0 && given <= kMaxRows ? given : row + 1;
             column = 0;
         } else if (r.name() == QLatin1String("c")) {
             const auto a = r.attributes();
@@ -336,7 +344,7 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
                 else if (r.name() == QLatin1String("is"))
                     inlineText = readStringItem(r);
             }
-            if (row > 0 && column > 0)
+            if (row > 0 && row <= kMaxRows && column > 0 && column <= kMaxColumns)
                 range.add(row, column, cellText(type, value, inlineText, style, ctx));
         }
     }

@@ -1,5 +1,6 @@
 // Damaged workbook containers are refused without the reader running away.
 #include "platform/compound_file.h"
+#include "platform/spreadsheet.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +57,11 @@ bool finishesWithinMemory(Read read)
         const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512ull << 20);
         const rlimit limit{cap, cap};
         setrlimit(RLIMIT_AS, &limit);
-        read();
+        try {
+            read();
+        } catch (...) {
+            _exit(3);
+        }
         _exit(0);
     }
     int status = 0;
@@ -64,7 +69,101 @@ bool finishesWithinMemory(Read read)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char ch : data) {
+        crc ^= static_cast<quint8>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A ZIP archive of stored members.
+QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &members)
+{
+    QByteArray out, directory;
+    const auto le16 = [](QByteArray &d, quint16 v) { d.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto le32 = [&](QByteArray &d, quint32 v) { le16(d, quint16(v & 0xFFFF)); le16(d, quint16(v >> 16)); };
+    for (const auto &[name, data] : members) {
+        const quint32 offset = quint32(out.size());
+        le32(out, 0x04034b50);
+        for (int i = 0; i < 5; ++i)
+            le16(out, 0); // version, flags, method stored, time, date
+        le32(out, crc32Of(data));
+        le32(out, quint32(data.size()));
+        le32(out, quint32(data.size()));
+        le16(out, quint16(name.size()));
+        le16(out, 0);
+        out += name + data;
+        le32(directory, 0x02014b50);
+        for (int i = 0; i < 6; ++i)
+            le16(directory, 0);
+        le32(directory, crc32Of(data));
+        le32(directory, quint32(data.size()));
+        le32(directory, quint32(data.size()));
+        le16(directory, quint16(name.size()));
+        for (int i = 0; i < 4; ++i)
+            le16(directory, 0);
+        le32(directory, 0);
+        le32(directory, offset);
+        directory += name;
+    }
+    const quint32 at = quint32(out.size());
+    out += directory;
+    le32(out, 0x06054b50);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, quint16(members.size()));
+    le16(out, quint16(members.size()));
+    le32(out, quint32(directory.size()));
+    le32(out, at);
+    le16(out, 0);
+    return out;
+}
+
 } // namespace
+
+TEST(DamagedWorkbook, CellsBeyondTheLargestSheetAreRefused)
+{
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                            "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const struct {
+        const char *what;
+        QByteArray rows;
+    } cases[] = {
+        {"row number", "<row r=\"2000000000\"><c t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+        {"cell row", "<row><c r=\"B2000000000\" t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+        {"cell column", "<row><c r=\"ZZZZZZZ2\" t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is>"
+                                 "</c></row>" +
+                                 c.rows + "</sheetData></worksheet>";
+        const QString path = dir.filePath("bozuk.xlsx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storedZip({{"xl/workbook.xml", workbook},
+                           {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/worksheets/sheet1.xml", sheet}}));
+        f.close();
+        ASSERT_TRUE(finishesWithinMemory([&] {
+            spreadsheet::Workbook book;
+            spreadsheet::readWorkbook(path, book);
+        })) << c.what;
+        // The damaged reference falls back to the next cell, as a cell without one does.
+        spreadsheet::Workbook book;
+        ASSERT_TRUE(spreadsheet::readWorkbook(path, book)) << c.what;
+        EXPECT_EQ(book.firstSheet.rowCount(), 2) << c.what;
+        EXPECT_EQ(book.firstSheet.columnCount(), 1) << c.what;
+        EXPECT_EQ(book.firstSheet.cell(1, 1), "x") << c.what;
+        EXPECT_EQ(book.firstSheet.cell(2, 1), "y") << c.what;
+    }
+}
 
 TEST(DamagedCompoundFile, AnAllocationChainThatLoopsIsRefused)
 {
