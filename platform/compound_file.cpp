@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -37,16 +38,14 @@ public:
         m_sector = 1 << shift;
         m_miniSector = 1 << miniShift;
         m_miniCutoff = u32(m_data, 56);
-        // The sectors of the allocation table: 109 in the header, the rest in a
-        // chain. A damaged chain may loop or name any sector any number of
-        // times; the file cannot hold more allocation sectors than sectors.
-        const size_t sectors = size_t(m_data.size() / m_sector);
+        // The sectors of the allocation table: 109 in the header, the rest in a chain.
+        // A damaged chain may loop; the table never has more sectors than the file.
+        const size_t fileSectors = static_cast<size_t>(m_data.size() / m_sector);
         std::vector<quint32> fatSectors;
         for (int i = 0; i < 109; ++i)
             fatSectors.push_back(u32(m_data, 76 + 4 * i));
         quint32 difat = u32(m_data, 68);
-        for (size_t steps = 0; difat < kEndOfChain - 3 && steps < sectors && fatSectors.size() < 109 + sectors;
-             ++steps) {
+        while (difat < kEndOfChain - 3 && fatSectors.size() < fileSectors + 109) {
             const qsizetype at = offset(difat);
             for (int i = 0; i < m_sector / 4 - 1; ++i)
                 fatSectors.push_back(u32(m_data, at + 4 * i));
@@ -55,7 +54,7 @@ public:
         for (quint32 s : fatSectors) {
             if (s >= kEndOfChain - 3)
                 continue;
-            if (m_fat.size() >= sectors * size_t(m_sector / 4))
+            if (m_fat.size() >= fileSectors * static_cast<size_t>(m_sector / 4))
                 break;
             const qsizetype at = offset(s);
             for (int i = 0; i < m_sector / 4; ++i)
@@ -96,9 +95,12 @@ private:
         QByteArray out;
         const int size = mini ? m_miniSector : m_sector;
         const QByteArray &src = mini ? m_miniStream : m_data;
-        // A damaged table may loop; no chain is longer than the sectors there are.
-        const size_t sectors = size_t(src.size() / size);
-        for (size_t steps = 0; start < kEndOfChain - 3 && steps <= sectors; ++steps) {
+        // A damaged table may loop; no chain is longer than the table or
+        // has more sectors than its source.
+        if (size <= 0)
+            return out;
+        const size_t maxSteps = std::min(table.size(), static_cast<size_t>(src.size() / size));
+        for (size_t steps = 0; start < kEndOfChain - 3 && steps <= maxSteps; ++steps) {
             const qsizetype at = mini ? qsizetype(start) * size : offset(start);
             if (at + size > src.size())
                 return {};

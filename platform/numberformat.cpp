@@ -333,10 +333,18 @@ Fixed parseFixed(const QString &text, bool *ok)
     // Exact path for plain decimals; anything else through double.
     static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const auto m = plain.match(s);
+    // Wholes from 9.2e14 on do not fit in ten-thousandths: they are refused,
+    // as on the double path below.
+    constexpr long long kMaxWhole = 920000000000000LL;
     if (m.hasMatch() && (!m.captured(2).isEmpty() || !m.captured(3).isEmpty()) && m.captured(2).size() <= 15) {
         Decimal d;
         d.negative = m.captured(1) == QLatin1String("-");
         d.whole = stripLeadingZeros(m.captured(2));
+        if (!d.whole.isEmpty() && d.whole.toLongLong() >= kMaxWhole) {
+            if (ok)
+                *ok = false;
+            return 0;
+        }
         QString frac = m.captured(3);
         // Half to even at the fourth decimal.
         QString keep = frac.left(4).leftJustified(4, u'0');

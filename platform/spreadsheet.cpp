@@ -250,32 +250,26 @@ std::vector<bool> readDateStyles(const QByteArray &xml)
     return styles;
 }
 
-// The largest sheet the spreadsheet application makes; a cell beyond it
-// comes only from a damaged or hostile file.
+// The largest sheet the spreadsheet program makes; a damaged file may name
+// any cell, and the used range is built as a rectangle.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
-bool outsideTheSheet(int row, int column)
-{
-    return row > kMaxRows || column > kMaxColumns;
-}
-
-// "BC12" -> row 12, column 55; false when it is not a cell reference. Parts
-// beyond the sheet's limits come back just beyond them.
+// "BC12" -> row 12, column 55; false when it is not a cell reference.
 bool parseCellRef(QStringView ref, int &row, int &column)
 {
-    qsizetype i = 0;
+    int i = 0;
     column = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].toUpper().unicode();
-        if (c < u'A' || c > u'Z')
-            break;
-        column = std::min(column * 26 + (c - u'A' + 1), kMaxColumns + 1);
+    while (i < ref.size() && ref[i].isLetter()) {
+        const int letter = ref[i].toUpper().unicode() - u'A' + 1;
+        if (letter < 1 || letter > 26 || column > kMaxColumns)
+            return false;
+        column = column * 26 + letter;
+        ++i;
     }
     bool ok = false;
-    const qlonglong r = ref.mid(i).toLongLong(&ok);
-    row = static_cast<int>(std::min<qlonglong>(r, kMaxRows + 1));
-    return i > 0 && ok && r > 0 && column > 0;
+    row = ref.mid(i).toInt(&ok);
+    return i > 0 && ok && row > 0 && row <= kMaxRows && column <= kMaxColumns;
 }
 
 struct SheetContext {
@@ -325,8 +319,8 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
         if (!r.isStartElement())
             continue;
         if (r.name() == QLatin1String("row")) {
-            const qlonglong given = r.attributes().value(QLatin1String("r")).toLongLong();
-            row = given > 0 ? static_cast<int>(std::min<qlonglong>(given, kMaxRows + 1)) : row + 1;
+            const int given = r.attributes().value(QLatin1String("r")).toInt();
+            row = given > 0 && given <= kMaxRows ? given : row + 1;
             column = 0;
         } else if (r.name() == QLatin1String("c")) {
             const auto a = r.attributes();
@@ -351,12 +345,7 @@ bool readSheet(const QByteArray &xml, const SheetContext &ctx, RangeBuilder &ran
                 else if (r.name() == QLatin1String("is"))
                     inlineText = readStringItem(r);
             }
-            if (outsideTheSheet(row, column)) {
-                if (error)
-                    *error = QStringLiteral("Çalışma sayfası bozuk: sayfanın sınırları dışında bir hücre var.");
-                return false;
-            }
-            if (row > 0 && column > 0)
+            if (row > 0 && row <= kMaxRows && column > 0 && column <= kMaxColumns)
                 range.add(row, column, cellText(type, value, inlineText, style, ctx));
         }
     }

@@ -22,6 +22,8 @@ if [ -z "${DEPORA_PG_DSN:-}" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
     started_pg="$PGWORK"
   else
     echo "PostgreSQL test server did not start:"; cat "$PGWORK/start.log"
+    # A server that came up before a later step failed is not left running.
+    "$ROOT/scripts/pg_test_server.sh" stop "$PGWORK" >/dev/null 2>&1 || true
   fi
 fi
 cleanup() { [ -n "$started_pg" ] && "$ROOT/scripts/pg_test_server.sh" stop "$started_pg" >/dev/null 2>&1 || true; }

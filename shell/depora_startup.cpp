@@ -85,9 +85,8 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();
     // The defaults go to disk before the login writes its first key, or the
-    // file would hold that key alone and the next start would find no
-    // isODBC=0 and look for the ODBC data source. This run keeps the code
-    // defaults it has read.
+    // file would hold that key alone and never get the embedded defaults.
+    // This run keeps the code defaults it has read.
     if (!QFileInfo::exists(AyarlarPath()))
         ExtractResourceToFile(QStringLiteral("RESOURCE_1"), AyarlarPath(), false);
 

@@ -284,11 +284,12 @@ QStringList TDATA_TABLOLAR::bakiyeDurumuLines(const QString &stkno, const QStrin
         tsirketlerdevirmik->SQL = {QStringLiteral("SELECT CINSI, YILB_MIK FROM anastokgirisi_") + kod,
                                    QStringLiteral("WHERE STOK_KODU = ") + StrToSQL(stkno, true)};
         tsirketlerdevirmik->open();
-        // Missing sums and a missing card count as 0.
-        const double balance = tsirketlerbakiye2->value(0, QStringLiteral("GIRENMIK")).toDouble() -
-                               tsirketlerbakiye2->value(0, QStringLiteral("CIKANMIK")).toDouble() +
-                               tsirketlerdevirmik->value(0, QStringLiteral("YILB_MIK")).toDouble();
-        lines << ad + QStringLiteral("\t: ") + formatGeneral(balance);
+        // Missing sums and a missing card count as 0. Summed in fixed point:
+        // float sums that cancel leave a remainder such as -5.55E-17.
+        const Fixed balance = toFixed(tsirketlerbakiye2->value(0, QStringLiteral("GIRENMIK")).toDouble()) -
+                              toFixed(tsirketlerbakiye2->value(0, QStringLiteral("CIKANMIK")).toDouble()) +
+                              toFixed(tsirketlerdevirmik->value(0, QStringLiteral("YILB_MIK")).toDouble());
+        lines << ad + QStringLiteral("\t: ") + formatGeneralFixed(balance);
     }
     tsirketlerbakiye2->close();
     tsirketlerdevirmik->close();

@@ -40,7 +40,8 @@ Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
     S = new QLineEdit(this);
     S->setObjectName(QStringLiteral("S"));
     S->setEchoMode(QLineEdit::Password);
-    S->setMaxLength(30);
+    // No cap of its own: a password longer than the edit could hold (the
+    // login and the set-up tool take any length) could never unlock.
     S->setGeometry(76, 76, 310, 26);
 
     RzButton1 = new QPushButton(QStringLiteral("Tamam"), this);

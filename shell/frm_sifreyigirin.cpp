@@ -336,10 +336,10 @@ void Tsifreyigirin::buildMenus()
 
 DbSettings Tsifreyigirin::SettingsFromFile()
 {
-    const IniFile ini = Ayarlar();
-    // Without a settings file the embedded database is used; a file without
-    // the key means the ODBC data source.
-    const bool odbc = ini.exists() && ini.readBool(QStringLiteral("SQLConf"), QStringLiteral("isODBC"), true);
+    // The embedded database unless the file asks for the data source: a file
+    // without the key (the label program may have made it) keeps the
+    // embedded database too.
+    const bool odbc = Ayarlar().readBool(QStringLiteral("SQLConf"), QStringLiteral("isODBC"), false);
     return odbc ? DbSettings::odbc(QStringLiteral("test")) : DbSettings::sqliteInAppDir();
 }
 

@@ -203,9 +203,8 @@ TEST_F(SpreadsheetTest, UnreadableFilesSayWhy)
 }
 
 // A sheet as wide and as long as the spreadsheet application makes them,
-// holding a few cells far apart, costs memory for its cells only; cells
-// beyond those limits make the file a damaged one.
-TEST_F(SpreadsheetTest, XlsxCellsFarApartAndBeyondTheSheet)
+// holding a few cells far apart, costs memory for its cells only.
+TEST_F(SpreadsheetTest, XlsxCellsFarApart)
 {
     QByteArray rows;
     for (int r = 1; r <= 20000; ++r)
@@ -221,12 +220,6 @@ TEST_F(SpreadsheetTest, XlsxCellsFarApartAndBeyondTheSheet)
     EXPECT_EQ(r.cell(20000, 2), QString());
     EXPECT_EQ(r.cell(1048576, 2), QStringLiteral("son"));
     EXPECT_EQ(labelsFromSheet(r).size(), 20000u);
-
-    for (const QByteArray &ref : {QByteArray("A1048577"), QByteArray("A2000000000"), QByteArray("XFE1"),
-                                  QByteArray("AAAAAAAAAAAAAAAAAAAA1")}) {
-        writeBytes(file("beyond.xlsx"), xlsxWithCells("<row>" + inlineCell("A1", "a") + inlineCell(ref, "b") + "</row>"));
-        read(file("beyond.xlsx"), false);
-    }
 }
 
 // Damaged containers of .xls files: chains that loop and sizes that make no

@@ -98,6 +98,9 @@ TEST(NumberText, ParsingAcceptsCommaOrDot)
         {"0,00005", true, 0},     {"0,00015", true, 2},       {"0,000150001", true, 2},
         {"0,000250001", true, 3}, {"", false, 0},             {"abc", false, 0},
         {"1,2,3.4,5", false, 0},  {"1e3", true, 10000000},
+        // The largest wholes that fit in ten-thousandths, and the first that do not.
+        {"919999999999999,9999", true, 9199999999999999999}, {"-919999999999999", true, -9199999999999990000},
+        {"920000000000000", false, 0}, {"999999999999999", false, 0}, {"-999999999999999,5", false, 0},
     };
     for (const auto &c : cases) {
         bool ok = false;

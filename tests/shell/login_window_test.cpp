@@ -49,9 +49,14 @@ TEST_F(LoginWindow, DatabaseChoiceFollowsTheSettingsFile)
 {
     EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite) << "no file: the embedded file";
     EXPECT_EQ(Tsifreyigirin::SettingsFromFile().sqliteFile, path("Stok_DB.sqlite"));
-    ini().writeString("SQLConf", "LUser", "AYŞE");
+    // A file without the key, as the label program leaves it when it runs
+    // first, keeps the embedded database.
+    ini().writeString("genel", "aktif_dosya", "dudode_ayarlar.ini");
+    EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite)
+        << "a file without isODBC: the embedded file";
+    ini().writeString("SQLConf", "isODBC", "1");
     const DbSettings odbc = Tsifreyigirin::SettingsFromFile();
-    EXPECT_EQ(odbc.provider, DbSettings::Provider::ODBC) << "a file without isODBC: the data source";
+    EXPECT_EQ(odbc.provider, DbSettings::Provider::ODBC);
     EXPECT_EQ(odbc.dataSource, "test");
     ini().writeString("SQLConf", "isODBC", "0");
     EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite);

@@ -51,7 +51,6 @@ TEST_F(ScreenLock, TheRightPasswordUnlocksAndOtherWindowsAreBlockedMeanwhile)
     EXPECT_EQ(lock.windowTitle(), "Ekran Kilitleme [Kullanıcı :Şişli Ölçü]");
     EXPECT_EQ(lock.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(lock.S->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(lock.S->maxLength(), 30);
 
     type("şifre'1"); // case matters
     lock.RzButton1->click();
@@ -116,6 +115,16 @@ TEST_F(ScreenLock, CloseBoxCountsAsATryAndUnlocksOnlyWithThePassword)
     EXPECT_TRUE(closeBox());
     EXPECT_FALSE(lock.isVisible());
     EXPECT_EQ(unlocked.count(), 1);
+}
+
+TEST_F(ScreenLock, APasswordLongerThanThirtyCharactersUnlocks)
+{
+    const QString longPassword = QString("Uzun parola şifre ").repeated(3);
+    LoginPassword = MD5Hex(longPassword);
+    type(longPassword);
+    lock.RzButton1->click();
+    EXPECT_FALSE(lock.isVisible());
+    EXPECT_EQ(rec.count(), 0);
 }
 
 TEST_F(ScreenLock, AnEmptyLoginPasswordIsMatchedByAnEmptyEdit)

@@ -164,6 +164,17 @@ TEST_P(DataModules, BalanceInEveryCompany)
                                     "Üç\t: 2,5\r\n\r\n");
 }
 
+TEST_P(DataModules, BalanceOfMovementsThatCancelOutIsZero)
+{
+    insertCard(1, "B", "Armut");
+    insertMovement(1, "B", QDate(2026, 1, 2), 0.3, 0, 0, 0);
+    insertMovement(2, "B", QDate(2026, 1, 3), 0, 0.1, 0, 0);
+    insertMovement(3, "B", QDate(2026, 1, 4), 0, 0.2, 0, 0);
+    tablolar->msggenel_bakiye_durumu("B", "Armut");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("Bir\t: 0\r\n")) << messages.last().text.toStdString();
+}
+
 TEST_P(DataModules, BalanceWithoutCompaniesAndWithACompanyWithoutTables)
 {
     exec("INSERT INTO kblg (KOD, AD) VALUES ('009', 'Tablosuz')");

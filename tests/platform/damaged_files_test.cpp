@@ -1,0 +1,181 @@
+// Damaged workbook containers are refused without the reader running away.
+#include "platform/compound_file.h"
+#include "platform/spreadsheet.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void put32(QByteArray &d, int at, quint32 v)
+{
+    qToLittleEndian(v, d.data() + at);
+}
+
+// A compound file header and one sector. The header's allocation table
+// list is empty and its continuation chain starts at sector 0.
+QByteArray compoundHeader()
+{
+    QByteArray d(1024, '\0');
+    d.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    qToLittleEndian<quint16>(0x3E, d.data() + 24);
+    qToLittleEndian<quint16>(3, d.data() + 26);
+    qToLittleEndian<quint16>(0xFFFE, d.data() + 28);
+    qToLittleEndian<quint16>(9, d.data() + 30);
+    qToLittleEndian<quint16>(6, d.data() + 32);
+    put32(d, 44, 1);
+    put32(d, 48, 0xFFFFFFFE);
+    put32(d, 56, 4096);
+    put32(d, 60, 0xFFFFFFFE);
+    put32(d, 68, 0);
+    put32(d, 72, 1);
+    for (int i = 0; i < 109; ++i)
+        put32(d, 76 + 4 * i, 0xFFFFFFFF);
+    return d;
+}
+
+// Runs `read` in a child process whose memory is capped, so a reader that
+// runs away fails the test instead of eating the machine. True when the
+// child finished normally.
+template <typename Read>
+bool finishesWithinMemory(Read read)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (512ull << 20);
+        const rlimit limit{cap, cap};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            read();
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+quint32 crc32Of(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char ch : data) {
+        crc ^= static_cast<quint8>(ch);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A ZIP archive of stored members.
+QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &members)
+{
+    QByteArray out, directory;
+    const auto le16 = [](QByteArray &d, quint16 v) { d.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto le32 = [&](QByteArray &d, quint32 v) { le16(d, quint16(v & 0xFFFF)); le16(d, quint16(v >> 16)); };
+    for (const auto &[name, data] : members) {
+        const quint32 offset = quint32(out.size());
+        le32(out, 0x04034b50);
+        for (int i = 0; i < 5; ++i)
+            le16(out, 0); // version, flags, method stored, time, date
+        le32(out, crc32Of(data));
+        le32(out, quint32(data.size()));
+        le32(out, quint32(data.size()));
+        le16(out, quint16(name.size()));
+        le16(out, 0);
+        out += name + data;
+        le32(directory, 0x02014b50);
+        for (int i = 0; i < 6; ++i)
+            le16(directory, 0);
+        le32(directory, crc32Of(data));
+        le32(directory, quint32(data.size()));
+        le32(directory, quint32(data.size()));
+        le16(directory, quint16(name.size()));
+        for (int i = 0; i < 4; ++i)
+            le16(directory, 0);
+        le32(directory, 0);
+        le32(directory, offset);
+        directory += name;
+    }
+    const quint32 at = quint32(out.size());
+    out += directory;
+    le32(out, 0x06054b50);
+    le16(out, 0);
+    le16(out, 0);
+    le16(out, quint16(members.size()));
+    le16(out, quint16(members.size()));
+    le32(out, quint32(directory.size()));
+    le32(out, at);
+    le16(out, 0);
+    return out;
+}
+
+} // namespace
+
+TEST(DamagedWorkbook, CellsBeyondTheLargestSheetAreRefused)
+{
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                            "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const struct {
+        const char *what;
+        QByteArray rows;
+    } cases[] = {
+        {"row number", "<row r=\"2000000000\"><c t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+        {"cell row", "<row><c r=\"B2000000000\" t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+        {"cell column", "<row><c r=\"ZZZZZZZ2\" t=\"inlineStr\"><is><t>y</t></is></c></row>"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QByteArray sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is>"
+                                 "</c></row>" +
+                                 c.rows + "</sheetData></worksheet>";
+        const QString path = dir.filePath("bozuk.xlsx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storedZip({{"xl/workbook.xml", workbook},
+                           {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/worksheets/sheet1.xml", sheet}}));
+        f.close();
+        ASSERT_TRUE(finishesWithinMemory([&] {
+            spreadsheet::Workbook book;
+            spreadsheet::readWorkbook(path, book);
+        })) << c.what;
+        // The damaged reference falls back to the next cell, as a cell without one does.
+        spreadsheet::Workbook book;
+        ASSERT_TRUE(spreadsheet::readWorkbook(path, book)) << c.what;
+        EXPECT_EQ(book.firstSheet.rowCount(), 2) << c.what;
+        EXPECT_EQ(book.firstSheet.columnCount(), 1) << c.what;
+        EXPECT_EQ(book.firstSheet.cell(1, 1), "x") << c.what;
+        EXPECT_EQ(book.firstSheet.cell(2, 1), "y") << c.what;
+    }
+}
+
+TEST(DamagedCompoundFile, AnAllocationChainThatLoopsIsRefused)
+{
+    // Sector 0 lists sector 0 as table sectors and as its own successor.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bozuk.xls");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(compoundHeader());
+    f.close();
+    EXPECT_TRUE(finishesWithinMemory([&] {
+        if (!readCompoundStream(path, "Workbook").isEmpty())
+            _exit(1);
+    }));
+}
