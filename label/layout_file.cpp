@@ -1,10 +1,10 @@
 #include "label/layout_file.h"
 
+#include "platform/files.h"
 #include "platform/inifile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -148,10 +148,7 @@ bool writeOver(const QString &path, const QByteArray &content, const LabelLayout
     if (!written.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = written.readAll();
-    // Unbuffered, so that a short write is seen before the file is replaced:
-    // a buffered one fails only when committed, and the commit does not notice.
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() && f.commit();
+    return writeFileAtomic(path, bytes);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 QString joinPath(const QString &dir, const QString &name)
 {
@@ -24,4 +25,15 @@ QString findFileNoCase(const QString &dir, const QString &name)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return joinPath(dir, e);
     return exact;
+}
+
+bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() && f.commit())
+        return true;
+    if (error)
+        *error = f.errorString();
+    f.cancelWriting();
+    return false;
 }

@@ -6,5 +6,9 @@
 // match first), or dir + "/" + name when there is none.
 QString findFileNoCase(const QString &dir, const QString &name);
 
+// Replaces a file in one piece: written beside it, then renamed over it.
+// Unbuffered, so a short write (a full disk) is seen and the old file stays.
+bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &dir, const QString &name);

@@ -1,12 +1,12 @@
 #include "platform/inifile.h"
 
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/numberformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,16 +87,12 @@ bool IniFile::saveLines(const QStringList &lines) const
     QFileInfo fi(m_path);
     if (!QDir().mkpath(fi.absolutePath()))
         return false;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray out;
     for (const QString &l : lines) {
         out += l.toUtf8();
         out += "\r\n";
     }
-    f.write(out);
-    return f.commit();
+    return writeFileAtomic(m_path, out);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const

@@ -1,5 +1,6 @@
 #include "shell/auto_backup.h"
 
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "shell/FRM_islem_yapiliyordurlan2.h"
 #include "shell/global_func.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,15 +34,9 @@ int NextBackupCounter(int counter)
 
 bool WriteCheckFile(const QString &folder, QString *error)
 {
-    QSaveFile f(QDir(folder).filePath(QStringLiteral("rwok.txt")));
-    if (f.open(QIODevice::WriteOnly)) {
-        const QDateTime now = QDateTime::currentDateTime();
-        f.write("RW_OK." + now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")).toUtf8() + "\r\n");
-        if (f.commit())
-            return true;
-    }
-    *error = f.errorString();
-    return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    return writeFileAtomic(QDir(folder).filePath(QStringLiteral("rwok.txt")),
+                           "RW_OK." + now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")).toUtf8() + "\r\n", error);
 }
 
 namespace {

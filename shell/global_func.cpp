@@ -1,5 +1,6 @@
 #include "shell/global_func.h"
 
+#include "platform/files.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/numberformat.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString CurrToSQL(Fixed value)
 {
@@ -176,10 +176,8 @@ void ReadAppLog(QStringList &lines, const QString &fileName)
 
 bool SaveLogExport(const QStringList &lines, const QString &fileName)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray out;
     for (const QString &l : lines)
-        f.write((l + QStringLiteral("\r\n")).toUtf8());
-    return f.commit();
+        out += (l + QStringLiteral("\r\n")).toUtf8();
+    return writeFileAtomic(fileName, out);
 }

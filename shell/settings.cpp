@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace ProgramGlobals;
 
@@ -156,9 +155,5 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &fileName,
         data.replace("%HOME%", QDir::homePath().toUtf8());
     data.replace("\r\n", "\n");
     data.replace("\n", "\r\n");
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(data);
-    return out.commit();
+    return writeFileAtomic(fileName, data);
 }

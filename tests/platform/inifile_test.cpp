@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class IniFileTest : public ::testing::Test
@@ -108,6 +111,27 @@ TEST_F(IniFileTest, SectionsAndKeysAreListed)
     EXPECT_TRUE(ini.sectionExists("y"));
     ASSERT_TRUE(ini.eraseSection("X"));
     EXPECT_EQ(ini.readSections(), QStringList({"Y"}));
+}
+
+TEST_F(IniFileTest, AWriteThatRunsOutOfSpaceFailsAndKeepsTheFile)
+{
+    writeRaw("[genel]\r\naktif_dosya=dudode_ayarlar.ini\r\n");
+    const QByteArray before = readRaw();
+    IniFile ini(path());
+
+    // A file-size limit stands in for a full disk.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = static_cast<rlim_t>(before.size() + 8);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = ini.writeString("genel", "web_pg", QString(200, u'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readRaw(), before);
 }
 
 TEST_F(IniFileTest, ValuesCannotBreakIntoNewLines)
