@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  g++ cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev
+  g++ make cmake pkg-config ccache python3
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  libquazip1-qt6-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev zlib1g-dev
+  libquazip1-qt6-dev libzip-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev zlib1g-dev
   unixodbc unixodbc-dev odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libzint-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
@@ -28,9 +28,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 JOBS=$(nproc 2>/dev/null || echo 2)
-if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+# Configure every time: a run that failed half-way leaves a cache without a
+# build system, and configuring an intact build folder costs a second.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+%\]|^(Consolidate|Scanning|Automatic MOC|Built target)' || true
 # A failed build must stop here, even though the filter above swallowed the status.
 cmake --build build -j"$JOBS" >/dev/null
