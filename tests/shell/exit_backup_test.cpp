@@ -14,8 +14,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "platform/zip_reader.h"
 
 using namespace ProgramGlobals;
 
@@ -155,13 +154,11 @@ protected:
 
 QByteArray unzip(const QString &zipPath, const QString &name)
 {
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+    ZipReader zip;
+    QByteArray out;
+    if (!zip.open(zipPath) || !zip.read(name, out))
         return {};
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return out;
 }
 
 } // namespace
