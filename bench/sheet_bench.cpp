@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,8 +98,15 @@ qint64 importSheet(const QString &path, LabelTable &table)
     return table.recordCount();
 }
 
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 struct Result {
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     long rssBeforeKiB = 0, peakKiB = 0, rssAfterKiB = 0;
     qint64 labels = 0;
 };
@@ -119,8 +127,10 @@ Result runInChild(const QString &path)
         table.open(group);
         r.rssBeforeKiB = statusKiB("VmRSS:");
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = cpuSeconds();
         r.labels = importSheet(path, table);
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.cpu = cpuSeconds() - cpu0;
         r.peakKiB = statusKiB("VmHWM:");
         r.rssAfterKiB = statusKiB("VmRSS:");
         if (::write(fds[1], &r, sizeof r) != sizeof r)
@@ -150,6 +160,7 @@ void BM_SpreadsheetImport(benchmark::State &state)
         }
         state.SetIterationTime(r.seconds);
     }
+    state.counters["cpu_s"] = r.cpu;
     state.counters["xlsx_MB"] = QFileInfo(path).size() / 1e6;
     state.counters["peak_MB"] = r.peakKiB * 1024 / 1e6;
     state.counters["before_MB"] = r.rssBeforeKiB * 1024 / 1e6;

@@ -15,7 +15,8 @@ constexpr int kMaxColumns = 16384;
 struct Cell {
     int row = 0;
     int column = 0;
-    QString text; // never empty: cells without a value are not handed out
+    QString text;       // never empty: cells without a value are not handed out
+    bool blank = false; // the text holds blanks only
 };
 
 class CellSource
@@ -26,8 +27,9 @@ public:
     // Back to the first cell of the first worksheet.
     virtual bool restart(QString *error) = 0;
     // The next cell that holds a value; false at the end, or with `error`
-    // set when the file turns out to be damaged.
-    virtual bool next(Cell &cell, QString *error) = 0;
+    // set when the file turns out to be damaged. Without `wantText` a source
+    // may leave the text empty, but says whether it is blank.
+    virtual bool next(Cell &cell, QString *error, bool wantText = true) = 0;
     // The work done in this pass, out of length().
     virtual qint64 position() const = 0;
     virtual qint64 length() const = 0;

@@ -67,6 +67,14 @@ bool isBuiltInDateFormat(int id)
 
 namespace {
 
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 // Cells of a sheet whose file does not keep them in order (rows going back,
 // a cell named twice): gathered and sorted once, which costs their memory.
 class SortedCells : public CellSource
@@ -82,13 +90,14 @@ public:
         m_at = m_cells.begin();
         return true;
     }
-    bool next(Cell &cell, QString *) override
+    bool next(Cell &cell, QString *, bool) override
     {
         if (m_at == m_cells.end())
             return false;
         cell.row = m_at->first.first;
         cell.column = m_at->first.second;
         cell.text = m_at->second;
+        cell.blank = isBlank(cell.text);
         ++m_at;
         ++m_done;
         return true;
@@ -102,14 +111,6 @@ private:
     std::map<std::pair<int, int>, QString>::const_iterator m_at;
     qint64 m_done = 0;
 };
-
-bool isBlank(const QString &text)
-{
-    for (QChar c : text)
-        if (!c.isSpace())
-            return false;
-    return true;
-}
 
 } // namespace
 } // namespace detail
@@ -166,7 +167,7 @@ public:
         bottom = right = 0;
         int lastRow = 0, lastColumn = 0;
         Cell c;
-        while (cells->next(c, &error)) {
+        while (cells->next(c, &error, false)) {
             if (c.row < lastRow || (c.row == lastRow && c.column <= lastColumn))
                 return scanUnordered();
             lastRow = c.row;
@@ -184,7 +185,7 @@ public:
         bottom = std::max(bottom, c.row);
         left = std::min(left, c.column);
         right = std::max(right, c.column);
-        if (!isBlank(c.text))
+        if (!c.blank)
             ++textRows[static_cast<size_t>(c.column)];
     }
 

@@ -73,7 +73,7 @@ public:
         m_own = 0;
         return true;
     }
-    bool next(Cell &cell, QString *error) override;
+    bool next(Cell &cell, QString *error, bool wantText) override;
     qint64 position() const override { return m_row; }
     qint64 length() const override { return m_rows; }
 
@@ -140,7 +140,7 @@ bool XlsCells::load(const QString &path, QString *error)
     return true;
 }
 
-bool XlsCells::next(Cell &cell, QString *)
+bool XlsCells::next(Cell &cell, QString *, bool)
 {
     const std::vector<xls::OwnCell> &own = m_records.cells;
     // The grid of the cells that exist, row by row; a cell we read ourselves
@@ -167,6 +167,7 @@ bool XlsCells::next(Cell &cell, QString *)
             if (!text.isEmpty()) {
                 cell.row = row + 1;
                 cell.column = column + 1;
+                cell.blank = text.trimmed().isEmpty();
                 cell.text = std::move(text);
                 return true;
             }

@@ -2,6 +2,7 @@
 // inflated and parsed as it is read, and only the shared strings (packed into
 // one UTF-8 buffer) and the date styles are kept.
 #include "platform/sheet_cells.h"
+#include "platform/xml_scanner.h"
 #include "platform/zip_reader.h"
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <charconv>
+#include <string>
 #include <vector>
 
 namespace spreadsheet::detail {
@@ -68,30 +71,64 @@ QHash<QString, Relationship> readRelationships(const QByteArray &xml)
     return out;
 }
 
-// Appends the text of a string item (<si> or <is>): plain or rich runs,
-// without phonetic hints.
-void appendStringItem(QXmlStreamReader &r, QLatin1StringView item, QString &to)
+// Appends the text of a string item (<si> or <is>) as UTF-8: plain or rich
+// runs, without phonetic hints. False when the part is damaged.
+bool appendStringItem(XmlScanner &x, QByteArrayView item, std::string &to)
 {
     int phonetic = 0;
     bool inText = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (r.name() == "rPh"_l1)
+    QString decoded;
+    for (;;) {
+        switch (x.next()) {
+        case XmlScanner::StartElement:
+            if (x.name() == "rPh")
                 ++phonetic;
-            else if (r.name() == "t"_l1 && phonetic == 0)
+            else if (x.name() == "t" && phonetic == 0)
                 inText = true;
-        } else if (r.isEndElement()) {
-            if (r.name() == "rPh"_l1)
+            break;
+        case XmlScanner::EndElement:
+            if (x.name() == "rPh")
                 --phonetic;
-            else if (r.name() == "t"_l1)
+            else if (x.name() == "t")
                 inText = false;
-            else if (r.name() == item)
+            else if (x.name() == item)
+                return true;
+            break;
+        case XmlScanner::Characters:
+            if (!inText)
                 break;
-        } else if (r.isCharacters() && inText) {
-            to.append(r.text());
+            if (!x.textHasReferences()) {
+                to.append(x.rawText().data(), static_cast<size_t>(x.rawText().size()));
+            } else {
+                decoded.clear();
+                if (!x.appendText(decoded))
+                    return false;
+                const QByteArray utf8 = decoded.toUtf8();
+                to.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+            }
+            break;
+        default:
+            return false;
         }
     }
+}
+
+// Whether UTF-8 text holds blanks only.
+bool blankText(QByteArrayView utf8)
+{
+    bool wide = false;
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            wide = true;
+        else if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f')
+            return false;
+    }
+    if (!wide)
+        return true;
+    for (QChar c : QString::fromUtf8(utf8))
+        if (!c.isSpace())
+            return false;
+    return true;
 }
 
 // The shared strings, packed: a sheet of a million rows may name a million
@@ -99,21 +136,30 @@ void appendStringItem(QXmlStreamReader &r, QLatin1StringView item, QString &to)
 class SharedStrings
 {
 public:
-    void add(const QString &text)
+    // The texts are never longer than the part that holds them; reserving
+    // that much costs address space, not memory, and saves the copies of a
+    // growing buffer.
+    void reserve(qint64 bytes) { m_pool.reserve(static_cast<size_t>(bytes)); }
+    void add(const std::string &utf8)
     {
-        m_pool.append(text.toUtf8());
-        m_ends.push_back(m_pool.size());
+        m_pool.append(utf8);
+        m_ends.push_back(static_cast<qsizetype>(m_pool.size()));
+        m_blank.push_back(blankText(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size()))));
     }
     qsizetype size() const { return static_cast<qsizetype>(m_ends.size()); }
-    QString at(qsizetype i) const
-    {
-        const qsizetype from = i == 0 ? 0 : m_ends[static_cast<size_t>(i - 1)];
-        return QString::fromUtf8(m_pool.constData() + from, m_ends[static_cast<size_t>(i)] - from);
-    }
+    QString at(qsizetype i) const { return QString::fromUtf8(bytes(i)); }
+    bool isEmpty(qsizetype i) const { return bytes(i).isEmpty(); }
+    bool isBlank(qsizetype i) const { return m_blank[static_cast<size_t>(i)]; }
 
 private:
-    QByteArray m_pool;
+    QByteArrayView bytes(qsizetype i) const
+    {
+        const qsizetype from = i == 0 ? 0 : m_ends[static_cast<size_t>(i - 1)];
+        return QByteArrayView(m_pool.data() + from, m_ends[static_cast<size_t>(i)] - from);
+    }
+    std::string m_pool;
     std::vector<qsizetype> m_ends;
+    std::vector<bool> m_blank;
 };
 
 struct SheetStyle {
@@ -123,20 +169,31 @@ struct SheetStyle {
 
 // "BC12" -> row 12, column 55; false when it is not a cell reference or
 // lies beyond the largest sheet.
-bool parseCellRef(QStringView ref, int &row, int &column)
+bool parseCellRef(QByteArrayView ref, int &row, int &column)
 {
     qsizetype i = 0;
     column = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        const int letter = ref[i].toUpper().unicode() - u'A' + 1;
-        if (letter < 1 || letter > 26 || column > kMaxColumns)
+    for (; i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z')); ++i) {
+        if (column > kMaxColumns)
             return false;
-        column = column * 26 + letter;
-        ++i;
+        column = column * 26 + ((ref[i] | 0x20) - 'a' + 1);
     }
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok);
-    return i > 0 && ok && row > 0 && row <= kMaxRows && column <= kMaxColumns;
+    row = 0;
+    const qsizetype digits = i;
+    for (; i < ref.size() && ref[i] >= '0' && ref[i] <= '9'; ++i) {
+        if (row > kMaxRows)
+            return false;
+        row = row * 10 + (ref[i] - '0');
+    }
+    return digits > 0 && i == ref.size() && i > digits && row > 0 && row <= kMaxRows && column <= kMaxColumns;
+}
+
+// A whole number written in ASCII, blanks around it allowed.
+bool parseWhole(QByteArrayView text, qint64 &value)
+{
+    text = text.trimmed();
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && !text.isEmpty();
 }
 
 class XlsxCells : public CellSource
@@ -145,7 +202,7 @@ public:
     bool load(const QString &path, QString *error);
     int worksheetCount() const override { return m_worksheets; }
     bool restart(QString *error) override;
-    bool next(Cell &cell, QString *error) override;
+    bool next(Cell &cell, QString *error, bool wantText) override;
     qint64 position() const override { return m_sheet ? m_sheet->inflated() : 0; }
     qint64 length() const override { return m_zip.size(m_sheetPart); }
 
@@ -158,13 +215,20 @@ private:
     }
     // The parse error of a part, or the archive's own reason when the data
     // stopped because it is damaged or too large.
-    QString partError(const QXmlStreamReader &r, const ZipReader::Stream &s, const QString &what) const
+    template <class Reader>
+    QString partError(const Reader &r, const ZipReader::Stream &s, const QString &what) const
     {
         return s.failed() ? s.errorString() : what + QStringLiteral(": ") + r.errorString();
     }
     bool readSharedStrings(const QString &part, QString *error);
     bool readStyles(const QString &part, QString *error);
-    QString cellText(QStringView type, const QString &value, const QString &inlineText, int style) const;
+    bool readValue();
+    bool number(double &value) const;
+    QString valueText() const;
+    bool sharedIndex(qint64 &index) const;
+    QString cellText(QByteArrayView type, int style) const;
+    bool isEmptyValue(QByteArrayView type) const;
+    bool isBlankValue(QByteArrayView type) const;
 
     ZipReader m_zip;
     int m_worksheets = 0;
@@ -172,9 +236,16 @@ private:
     SharedStrings m_shared;
     SheetStyle m_style;
     std::unique_ptr<ZipReader::Stream> m_sheet;
-    QXmlStreamReader m_xml;
+    std::unique_ptr<XmlScanner> m_xml;
     int m_row = 0, m_column = 0;
-    QString m_value, m_inline; // reused for every cell
+    // The cell being read, reused for every cell: its <v> as bytes while it
+    // is plain, as text once it needed decoding, and its inline text.
+    std::string m_valueBytes;
+    QString m_valueDecoded;
+    bool m_valueIsDecoded = false;
+    bool m_hasValue = false;
+    std::string m_inlineBytes;
+    bool m_hasInline = false;
 };
 
 bool XlsxCells::load(const QString &path, QString *error)
@@ -240,19 +311,23 @@ bool XlsxCells::readSharedStrings(const QString &part, QString *error)
     auto s = m_zip.stream(part, &why);
     if (!s)
         return m_zip.contains(part) ? fail(why, error) : true;
-    QXmlStreamReader r(s.get());
-    QString item;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == "si"_l1) {
+    m_shared.reserve(s->declaredSize());
+    XmlScanner x(s.get());
+    std::string item;
+    for (;;) {
+        const XmlScanner::Token t = x.next();
+        if (t == XmlScanner::EndDocument)
+            return true;
+        if (t == XmlScanner::Invalid)
+            break;
+        if (t == XmlScanner::StartElement && x.name() == "si") {
             item.clear();
-            appendStringItem(r, "si"_l1, item);
+            if (!appendStringItem(x, "si", item))
+                break;
             m_shared.add(item);
         }
     }
-    if (r.hasError())
-        return fail(partError(r, *s, QStringLiteral("Paylaşılan metinler bölümü bozuk")), error);
-    return true;
+    return fail(partError(x, *s, QStringLiteral("Paylaşılan metinler bölümü bozuk")), error);
 }
 
 bool XlsxCells::readStyles(const QString &part, QString *error)
@@ -295,7 +370,7 @@ bool XlsxCells::readStyles(const QString &part, QString *error)
 
 bool XlsxCells::restart(QString *error)
 {
-    m_xml.clear();
+    m_xml.reset();
     m_sheet.reset();
     m_row = m_column = 0;
     if (m_sheetPart.isEmpty())
@@ -304,93 +379,211 @@ bool XlsxCells::restart(QString *error)
     m_sheet = m_zip.stream(m_sheetPart, &why);
     if (!m_sheet)
         return fail(why, error);
-    m_xml.setDevice(m_sheet.get());
+    m_xml = std::make_unique<XmlScanner>(m_sheet.get());
     return true;
 }
 
-QString XlsxCells::cellText(QStringView type, const QString &value, const QString &inlineText, int style) const
+// Reads the text of the current <v> element.
+bool XlsxCells::readValue()
 {
-    if (type == "inlineStr"_l1)
-        return inlineText;
-    if (value.isEmpty())
-        return {};
-    if (type == "s"_l1) {
-        bool ok = false;
-        const qsizetype i = QStringView(value).trimmed().toLongLong(&ok);
-        return ok && i >= 0 && i < m_shared.size() ? m_shared.at(i) : QString();
+    m_valueBytes.clear();
+    m_valueDecoded.clear();
+    m_valueIsDecoded = false;
+    m_hasValue = true;
+    for (;;) {
+        switch (m_xml->next()) {
+        case XmlScanner::Characters:
+            if (!m_valueIsDecoded && !m_xml->textHasReferences()) {
+                m_valueBytes.append(m_xml->rawText().data(), static_cast<size_t>(m_xml->rawText().size()));
+                break;
+            }
+            if (!m_valueIsDecoded) {
+                m_valueDecoded = QString::fromUtf8(m_valueBytes.data(), static_cast<qsizetype>(m_valueBytes.size()));
+                m_valueIsDecoded = true;
+            }
+            if (!m_xml->appendText(m_valueDecoded))
+                return false;
+            break;
+        case XmlScanner::EndElement:
+            return true;
+        default:
+            return false;
+        }
     }
-    if (type == "str"_l1 || type == "e"_l1)
-        return value;
-    if (type == "b"_l1)
-        return QStringView(value).trimmed() == "1"_l1 ? QStringLiteral("True") : QStringLiteral("False");
-    if (type == "d"_l1) {
+}
+
+QString XlsxCells::valueText() const
+{
+    return m_valueIsDecoded ? m_valueDecoded
+                            : QString::fromUtf8(m_valueBytes.data(), static_cast<qsizetype>(m_valueBytes.size()));
+}
+
+bool XlsxCells::number(double &value) const
+{
+    if (m_valueIsDecoded) {
+        bool ok = false;
+        value = m_valueDecoded.trimmed().toDouble(&ok);
+        return ok;
+    }
+    const QByteArrayView text = QByteArrayView(m_valueBytes.data(), static_cast<qsizetype>(m_valueBytes.size())).trimmed();
+    const char *from = text.data() + (text.startsWith('+') ? 1 : 0);
+    const auto [end, ec] = std::from_chars(from, text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && from != end;
+}
+
+QString XlsxCells::cellText(QByteArrayView type, int style) const
+{
+    if (type == "inlineStr")
+        return m_hasInline ? QString::fromUtf8(m_inlineBytes.data(), static_cast<qsizetype>(m_inlineBytes.size()))
+                           : QString();
+    if (!m_hasValue || (m_valueBytes.empty() && m_valueDecoded.isEmpty()))
+        return {};
+    if (type == "s") {
+        qint64 i = -1;
+        return sharedIndex(i) ? m_shared.at(i) : QString();
+    }
+    if (type == "str" || type == "e")
+        return valueText();
+    if (type == "b")
+        return valueText().trimmed() == "1"_l1 ? QStringLiteral("True") : QStringLiteral("False");
+    if (type == "d") {
+        const QString value = valueText();
         const QDateTime dt = QDateTime::fromString(value, Qt::ISODate);
         if (!dt.isValid())
             return value;
         const QString d = dt.date().toString(QStringLiteral("dd.MM.yyyy"));
         return dt.time() == QTime(0, 0) ? d : d + u' ' + dt.time().toString(QStringLiteral("hh:mm:ss"));
     }
-    bool ok = false;
-    const double d = QStringView(value).trimmed().toDouble(&ok);
-    if (!ok)
-        return value;
+    double d = 0;
+    if (!number(d))
+        return valueText();
     if (style >= 0 && static_cast<size_t>(style) < m_style.dateStyles.size() &&
         m_style.dateStyles[static_cast<size_t>(style)])
         return serialDateText(d, m_style.base1904);
     return numberText(d);
 }
 
-bool XlsxCells::next(Cell &cell, QString *error)
+// The shared string that the cell's value names, when it names one.
+bool XlsxCells::sharedIndex(qint64 &index) const
 {
-    if (!m_sheet)
+    bool ok = false;
+    if (m_valueIsDecoded)
+        index = m_valueDecoded.trimmed().toLongLong(&ok);
+    else
+        ok = parseWhole(QByteArrayView(m_valueBytes.data(), qsizetype(m_valueBytes.size())), index);
+    return ok && index >= 0 && index < m_shared.size();
+}
+
+// Whether the cell's text would be empty, and whether blank, without
+// making it: the first pass asks this of every cell, and must answer as
+// cellText() would.
+bool XlsxCells::isEmptyValue(QByteArrayView type) const
+{
+    if (type == "inlineStr")
+        return m_inlineBytes.empty();
+    if (!m_hasValue || (m_valueBytes.empty() && m_valueDecoded.isEmpty()))
+        return true;
+    qint64 i = -1;
+    return type == "s" && (!sharedIndex(i) || m_shared.isEmpty(i));
+}
+
+bool XlsxCells::isBlankValue(QByteArrayView type) const
+{
+    qint64 i = -1;
+    if (type == "s")
+        return sharedIndex(i) && m_shared.isBlank(i);
+    if ((type.isEmpty() || type == "n") && !m_valueIsDecoded) {
+        double d = 0;
+        if (number(d))
+            return false; // a number or a date always shows something
+    }
+    return cellText(type, -1).trimmed().isEmpty();
+}
+
+bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
+{
+    if (!m_xml)
         return false;
-    QXmlStreamReader &r = m_xml;
-    while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement)
+    XmlScanner &x = *m_xml;
+    for (;;) {
+        const XmlScanner::Token t = x.next();
+        if (t == XmlScanner::EndDocument)
+            return false;
+        if (t == XmlScanner::Invalid)
+            return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
+        if (t != XmlScanner::StartElement)
             continue;
-        if (r.name() == "row"_l1) {
-            const int given = r.attributes().value("r"_l1).toInt();
-            m_row = given > 0 && given <= kMaxRows ? given : m_row + 1;
+        if (x.name() == "row") {
+            qint64 given = 0;
+            m_row = parseWhole(x.attribute("r"), given) && given > 0 && given <= kMaxRows ? int(given) : m_row + 1;
             m_column = 0;
-        } else if (r.name() == "c"_l1) {
-            const QXmlStreamAttributes a = r.attributes();
-            int row = 0, column = 0;
-            if (parseCellRef(a.value("r"_l1), row, column)) {
-                m_row = row;
-                m_column = column;
-            } else {
-                ++m_column;
+            continue;
+        }
+        if (x.name() != "c")
+            continue;
+        int row = 0, column = 0;
+        if (parseCellRef(x.attribute("r"), row, column)) {
+            m_row = row;
+            m_column = column;
+        } else {
+            ++m_column;
+        }
+        // The attributes die with the next token: keep what is needed.
+        char typeBuffer[16] = {};
+        const QByteArrayView typeView = x.attribute("t");
+        const qsizetype typeLength = std::min<qsizetype>(typeView.size(), sizeof typeBuffer);
+        std::copy_n(typeView.data(), typeLength, typeBuffer);
+        const QByteArrayView type(typeBuffer, typeView.size() <= qsizetype(sizeof typeBuffer) ? typeLength : 0);
+        qint64 style = -1;
+        if (!parseWhole(x.attribute("s"), style) || style > INT_MAX)
+            style = -1;
+        m_hasValue = m_hasInline = false;
+        m_valueBytes.clear();
+        m_valueDecoded.clear();
+        m_valueIsDecoded = false;
+        m_inlineBytes.clear();
+        for (bool inCell = true; inCell;) {
+            switch (x.next()) {
+            case XmlScanner::StartElement:
+                if (x.name() == "v") {
+                    if (!readValue())
+                        return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
+                } else if (x.name() == "is") {
+                    m_hasInline = true;
+                    if (!appendStringItem(x, "is", m_inlineBytes))
+                        return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
+                }
+                break;
+            case XmlScanner::EndElement:
+                inCell = x.name() != "c";
+                break;
+            case XmlScanner::Characters:
+                break;
+            default:
+                return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
             }
-            const QStringView type = a.value("t"_l1);
-            const QStringView styleText = a.value("s"_l1);
-            const int style = styleText.isNull() ? -1 : styleText.toInt();
-            m_value.clear();
-            m_inline.clear();
-            while (!r.atEnd()) {
-                r.readNext();
-                if (r.isEndElement() && r.name() == "c"_l1)
-                    break;
-                if (!r.isStartElement())
-                    continue;
-                if (r.name() == "v"_l1)
-                    m_value = r.readElementText();
-                else if (r.name() == "is"_l1)
-                    appendStringItem(r, "is"_l1, m_inline);
-            }
-            if (m_row < 1 || m_row > kMaxRows || m_column < 1 || m_column > kMaxColumns)
-                continue;
-            QString text = cellText(type, m_value, m_inline, style);
-            if (text.isEmpty())
+        }
+        if (m_row < 1 || m_row > kMaxRows || m_column < 1 || m_column > kMaxColumns)
+            continue;
+        if (!wantText) {
+            // Empty or not decides the used range; blank or not the rows with text.
+            if (isEmptyValue(type))
                 continue;
             cell.row = m_row;
             cell.column = m_column;
-            cell.text = std::move(text);
+            cell.text.clear();
+            cell.blank = isBlankValue(type);
             return true;
         }
+        QString text = cellText(type, int(style));
+        if (text.isEmpty())
+            continue;
+        cell.row = m_row;
+        cell.column = m_column;
+        cell.blank = text.trimmed().isEmpty();
+        cell.text = std::move(text);
+        return true;
     }
-    if (r.hasError())
-        return fail(partError(r, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
-    return false;
 }
 
 } // namespace
