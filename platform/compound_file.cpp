@@ -203,7 +203,7 @@ bool CompoundFile::stream(const QString &name, QByteArray &out, QString *error) 
     const bool mini = size < kMiniCutoff;
     QString why;
     if (size < 0 || !checkChain(start, size, mini, &why))
-        return fail(error, QStringLiteral("Dosyadaki \"%1\" akışı bozuk: %2.").arg(name, why));
+        return fail(error, QStringLiteral("Dosyadaki \"%1\" akışı okunamıyor (%2).").arg(name, why));
     out = readChain(start, size, mini);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "platform/sheet_cells.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -130,7 +129,6 @@ public:
     bool pending = false; // `cell` is read but not handed out yet
     Cell cell;
     qint64 sinceCheck = 0;
-    QElapsedTimer clock;
 
     bool fail(const QString &why)
     {
@@ -139,15 +137,13 @@ public:
         return false;
     }
 
-    // Asks the caller now and then whether to go on; false when cancelled.
+    // Asks the caller every few thousand cells whether to go on; false when
+    // cancelled.
     bool keepGoing()
     {
-        if (!progress || ++sinceCheck < 1024)
+        if (!progress || ++sinceCheck < 4096)
             return true;
         sinceCheck = 0;
-        if (clock.isValid() && clock.elapsed() < 40)
-            return true;
-        clock.start();
         const qint64 length = std::max<qint64>(1, cells->length());
         const qint64 done = std::min(cells->position(), length) + (secondPass ? length : 0);
         if (progress(done, 2 * length))

@@ -2,7 +2,8 @@
 // our own bounded readers first (the compound file, then the records); freexl
 // reads only a copy that we rebuilt from what passed, for the texts. Numbers,
 // dates, booleans and the values of formulas come from our own walk, so one
-// rule turns day numbers into dates for plain cells and formulas alike.
+// rule turns day numbers into dates for plain cells and formulas alike, and
+// the work follows the cells that exist, not the size a sheet declares.
 #include "platform/compound_file.h"
 #include "platform/sheet_cells.h"
 #include "platform/xls_records.h"
@@ -20,8 +21,12 @@ namespace {
 // An .xls holds at most 65,536 rows of 256 cells; no real one comes near.
 constexpr qint64 kMaxFileSize = qint64(512) << 20;
 
-QString damaged(const QString &why)
+QString damaged(QString why)
 {
+    if (why.endsWith(u'.'))
+        why.chop(1);
+    if (!why.isEmpty())
+        why[0] = why[0].toLower();
     return QStringLiteral("Dosya bozuk: %1.").arg(why);
 }
 
@@ -51,9 +56,7 @@ QString freexlText(const FreeXL_CellValue &v)
     switch (v.type) {
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(v.value.text_value);
-    case FREEXL_CELL_INT: return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE: return numberText(v.value.double_value);
-    default: return {}; // dates come from our own walk
+    default: return {}; // numbers and dates come from our own walk
     }
 }
 
@@ -69,13 +72,12 @@ public:
     int worksheetCount() const override { return m_records.worksheets; }
     bool restart(QString *) override
     {
-        m_row = m_column = 0;
-        m_own = 0;
+        m_next = 0;
         return true;
     }
     bool next(Cell &cell, QString *error, bool wantText) override;
-    qint64 position() const override { return m_row; }
-    qint64 length() const override { return m_rows; }
+    qint64 position() const override { return qint64(m_next); }
+    qint64 length() const override { return qint64(m_records.cells.size()); }
 
 private:
     bool fail(const QString &why, QString *error)
@@ -88,11 +90,7 @@ private:
     xls::Records m_records;
     QTemporaryFile m_copy;
     const void *m_handle = nullptr;
-    int m_rows = 0, m_columns = 0;       // the grid walked: the sheet's cells
-    unsigned m_freexlRows = 0;           // what freexl holds of it
-    unsigned short m_freexlColumns = 0;
-    int m_row = 0, m_column = 0;
-    size_t m_own = 0;
+    size_t m_next = 0;
 };
 
 bool XlsCells::load(const QString &path, QString *error)
@@ -120,8 +118,6 @@ bool XlsCells::load(const QString &path, QString *error)
         return fail(damaged(why), error);
     if (m_records.encrypted)
         return fail(QStringLiteral("Dosya parolayla korunuyor."), error);
-    m_rows = m_records.rows;
-    m_columns = m_records.columns;
     if (m_records.worksheets == 0)
         return true;
 
@@ -130,8 +126,7 @@ bool XlsCells::load(const QString &path, QString *error)
     if (!m_copy.open() || m_copy.write(writeCompoundFile(QStringLiteral("Workbook"), stream)) < 0 || !m_copy.flush())
         return fail(QStringLiteral("Geçici dosya yazılamadı: %1").arg(m_copy.errorString()), error);
     const int rc = freexl_open(QFile::encodeName(m_copy.fileName()).constData(), &m_handle);
-    if (rc != FREEXL_OK || freexl_select_active_worksheet(m_handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(m_handle, &m_freexlRows, &m_freexlColumns) != FREEXL_OK) {
+    if (rc != FREEXL_OK || freexl_select_active_worksheet(m_handle, 0) != FREEXL_OK) {
         if (m_handle)
             freexl_close(m_handle);
         m_handle = nullptr;
@@ -142,36 +137,26 @@ bool XlsCells::load(const QString &path, QString *error)
 
 bool XlsCells::next(Cell &cell, QString *, bool)
 {
-    const std::vector<xls::OwnCell> &own = m_records.cells;
-    // The grid of the cells that exist, row by row; a cell we read ourselves
-    // stands in for freexl's.
-    for (; m_row < m_rows; ++m_row, m_column = 0) {
-        for (; m_column < m_columns;) {
-            const int row = m_row, column = m_column++;
-            const quint32 position = quint32(row * xls::kMaxColumns + column);
-            QString text;
-            bool ours = false;
-            while (m_own < own.size() && own[m_own].position <= position) {
-                if (own[m_own].position == position) {
-                    text = xls::cellText(m_records, own[m_own]);
-                    ours = true;
-                }
-                ++m_own;
-            }
-            if (!ours && m_handle && unsigned(row) < m_freexlRows && column < m_freexlColumns) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(m_handle, unsigned(row), static_cast<unsigned short>(column), &v) ==
-                    FREEXL_OK)
-                    text = freexlText(v);
-            }
-            if (!text.isEmpty()) {
-                cell.row = row + 1;
-                cell.column = column + 1;
-                cell.blank = text.trimmed().isEmpty();
-                cell.text = std::move(text);
-                return true;
-            }
+    // The cells that hold a value, in sheet order; texts from freexl's copy.
+    const std::vector<xls::OwnCell> &cells = m_records.cells;
+    while (m_next < cells.size()) {
+        const xls::OwnCell &c = cells[m_next++];
+        QString text;
+        if (c.kind != xls::Kind::FreexlText) {
+            text = xls::cellText(m_records, c);
+        } else if (m_handle) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(m_handle, unsigned(xls::packedRow(c)),
+                                      static_cast<unsigned short>(xls::packedColumn(c)), &v) == FREEXL_OK)
+                text = freexlText(v);
         }
+        if (text.isEmpty())
+            continue;
+        cell.row = int(c.position / xls::kMaxColumns) + 1;
+        cell.column = int(c.position % xls::kMaxColumns) + 1;
+        cell.blank = text.trimmed().isEmpty();
+        cell.text = std::move(text);
+        return true;
     }
     return false;
 }

@@ -101,10 +101,10 @@ private:
     bool plainString(const Rec &r, qsizetype at, bool longCount, QString *out = nullptr);
     QString bytesText(const char *data, qsizetype n) const;
     void own(int row, int column, Kind kind, double number, qint32 text = -1);
-    void spread(int row, int column);
     bool isDate(quint16 xf) const;
-    void zero(qsizetype at, qsizetype n) { std::fill_n(m_s.data() + at, n, '\0'); }
-    void setRk(qsizetype at) { qToLittleEndian<quint32>(2, m_s.data() + at); } // the whole number 0
+    void passOver(const Rec &r) { qToLittleEndian<quint16>(Ignored, m_s.data() + r.at); }
+    // Moves a text cell of the first sheet to the next free place in the copy.
+    bool pack(const Rec &r, int row, int column);
 
     QByteArray &m_s;
     Records &m_out;
@@ -116,7 +116,7 @@ private:
     std::vector<quint16> m_xfFormats;
     QHash<int, bool> m_dateFormats; // format codes the workbook defines
     qsizetype m_firstSheet = -1;
-    int m_rows = 0, m_columns = 0; // extent of the substream being walked
+    qint32 m_packed = 0; // text cells of the first sheet, placed one after another
     std::vector<qsizetype> m_dimensions;
     int m_pendingString = -1; // a formula whose text follows, as a position
 };
@@ -161,8 +161,17 @@ bool Scanner::run(QString *error)
             *error = m_error.isEmpty() ? QStringLiteral("kayıtlar bozuk") : m_error;
         return false;
     }
-    std::sort(m_out.cells.begin(), m_out.cells.end(),
-              [](const OwnCell &a, const OwnCell &b) { return a.position < b.position; });
+    // Sheet order; of a cell named twice the later record counts.
+    std::stable_sort(m_out.cells.begin(), m_out.cells.end(),
+                     [](const OwnCell &a, const OwnCell &b) { return a.position < b.position; });
+    auto &cells = m_out.cells;
+    size_t kept = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i + 1 < cells.size() && cells[i + 1].position == cells[i].position)
+            continue;
+        cells[kept++] = cells[i];
+    }
+    cells.resize(kept);
     return true;
 }
 
@@ -345,7 +354,6 @@ bool Scanner::substream(bool first)
         return m_error.isEmpty() ? fail(QStringLiteral("dosya yarıda kesilmiş")) : false;
     if (r.type != Bof || r.size < 4)
         return fail(QStringLiteral("bir sayfanın başlangıcı bozuk"));
-    m_rows = m_columns = 0;
     m_dimensions.clear();
     m_pendingString = -1;
     int depth = 1;
@@ -357,8 +365,7 @@ bool Scanner::substream(bool first)
         } else if (r.type == Eof) {
             --depth;
         } else if (depth > 1) {
-            // A chart inside the sheet: freexl knows only one level.
-            qToLittleEndian<quint16>(Ignored, m_s.data() + r.at);
+            passOver(r); // a chart inside the sheet: freexl knows only one level
         } else if (r.type == Dimension) {
             if (r.size < (m_out.biff8 ? 14 : 10))
                 return damaged();
@@ -369,9 +376,9 @@ bool Scanner::substream(bool first)
     }
     if (depth > 1)
         return damaged();
-    // freexl makes room for the declared size; it gets the cells that exist.
-    const int rows = first ? std::max(m_rows, 1) : 1;
-    const int columns = first ? std::max(m_columns, 1) : 1;
+    // freexl makes room for the declared size: the packed text cells.
+    const int rows = first ? std::max(1, (m_packed + kMaxColumns - 1) / kMaxColumns) : 1;
+    const int columns = first ? std::clamp(m_packed, 1, kMaxColumns) : 1;
     for (qsizetype b : m_dimensions) {
         if (m_out.biff8) {
             qToLittleEndian<quint32>(0, m_s.data() + b);
@@ -385,17 +392,18 @@ bool Scanner::substream(bool first)
             qToLittleEndian<quint16>(quint16(columns), m_s.data() + b + 6);
         }
     }
-    if (first) {
-        m_out.rows = m_rows;
-        m_out.columns = m_columns;
-    }
     return true;
 }
 
-void Scanner::spread(int row, int column)
+bool Scanner::pack(const Rec &r, int row, int column)
 {
-    m_rows = std::max(m_rows, row + 1);
-    m_columns = std::max(m_columns, column + 1);
+    if (m_packed >= kMaxRows * kMaxColumns) // more texts than the sheet has cells
+        return damaged();
+    own(row, column, Kind::FreexlText, 0, m_packed);
+    qToLittleEndian<quint16>(quint16(m_packed / kMaxColumns), m_s.data() + r.body());
+    qToLittleEndian<quint16>(quint16(m_packed % kMaxColumns), m_s.data() + r.body() + 2);
+    ++m_packed;
+    return true;
 }
 
 bool Scanner::isDate(quint16 xf) const
@@ -420,6 +428,8 @@ bool Scanner::cell(Rec &r, bool first)
                                                 {Blank, 6},     {MulBlank, 8}};
     const auto known = minimum.constFind(r.type);
     if (known == minimum.cend()) {
+        if (r.type == String)
+            passOver(r);
         if (r.type == String && first && m_pendingString >= 0) {
             QString text;
             const qsizetype chars = r.size >= 2 ? u16(m_s, b) : 0;
@@ -453,20 +463,23 @@ bool Scanner::cell(Rec &r, bool first)
         if (lastColumn < column || lastColumn >= kMaxColumns || r.size != 6 + width * (lastColumn - column + 1))
             return damaged();
     }
-    if (!first) {
-        // freexl keeps the cells of every sheet; only the first is read.
-        qToLittleEndian<quint16>(Ignored, m_s.data() + r.at);
+    const bool text = r.type == LabelSst || r.type == Label || r.type == RString;
+    if (!first || !text)
+        passOver(r); // freexl keeps the cells of every sheet; it reads only texts here
+    if (!first)
         return true;
-    }
-    spread(row, lastColumn);
     switch (r.type) {
     case LabelSst:
         if (u32(m_s, b + 6) >= m_sstStrings)
             return fail(QStringLiteral("bir hücre olmayan bir metni gösteriyor"));
+        if (!pack(r, row, column))
+            return false;
         break;
     case Label:
         if (m_out.biff8 ? !plainString(r, b + 6, true) : b + 8 + u16(m_s, b + 6) > r.end())
             return damaged();
+        if (!pack(r, row, column))
+            return false;
         break;
     case RString: {
         const qsizetype chars = u16(m_s, b + 6);
@@ -474,21 +487,20 @@ bool Scanner::cell(Rec &r, bool first)
         const qsizetype runsAt = m_out.biff8 ? b + 9 + chars * ((quint8(m_s[b + 8]) & 1) ? 2 : 1) : b + 8 + chars;
         if (runsAt > r.end() || (m_out.biff8 && (quint8(m_s[b + 8]) & 0xFE)))
             return damaged();
+        if (!pack(r, row, column))
+            return false;
         break;
     }
     case Number:
         own(row, column, isDate(xf) ? Kind::Date : Kind::Number, f64(m_s, b + 6));
-        zero(b + 6, 8);
         break;
     case Rk:
         own(row, column, isDate(xf) ? Kind::Date : Kind::Number, rkValue(u32(m_s, b + 6)));
-        setRk(b + 6);
         break;
     case MulRk:
         for (int c = column; c <= lastColumn; ++c) {
             const qsizetype at = b + 4 + 6 * (c - column);
             own(row, c, isDate(u16(m_s, at)) ? Kind::Date : Kind::Number, rkValue(u32(m_s, at + 2)));
-            setRk(at + 2);
         }
         break;
     case BoolErr:
@@ -529,6 +541,7 @@ QString cellText(const Records &records, const OwnCell &cell)
     case Kind::Date: return spreadsheet::detail::serialDateText(cell.number, records.base1904);
     case Kind::Text: return cell.text >= 0 && cell.text < records.texts.size() ? records.texts[cell.text] : QString();
     case Kind::Bool: return cell.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::FreexlText: return {}; // freexl has it
     case Kind::Error:
         switch (static_cast<int>(cell.number)) {
         case 0x00: return QStringLiteral("#NULL!");
