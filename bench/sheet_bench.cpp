@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -111,7 +112,8 @@ struct Result {
     qint64 labels = 0;
 };
 
-Result runInChild(const QString &path)
+// Runs `job` on a fresh label group in a child process and measures it.
+Result runInChild(const std::function<qint64(LabelTable &)> &job)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -128,7 +130,7 @@ Result runInChild(const QString &path)
         r.rssBeforeKiB = statusKiB("VmRSS:");
         const auto t0 = std::chrono::steady_clock::now();
         const double cpu0 = cpuSeconds();
-        r.labels = importSheet(path, table);
+        r.labels = job(table);
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         r.cpu = cpuSeconds() - cpu0;
         r.peakKiB = statusKiB("VmHWM:");
@@ -153,7 +155,7 @@ void BM_SpreadsheetImport(benchmark::State &state)
     const QString path = workbook(rows);
     Result r;
     for (auto _ : state) {
-        r = runInChild(path);
+        r = runInChild([&](LabelTable &table) { return importSheet(path, table); });
         if (r.labels != rows) {
             state.SkipWithError("the import failed");
             break;
@@ -167,6 +169,29 @@ void BM_SpreadsheetImport(benchmark::State &state)
     state.counters["kept_MB"] = (r.rssAfterKiB - r.rssBeforeKiB) * 1024 / 1e6;
 }
 BENCHMARK(BM_SpreadsheetImport)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Another big job of the window for comparison: one record copied N times,
+// as "Kayıt Kopyala" runs it.
+void BM_CopyRecord(benchmark::State &state)
+{
+    const qint64 n = state.range(0);
+    const LabelRecord record{QStringLiteral("8690000000001"), QStringLiteral("ŞİŞE ÇAYDANLIK 1,5 LT")};
+    Result r;
+    for (auto _ : state) {
+        r = runInChild([&](LabelTable &table) {
+            return table.appendMany(n, [&](qint64) { return record; }) ? table.recordCount() : -1;
+        });
+        if (r.labels != n) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+    state.counters["peak_MB"] = r.peakKiB * 1024 / 1e6;
+    state.counters["before_MB"] = r.rssBeforeKiB * 1024 / 1e6;
+    state.counters["kept_MB"] = (r.rssAfterKiB - r.rssBeforeKiB) * 1024 / 1e6;
+}
+BENCHMARK(BM_CopyRecord)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -455,3 +455,63 @@ TEST_F(SpreadsheetTest, DamagedXlsFilesAreRefusedAsDamaged)
     EXPECT_FALSE(spreadsheet::readWorkbook(file("parolali.xls"), book, &error));
     EXPECT_EQ(error, QStringLiteral("Dosya parolayla korunuyor."));
 }
+
+// The stream hands out the rows of the used range one at a time, numbered
+// from the range's first row, with the cells of the columns asked for.
+TEST_F(SpreadsheetTest, SheetReaderHandsOutRowsOfTheUsedRange)
+{
+    const QByteArray rows = "<row r=\"3\">" + inlineCell("C3", "8690001") + inlineCell("D3", " bir ") +
+                            inlineCell("F3", "uzak") + "</row><row r=\"4\">" + inlineCell("D4", "yalnız D") +
+                            "</row><row r=\"6\">" + inlineCell("C6", "   ") + inlineCell("E6", "x") + "</row>";
+    // The same cells once in order and once with the rows turned round.
+    const QByteArray reversed = "<row r=\"6\">" + inlineCell("C6", "   ") + inlineCell("E6", "x") +
+                                "</row><row r=\"4\">" + inlineCell("D4", "yalnız D") + "</row><row r=\"3\">" +
+                                inlineCell("F3", "uzak") + inlineCell("C3", "8690001") + inlineCell("D3", " bir ") +
+                                "</row>";
+    for (const QByteArray &cells : {rows, reversed}) {
+        writeBytes(file("akış.xlsx"), xlsxWithCells(cells));
+        spreadsheet::SheetReader reader;
+        QString error;
+        ASSERT_TRUE(reader.open(file("akış.xlsx"), &error)) << error.toStdString();
+        EXPECT_EQ(reader.worksheetCount(), 1);
+        EXPECT_EQ(reader.firstRow(), 3);
+        EXPECT_EQ(reader.firstColumn(), 3);
+        EXPECT_EQ(reader.rowCount(), 4);
+        EXPECT_EQ(reader.columnCount(), 4);
+        EXPECT_EQ(reader.rowsWithText(1), 1) << "blanks are no text";
+        EXPECT_EQ(reader.rowsWithText(2), 2);
+        QStringList got;
+        int row = 0;
+        QStringList texts;
+        while (reader.nextRow(2, row, texts))
+            got << QString::number(row) + ":" + texts.join(u'|');
+        EXPECT_TRUE(reader.error().isEmpty());
+        EXPECT_EQ(got, QStringList({"1:8690001| bir ", "2:|yalnız D", "4:   |"}));
+    }
+}
+
+// Labels pulled from the stream one at a time, as the label import adds them.
+TEST(SheetLabels, PulledFromTheStreamTheyMatchTheWholeRange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("e.xlsx"));
+    writeXlsx(path, [](lxw_workbook *, lxw_worksheet *ws) {
+        for (int r = 0; r < 5000; ++r) {
+            if (r % 7 == 3)
+                continue; // rows without a number
+            worksheet_write_number(ws, lxw_row_t(r), 1, r, nullptr);
+            worksheet_write_string(ws, lxw_row_t(r), 2, QByteArray("ad " + QByteArray::number(r)).constData(), nullptr);
+        }
+    });
+    spreadsheet::Workbook book;
+    ASSERT_TRUE(spreadsheet::readWorkbook(path, book));
+    const std::vector<LabelRecord> whole = labelsFromSheet(book.firstSheet);
+
+    spreadsheet::SheetReader reader;
+    ASSERT_TRUE(reader.open(path));
+    SheetLabels labels(reader);
+    ASSERT_EQ(labels.count(), qint64(whole.size()));
+    for (const LabelRecord &expected : whole)
+        ASSERT_EQ(labels.next(), expected);
+    EXPECT_THROW(labels.next(), SheetLabels::Failed) << "no more labels than counted";
+}
