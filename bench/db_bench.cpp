@@ -5,13 +5,13 @@
 // Each lookup benchmark times every call and reports the median per call
 // (counter "median_us") beside Google Benchmark's mean. The floors run the
 // same statement texts straight through the SQLite C API.
-#include "shell/db_admin.h"
-#include "shell/db_connection.h"
-#include "shell/db_schema.h"
-#include "shell/program_globals.h"
-#include "shell/sql_routines.h"
-#include "shell/sql_statements.h"
-#include "shell/stock_lookups.h"
+#include "db/db_admin.h"
+#include "db/db_connection.h"
+#include "db/db_schema.h"
+#include "db/program_globals.h"
+#include "db/sql_routines.h"
+#include "db/sql_statements.h"
+#include "db/stock_lookups.h"
 
 #include <QApplication>
 #include <QDir>

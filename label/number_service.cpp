@@ -1,7 +1,7 @@
 #include "label/number_service.h"
 
 #include "platform/codepage.h"
-#include "shell/md5/md5.h"
+#include "common/md5/md5.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -2,9 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "shell/FRM_islem_yapiliyordurlan2.h"
-#include "shell/global_func.h"
-#include "shell/program_globals.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
+#include "db/sql_literals.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
-#include "shell/gauge.h"
+#include "shell/widgets/gauge.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/user_rights.h"
+#include "db/user_rights.h"
 
 #include <QMainWindow>
 
@@ -92,10 +92,10 @@ private:
     void refresh(QAction *item);
     void setRightsAllow(QAction *item, bool allowed);
 
-    void EkranKilitle1Click();
-    void AYARLAR1Click();
-    void Hakkinda1Click();
-    void Belgelerim1Click();
+    void lockScreen();
+    void openGeneralSettings();
+    void startAboutProgram();
+    void startDocumentsProgram();
     void RunBackupOnExit();
 
     std::map<QAction *, Command> m_commands;

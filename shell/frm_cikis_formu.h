@@ -27,8 +27,8 @@ public:
     static constexpr int kShortHeight = 142;
     static constexpr int kTallHeight = 198;
 
-    void SpeedButton1Click();
-    void SpeedButton3Click();
+    void toggleBackupFolder();
+    void chooseBackupFolder();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -20,8 +20,8 @@ public:
 
     int tries() const { return m_tries; }
 
-    void RzButton1Click();
-    void SpeedButton2Click();
+    void unlock();
+    void terminateProgram();
 
 signals:
     void unlocked();

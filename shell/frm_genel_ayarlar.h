@@ -41,7 +41,7 @@ public:
     // Whether the user may change the settings (save button and first two tabs).
     void setChangeAllowed(bool allowed) { m_changeAllowed = allowed; }
 
-    void RzButton9Click();
+    void saveSettings();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,7 @@
 #include "shell/frm_islem_yapiliyordurlan.h"
 
-#include "shell/gauge.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/gauge.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QGuiApplication>
 #include <QLabel>

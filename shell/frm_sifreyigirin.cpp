@@ -10,13 +10,15 @@
 #include "shell/frm_iletisim_formu.h"
 #include "shell/frm_kullanici_islemleri.h"
 #include "shell/frm_sayforayar.h"
-#include "shell/global_func.h"
-#include "shell/maker_links.h"
-#include "shell/md5/md5.h"
-#include "shell/program_globals.h"
+#include "db/sql_literals.h"
+#include "platform/turkish_text.h"
+#include "shell/applog.h"
+#include "common/maker_links.h"
+#include "common/md5/md5.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
-#include "shell/sql_dialect.h"
-#include "shell/window_drag.h"
+#include "db/sql_dialect.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -291,17 +293,17 @@ void Tsifreyigirin::buildMenus()
     mnother->addSeparator();
     add(mnother, "Hakkinda1", QStringLiteral("Hakkında"), [this] { AboutClick(); });
     mnother->addSeparator();
-    add(mnother, "Norvel1", QStringLiteral("Norvel"), url(MakerLinks::HomePage));
-    add(mnother, "NorvelForum1", QStringLiteral("Norvel Forum"), url(MakerLinks::Forum));
-    add(mnother, "IletisimFormu1", QStringLiteral("İletişim Formu"), url(MakerLinks::MailForm));
-    add(mnother, "IstekHataBildirimi1", QStringLiteral("İstek && Hata Bildirimi"), url(MakerLinks::RequestsAndErrors));
-    add(mnother, "HatalarveCozumleri1", QStringLiteral("Hatalar ve Çözümleri"), url(MakerLinks::KnownErrors));
+    add(mnother, "Norvel1", QStringLiteral("Norvel"), url(maker::kMainSite));
+    add(mnother, "NorvelForum1", QStringLiteral("Norvel Forum"), url(maker::kForum));
+    add(mnother, "IletisimFormu1", QStringLiteral("İletişim Formu"), url(maker::kMailForm));
+    add(mnother, "IstekHataBildirimi1", QStringLiteral("İstek && Hata Bildirimi"), url(maker::kRequestsAndErrors));
+    add(mnother, "HatalarveCozumleri1", QStringLiteral("Hatalar ve Çözümleri"), url(maker::kKnownErrors));
 
     ppcon = new QMenu(this);
     ppcon->setObjectName(QStringLiteral("ppcon"));
     add(ppcon, "Hakkinda2", QStringLiteral("Hakkında"), [this] { ContactWindowClick(); });
     add(ppcon, "BirSorum1", QStringLiteral("Bir Sorum/Sorunum/İsteğim var"), [this] { ContactWindowClick(); });
-    add(ppcon, "UzakMasaUstu1", QStringLiteral("Uzak Masa Üstü Bağlantı Programı"), url(MakerLinks::RemoteSupport));
+    add(ppcon, "UzakMasaUstu1", QStringLiteral("Uzak Masa Üstü Bağlantı Programı"), url(maker::kRemoteSupport));
     ppcon->addSeparator();
     add(ppcon, "LogGoster1", QStringLiteral("Log Göster"), [this] { ShowLogClick(); });
     // The schema upgrade is not offered here.

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/db_connection.h"
+#include "db/db_connection.h"
 
 #include <QColor>
 #include <QDialog>

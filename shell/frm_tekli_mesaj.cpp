@@ -1,7 +1,7 @@
 #include "shell/frm_tekli_mesaj.h"
 
 #include "platform/modal.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "platform/appdirs.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -138,22 +138,3 @@ bool CopyFolder(const QString &source, const QString &target)
     return copyTree(si.absoluteFilePath(), dest);
 }
 
-bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite)
-{
-    if (QFileInfo::exists(fileName)) {
-        if (!overwrite)
-            return true;
-        if (!QFile::remove(fileName))
-            return false;
-    }
-    QFile res(QStringLiteral(":/shell/resources/") + resourceName);
-    if (!res.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = res.readAll();
-    // The default settings name folders under the user's home folder.
-    if (resourceName == QLatin1String("RESOURCE_1"))
-        data.replace("%HOME%", QDir::homePath().toUtf8());
-    data.replace("\r\n", "\n");
-    data.replace("\n", "\r\n");
-    return writeFileAtomic(fileName, data);
-}

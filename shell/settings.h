@@ -25,8 +25,3 @@ QString GetTextBlock(const QString &startLine, const QString &endLine, const QSt
 QString GetWindowsFolder();
 // Copies `source` with everything in it into `target` (as target/<name of source>).
 bool CopyFolder(const QString &source, const QString &target);
-
-// Writes an embedded file ("RESOURCE_1" is the default settings file).
-// Without `overwrite` only a missing file is written; with it an existing
-// file is deleted first and nothing is written when that fails.
-bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite);

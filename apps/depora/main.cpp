@@ -1,6 +1,7 @@
 // Depora, the stock program.
 #include "shell/depora_startup.h"
 #include "shell/frm_anasayfa.h"
+#include "stock/stock_windows.h"
 
 #include <QApplication>
 

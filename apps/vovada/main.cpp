@@ -1,4 +1,4 @@
-#include "label/unit1.h"
+#include "label/frm_barform.h"
 #include "platform/messages.h"
 
 #include <QApplication>

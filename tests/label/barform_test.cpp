@@ -4,14 +4,14 @@
 #include "label/frm_kayitkopyala.h"
 #include "label/frm_numfrom.h"
 #include "label/label_table.h"
-#include "label/unit1.h"
+#include "label/frm_barform.h"
 #include "platform/appdirs.h"
 #include "platform/filedialogs.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "shell/input/frm_input_form.h"
-#include "xls_builder.h"
+#include "common/frm_input_form.h"
+#include "support/xls_builder.h"
 
 #include <QAbstractButton>
 #include <QAction>

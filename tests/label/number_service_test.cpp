@@ -1,9 +1,9 @@
 // The number-service commands against a service on loopback.
 #include "http_stub.h"
-#include "pdf_tools.h"
+#include "support/pdf_tools.h"
 #include "window_fixture.h"
 
-#include "label/input_prompt.h"
+#include "common/input_prompt.h"
 #include "label/number_service.h"
 #include "platform/codepage.h"
 #include "platform/modal.h"

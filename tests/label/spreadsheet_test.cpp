@@ -2,7 +2,7 @@
 #include "label/sheet_labels.h"
 #include "platform/compound_file.h"
 #include "platform/spreadsheet.h"
-#include "xls_builder.h"
+#include "support/xls_builder.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "app_folder.h"
+#include "support/app_folder.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"

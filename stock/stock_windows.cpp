@@ -1,0 +1,8 @@
+#include "stock/stock_windows.h"
+
+#include "shell/frm_anasayfa.h"
+
+void createStockWindows(Tfrmana &main)
+{
+    (void)main;
+}
