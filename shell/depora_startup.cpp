@@ -15,7 +15,9 @@
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/frm_sifreyigirin.h"
 #include "shell/frm_tekli_mesaj.h"
+#include "db/db_connection.h"
 #include "db/program_globals.h"
+#include "shell/frm_error_form.h"
 #include "platform/files.h"
 #include "shell/settings.h"
 
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProxyStyle>
 
 using namespace ProgramGlobals;
@@ -72,7 +75,25 @@ void PrepareFoldersAndSettings()
     LoadBackupFolders();
 }
 
+void ShutdownStockProgram()
+{
+    // Windows first: their grids show models of the data modules.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> windows(tops.begin(), tops.end());
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+    delete DATAMOD_TMP;
+    delete DATA_TABLOLAR;
+    delete DATALAR;
+    appdb::close();
+}
+
 DeporaStartup::DeporaStartup(const QString &lockPath) : m_instance(lockPath) {}
+
+DeporaStartup::~DeporaStartup()
+{
+    ShutdownStockProgram();
+}
 
 bool DeporaStartup::run(const StockWindows &createStockWindows)
 {
@@ -85,6 +106,7 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     // Windows other than the main one may close without ending the program.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();
+    InstallSqlFailureReporting();
     // The defaults go to disk before the login writes its first key, or the
     // file would hold that key alone and never get the embedded defaults.
     // This run keeps the code defaults it has read.

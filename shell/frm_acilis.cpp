@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-Tfrm_acilis *frm_acilis = nullptr;
+QPointer<Tfrm_acilis> frm_acilis;
 
 void SplashProgressStep()
 {

@@ -37,7 +37,7 @@
 
 using namespace ProgramGlobals;
 
-Tfrmana *frmana = nullptr;
+QPointer<Tfrmana> frmana;
 
 namespace {
 

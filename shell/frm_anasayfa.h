@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "db/user_rights.h"
 
 #include <QMainWindow>
@@ -104,7 +105,7 @@ private:
     bool m_ending = false;
 };
 
-extern Tfrmana *frmana;
+extern QPointer<Tfrmana> frmana;
 
 // Which right of which window opens a menu item; items without a rule are
 // not subject to rights.

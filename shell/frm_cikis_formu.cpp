@@ -13,7 +13,7 @@
 
 using namespace ProgramGlobals;
 
-Tcikis_formu *cikis_formu = nullptr;
+QPointer<Tcikis_formu> cikis_formu;
 
 Tcikis_formu::Tcikis_formu(QWidget *parent) : QDialog(parent)
 {

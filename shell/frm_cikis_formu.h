@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QCheckBox;
@@ -38,4 +39,4 @@ private:
     int m_toggleTag = 1; // 1: folder row hidden, 2: shown
 };
 
-extern Tcikis_formu *cikis_formu;
+extern QPointer<Tcikis_formu> cikis_formu;

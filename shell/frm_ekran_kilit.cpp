@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-Tekran_kilit *ekran_kilit = nullptr;
+QPointer<Tekran_kilit> ekran_kilit;
 
 Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
 {

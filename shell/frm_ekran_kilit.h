@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QLabel;
@@ -41,4 +42,4 @@ private:
     bool m_leaving = false;
 };
 
-extern Tekran_kilit *ekran_kilit;
+extern QPointer<Tekran_kilit> ekran_kilit;

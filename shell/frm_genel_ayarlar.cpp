@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-Tgenel_ayarlar *genel_ayarlar = nullptr;
+QPointer<Tgenel_ayarlar> genel_ayarlar;
 
 namespace {
 

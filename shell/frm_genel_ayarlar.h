@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QCheckBox;
@@ -61,4 +62,4 @@ private:
     bool m_changeAllowed = false;
 };
 
-extern Tgenel_ayarlar *genel_ayarlar;
+extern QPointer<Tgenel_ayarlar> genel_ayarlar;

@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-Tiletisim_formu *iletisim_formu = nullptr;
+QPointer<Tiletisim_formu> iletisim_formu;
 
 Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
 {

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 
-Tislem_yapiliyordurlan *islem_yapiliyordurlan = nullptr;
+QPointer<Tislem_yapiliyordurlan> islem_yapiliyordurlan;
 
 void CenterOnScreen(QWidget *window)
 {

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-Tislem_yapiliyordurlan2 *islem_yapiliyordurlan2 = nullptr;
+QPointer<Tislem_yapiliyordurlan2> islem_yapiliyordurlan2;
 
 Tislem_yapiliyordurlan2::Tislem_yapiliyordurlan2(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -22,4 +23,4 @@ protected:
 };
 
 // Created at start-up, lives for the whole run.
-extern Tislem_yapiliyordurlan2 *islem_yapiliyordurlan2;
+extern QPointer<Tislem_yapiliyordurlan2> islem_yapiliyordurlan2;

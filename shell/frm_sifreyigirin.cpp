@@ -44,7 +44,7 @@
 
 using namespace ProgramGlobals;
 
-Tsifreyigirin *sifreyigirin = nullptr;
+QPointer<Tsifreyigirin> sifreyigirin;
 
 namespace {
 

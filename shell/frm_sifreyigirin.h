@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "db/db_connection.h"
 
 #include <QColor>
@@ -130,4 +131,4 @@ private:
 };
 
 // Lives from the login to the end of the run; it owns the connection.
-extern Tsifreyigirin *sifreyigirin;
+extern QPointer<Tsifreyigirin> sifreyigirin;

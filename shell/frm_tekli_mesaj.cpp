@@ -11,7 +11,7 @@
 #include <QStyle>
 
 bool ChoiceAccepted = false;
-Ttekli_mesaj *tekli_mesaj = nullptr;
+QPointer<Ttekli_mesaj> tekli_mesaj;
 
 Ttekli_mesaj::Ttekli_mesaj(QWidget *parent) : QDialog(parent)
 {

@@ -4,6 +4,7 @@
 // a user takes and check the exit code.
 //
 // Steps are separated by ";": "wait NAME", "set NAME=TEXT", "click NAME",
+// "check NAME", "uncheck NAME",
 // "key NAME=F12|Return|Escape", "close NAME", "trigger ACTION",
 // "press TEXT" (a visible push button with that caption, message boxes).
 // A step whose target does not appear within 20 s ends the program with 97.
@@ -138,6 +139,13 @@ private:
             if (!edit)
                 return false;
             edit->setText(s.value);
+            return true;
+        }
+        if (s.verb == QLatin1String("check") || s.verb == QLatin1String("uncheck")) {
+            auto *b = qobject_cast<QAbstractButton *>(w);
+            if (!b)
+                return false;
+            b->setChecked(s.verb == QLatin1String("check"));
             return true;
         }
         if (s.verb == QLatin1String("close")) {
