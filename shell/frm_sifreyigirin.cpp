@@ -1,5 +1,6 @@
 #include "shell/frm_sifreyigirin.h"
 
+#include "db/login_checks.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/files.h"
@@ -447,48 +448,6 @@ QString Tsifreyigirin::selectedName() const
     return row < 0 ? QString() : TKULLANICI->record(row).value(QStringLiteral("AD")).toString();
 }
 
-std::int32_t Tsifreyigirin::UserCheckSystem(const QString &userName, const QString &passwordHash)
-{
-    const QString text =
-        QStringLiteral("SELECT UserID FROM Users WHERE UserLock = 0 and UserName = :uname and UserPass = :upass");
-    DbConnection *c = appdb::current();
-    if (!c)
-        return -1;
-    QSqlQuery q(c->db());
-    // Bound values: the statement text (and so the error window) never
-    // holds the password digest.
-    if (q.prepare(text)) {
-        q.bindValue(QStringLiteral(":uname"), userName);
-        q.bindValue(QStringLiteral(":upass"), passwordHash);
-        if (q.exec())
-            return q.next() ? q.value(0).toInt() : 0;
-    }
-    const QString error = q.lastError().text();
-    q.finish();
-    ReportSqlFailure(QStringLiteral("UserCheckSystem"), error, text);
-    return -1;
-}
-
-namespace {
-
-// The number of users2kblg rows of a user, optionally for one company; -1 on error.
-int accessRows(DbConnection &c, std::int32_t userId, const QString &companyCode, bool forCompany)
-{
-    QSqlQuery q(c.db());
-    QString text = QStringLiteral("Select Count(*) as RCx From users2kblg Where UserID = ") + IntToSQL(userId);
-    if (forCompany)
-        text += QStringLiteral(" AND KOD = :kod");
-    if (!q.prepare(text))
-        return -1;
-    if (forCompany)
-        q.bindValue(QStringLiteral(":kod"), companyCode);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-} // namespace
-
 void Tsifreyigirin::LoginClick()
 {
     if (!appdb::isOpen() || !m_listOpen) {
@@ -525,16 +484,14 @@ void Tsifreyigirin::LoginClick()
         return;
     }
 
-    DbConnection &c = *appdb::current();
-    const int rows = accessRows(c, userId, code, false);
-    const int granted = rows > 0 ? accessRows(c, userId, code, true) : 0;
-    if (rows < 0 || granted < 0) {
+    const CompanyAccess access = CheckCompanyAccess(userId, code);
+    if (access == CompanyAccess::CheckFailed) {
         msg::showMessage(QStringLiteral("Kontrol başarısız! [1] >> Veri tabanında [users2kblg] isimli tablo "
                                         "olmayabilir!"),
                          this);
         return;
     }
-    if (rows > 0 && granted < 1) {
+    if (access == CompanyAccess::Refused) {
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nAktif şirket'e girme yetkiniz yok!"),
                  msg::Icon::Warning, msg::Ok, msg::Ok, this);
         return;

@@ -84,9 +84,6 @@ public:
     // Points the window at another database (the set-up tool and tests).
     void setDatabaseSettings(const DbSettings &settings) { m_settings = settings; }
 
-    // Returns the UserID of the unlocked user with that name and password
-    // digest, 0 when there is none, -1 after a database error.
-    static std::int32_t UserCheckSystem(const QString &userName, const QString &passwordHash);
 
     bool companyListOpen() const { return m_listOpen; }
     int companyCount() const;
