@@ -762,8 +762,9 @@ void Tbarform::Sil1Click()
 {
     if (refusePendingChange())
         return;
-    m_table->checkBrowseMode();
-    if (m_table->recordCount() > 0 &&
+    // The row the grid shows as current is the one that goes, also a new one
+    // not saved yet.
+    if (m_table->rowCount() > 0 &&
         msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nDevam edilsin mi?"),
                     msg::Yes | msg::No, msg::No, this) == msg::Yes &&
         !m_table->deleteCurrent())
@@ -789,8 +790,8 @@ void Tbarform::RzBitBtn13Click()
     wwDBGrid1->setFocus();
     if (refusePendingChange())
         return;
-    m_table->checkBrowseMode();
-    if (m_table->recordCount() == 0)
+    // What the grid shows as current, also a new row not saved yet.
+    if (m_table->rowCount() == 0)
         return;
     const LabelRecord r = m_table->currentRecord();
     if (modal::exec(kayitkopyala) != QDialog::Accepted)

@@ -38,7 +38,7 @@ namespace {
 const QString kPending = QStringLiteral(
     "\r\nAktif kayıtta değişiklik yapılmış.\r\n\r\nDeğişikliği iptal edin veya kaydedin.\r\n\r\n*** İşlem "
     "gerçekleştirilmedi.");
-}
+} // namespace
 
 class BarformTest : public ::testing::Test
 {
@@ -694,3 +694,36 @@ TEST_F(BarformTest, ServiceKeysDoNothingInFreeMode)
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(w->table()->recordCount(), 0);
 }
+
+// "Sil" and "Kopyala" act on the row the grid shows as current: right after
+// "Yeni" that is the new row, never the last saved record.
+TEST_F(BarformTest, DeleteAndCopyRightAfterNewActOnTheNewRow)
+{
+    auto w = start();
+    fillGroup(*w, 3);
+    LabelTable *t = w->table();
+    const std::vector<LabelRecord> saved = records(*w);
+
+    w->RzBitBtn1->click();
+    messages.answer(msg::Yes);
+    w->Sil1->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nDevam edilsin mi?")});
+    EXPECT_EQ(records(*w), saved);
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_FALSE(t->isEditing());
+
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *k = qobject_cast<Tkayitkopyala *>(d);
+        k->e1->setValue(2);
+        k->btn_ok->click();
+        return d->result();
+    });
+    t->moveTo(0);
+    w->RzBitBtn1->click();
+    w->RzBitBtn13->click();
+    std::vector<LabelRecord> expected = saved;
+    expected.resize(5); // two copies of the empty new row
+    EXPECT_EQ(records(*w), expected);
+    EXPECT_EQ(messages.count(), 1);
+}
+

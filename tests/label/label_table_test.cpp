@@ -80,6 +80,18 @@ TEST_F(LabelTableTest, CancelDropsTheChange)
     EXPECT_EQ(table.currentRow(), 2);
 }
 
+// Deleting while a new record is current drops that record only.
+TEST_F(LabelTableTest, DeleteOnANewRecordDropsItOnly)
+{
+    fill(3);
+    ASSERT_TRUE(table.append());
+    ASSERT_TRUE(table.deleteCurrent());
+    EXPECT_FALSE(table.isEditing());
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(onDisk().size(), 3u);
+    EXPECT_EQ(table.currentRow(), 2);
+}
+
 TEST_F(LabelTableTest, SaveOnAnEmptyGroupSavesOneEmptyRecord)
 {
     ASSERT_TRUE(table.edit());
