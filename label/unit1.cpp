@@ -673,6 +673,14 @@ void Tbarform::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A pending edit is saved as a move to another record would save it;
+    // when that fails the window stays, with the edit.
+    commitGridEdit();
+    if (!m_table->checkBrowseMode()) {
+        showTableError();
+        event->ignore();
+        return;
+    }
     ucretsiz_bilgi->close();
     QMainWindow::closeEvent(event);
 }

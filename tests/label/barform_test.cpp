@@ -727,3 +727,31 @@ TEST_F(BarformTest, DeleteAndCopyRightAfterNewActOnTheNewRow)
     EXPECT_EQ(messages.count(), 1);
 }
 
+// Closing the window saves a pending edit as moving to another record would:
+// a cell still being typed and a new record alike.
+TEST_F(BarformTest, ClosingSavesThePendingEdit)
+{
+    {
+        auto w = start();
+        fillGroup(*w, 2);
+        const QModelIndex cell = w->table()->index(1, 1);
+        w->wwDBGrid1->setCurrentIndex(cell);
+        w->wwDBGrid1->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(w->wwDBGrid1->indexWidget(cell));
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("yazılan"));
+        EXPECT_TRUE(w->close());
+    }
+    {
+        auto w = start();
+        EXPECT_EQ(w->table()->record(1).TN, QStringLiteral("yazılan"));
+        w->RzBitBtn1->click();
+        w->table()->setData(w->table()->index(2, 0), QStringLiteral("YENİ"));
+        EXPECT_TRUE(w->close());
+    }
+    auto w = start();
+    ASSERT_EQ(w->table()->recordCount(), 3);
+    EXPECT_EQ(w->table()->record(2).NM, QStringLiteral("YENİ"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
