@@ -900,19 +900,26 @@ void Tbarform::RzBitBtn11Click()
                     msg::Ok, msg::Ok, this);
         return;
     }
+    // Another label program may work on the group: its records would go
+    // under its hands.
+    const QString path = joinPath(DATADIR, name);
+    const QString inUse = QStringLiteral("\r\n") + name +
+                          QStringLiteral(" grubu şu anda başka bir Vovada programında açık.\r\n\r\nO programda "
+                                         "başka bir gruba geçin veya programı kapatın.\r\n\r\nişlem "
+                                         "gerçekleştirilemedi.");
+    if (LabelGroup::isInUse(path)) {
+        msg::dialog(msg::Kind::Error, inUse, msg::Ok, msg::Ok, this);
+        return;
+    }
     if (msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nişleme devam edilsin mi?"), msg::Yes | msg::No, msg::No,
                     this) != msg::Yes)
         return;
-    const QString path = joinPath(DATADIR, name);
-    QFile file(path);
-    if (!file.remove()) {
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\n") + file.errorString(), msg::Ok, msg::Ok, this);
+    QString error;
+    bool opened = false;
+    if (!LabelGroup::removeFile(path, &error, &opened)) {
+        msg::dialog(msg::Kind::Error, opened ? inUse : QStringLiteral("\r\n") + error, msg::Ok, msg::Ok, this);
         return;
     }
-    // The index file of older installations, and a journal the engine left behind.
-    for (const QString &sidecar : {path.left(path.size() - 3) + QStringLiteral("idx"), path + QStringLiteral("-journal")})
-        if (QFileInfo(sidecar).isFile())
-            QFile::remove(sidecar);
     msg::dialog(msg::Kind::Information, QStringLiteral("\r\nİşlem başarıyla tamamlandı."), msg::Ok, msg::Ok, this);
 }
 

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -38,6 +39,38 @@ namespace {
 const QString kPending = QStringLiteral(
     "\r\nAktif kayıtta değişiklik yapılmış.\r\n\r\nDeğişikliği iptal edin veya kaydedin.\r\n\r\n*** İşlem "
     "gerçekleştirilmedi.");
+
+// Another label program with a group open, in a process of its own.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &group)
+    {
+        m_process.start(QStringLiteral(LABEL_GROUP_HOLDER), {group});
+        ready = m_process.waitForStarted(5000) && line() == "open";
+    }
+    ~OtherProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    QByteArray append(const QByteArray &text)
+    {
+        m_process.write("append " + text + "\n");
+        return line();
+    }
+    bool ready = false;
+
+private:
+    QByteArray line()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        return m_process.readLine().trimmed();
+    }
+    QProcess m_process;
+};
 } // namespace
 
 class BarformTest : public ::testing::Test
@@ -753,5 +786,69 @@ TEST_F(BarformTest, ClosingSavesThePendingEdit)
     ASSERT_EQ(w->table()->recordCount(), 3);
     EXPECT_EQ(w->table()->record(2).NM, QStringLiteral("YENİ"));
     EXPECT_EQ(messages.count(), 0);
+}
+
+// An edit of a record that another program deleted meanwhile is no saved
+// edit: the save says so, and closing keeps the window and the edit.
+TEST_F(BarformTest, AnEditOfARecordAnotherProgramDeletedIsReported)
+{
+    auto w = start();
+    fillGroup(*w, 3);
+    LabelTable *t = w->table();
+    t->moveTo(1);
+    t->setField(LabelTable::TN, QStringLiteral("değişti"));
+    {
+        LabelGroup other;
+        ASSERT_TRUE(other.open(t->group().path()));
+        std::vector<qint64> ids;
+        ASSERT_TRUE(other.ids(ids));
+        ASSERT_TRUE(other.remove(ids[1]));
+    }
+    w->RzBitBtn2->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("başka bir program silmiş")))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(t->isModified());
+
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.count(), 2);
+    w->RzBitBtn4->click();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(messages.count(), 2);
+}
+
+// A group that another running label program has open is not deleted under
+// its hands; once that program lets it go, it is.
+TEST_F(BarformTest, AGroupAnotherProgramHasOpenIsNotDeleted)
+{
+    auto w = start();
+    const QString group = path(QStringLiteral("Veriler/Ortak.dat"));
+    ASSERT_TRUE(LabelGroup::create(group));
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *g = qobject_cast<Tgrup_islemleri *>(d);
+        g->filex->setCurrentItem(g->filex->findItems(QStringLiteral("Ortak.dat"), Qt::MatchExactly).value(0));
+        g->btn_ok->click();
+        return d->result();
+    });
+    messages.answer(msg::Yes);
+    {
+        OtherProgram other(group);
+        ASSERT_TRUE(other.ready);
+        w->RzBitBtn11->click();
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_EQ(messages.count(), 1); // refused before the question
+        EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Hata"));
+        EXPECT_EQ(messages.requests()[0].text,
+                  QStringLiteral("\r\nOrtak.dat grubu şu anda başka bir Vovada programında açık.\r\n\r\nO programda "
+                                 "başka bir gruba geçin veya programı kapatın.\r\n\r\nişlem gerçekleştirilemedi."));
+        EXPECT_TRUE(QFile::exists(group));
+        EXPECT_EQ(other.append("A1"), "ok");
+    }
+    messages.answer(msg::Yes);
+    w->RzBitBtn11->click();
+    EXPECT_FALSE(QFile::exists(group));
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nİşlem başarıyla tamamlandı."));
 }
 
