@@ -14,6 +14,7 @@
 #include "label/print_choices.h"
 #include "label/serial_numbers.h"
 #include "label/sheet_labels.h"
+#include "label/whole_number_edit.h"
 #include "platform/appdirs.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"

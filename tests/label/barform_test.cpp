@@ -5,6 +5,7 @@
 #include "label/frm_numfrom.h"
 #include "label/label_table.h"
 #include "label/unit1.h"
+#include "label/whole_number_edit.h"
 #include "platform/appdirs.h"
 #include "platform/filedialogs.h"
 #include "platform/inifile.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -850,5 +852,55 @@ TEST_F(BarformTest, AGroupAnotherProgramHasOpenIsNotDeleted)
     w->RzBitBtn11->click();
     EXPECT_FALSE(QFile::exists(group));
     EXPECT_EQ(messages.last().text, QStringLiteral("\r\nİşlem başarıyla tamamlandı."));
+}
+
+// Serial numbers of 13 digits and more, up to the end of the 64-bit range.
+TEST_F(BarformTest, SerialNumbersPastTheThirtyTwoBitRange)
+{
+    auto w = start();
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    struct Run {
+        const char *from; // typed
+        qint64 to;
+        bool format;
+        QStringList numbers;
+    };
+    const Run runs[] = {
+        {"8690000000000", 8690000000002, false, {"8690000000000", "8690000000001", "8690000000002"}},
+        {"9223372036854775806", top, true, {"9223372036854775806", "9223372036854775807"}},
+    };
+    for (const Run &r : runs) {
+        w->table()->deleteAll();
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *n = qobject_cast<Tnumfrom *>(d);
+            auto *typed = n->e1->findChild<QLineEdit *>();
+            typed->selectAll();
+            QTest::keyClicks(typed, QString::fromLatin1(r.from));
+            EXPECT_EQ(n->e1->value(), QByteArray(r.from).toLongLong());
+            n->e2->setValue(r.to);
+            n->CheckBox2->setChecked(r.format);
+            n->CheckBox1->setChecked(true);
+            n->RzBitBtn1->click();
+            return d->result();
+        });
+        w->RzBitBtn20->click();
+        QStringList numbers;
+        for (const LabelRecord &l : records(*w))
+            numbers << l.NM;
+        EXPECT_EQ(numbers, r.numbers);
+    }
+    EXPECT_EQ(messages.count(), 0);
+
+    // A range whose count does not fit in 64 bits is refused.
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *n = qobject_cast<Tnumfrom *>(d);
+        n->e1->setValue(std::numeric_limits<qint64>::min());
+        n->e2->setValue(top);
+        n->RzBitBtn1->click();
+        n->RzBitBtn2->click();
+        return d->result();
+    });
+    w->RzBitBtn20->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nBAŞLANGIÇ VE BİTİŞ NUMARALARI UYGUN DEĞİL.")});
 }
 
