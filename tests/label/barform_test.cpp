@@ -34,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 const QString kPending = QStringLiteral(
@@ -902,5 +904,47 @@ TEST_F(BarformTest, SerialNumbersPastTheThirtyTwoBitRange)
     });
     w->RzBitBtn20->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nBAŞLANGIÇ VE BİTİŞ NUMARALARI UYGUN DEĞİL.")});
+}
+
+// The window watches events of its pages from the start of its making; the
+// grid it compares them with is null until the grid exists, never garbage.
+TEST_F(BarformTest, TheGridIsNullUntilItIsMade)
+{
+    void *memory = ::operator new(sizeof(Tbarform), std::align_val_t(alignof(Tbarform)));
+    std::memset(memory, 0xA5, sizeof(Tbarform));
+    auto *form = static_cast<Tbarform *>(memory);
+    QTableView *const garbage = [] {
+        QTableView *p;
+        std::memset(static_cast<void *>(&p), 0xA5, sizeof p);
+        return p;
+    }();
+
+    // An application's filter sees each event before the window's filter does.
+    struct Spy : QObject {
+        Tbarform *form;
+        QTableView *garbage;
+        int looked = 0;
+        int garbageSeen = 0;
+        bool eventFilter(QObject *o, QEvent *) override
+        {
+            auto *widget = qobject_cast<QWidget *>(o);
+            if (widget && widget != static_cast<QWidget *>(form) && widget->window() == static_cast<QWidget *>(form)) {
+                QTableView *grid;
+                std::memcpy(static_cast<void *>(&grid), static_cast<const void *>(&form->wwDBGrid1), sizeof grid);
+                ++looked;
+                garbageSeen += grid == garbage;
+            }
+            return false;
+        }
+    } spy;
+    spy.form = form;
+    spy.garbage = garbage;
+    qApp->installEventFilter(&spy);
+    new (memory) Tbarform();
+    qApp->removeEventFilter(&spy);
+    EXPECT_GT(spy.looked, 0);
+    EXPECT_EQ(spy.garbageSeen, 0);
+    form->~Tbarform();
+    ::operator delete(memory, std::align_val_t(alignof(Tbarform)));
 }
 
