@@ -232,16 +232,20 @@ TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
 TEST_F(NumberServiceTest, AReplyThatIsTooLongOrNeverEnds)
 {
     auto w = start();
-    w->numberService->setTimeout(300);
 
+    // The whole timeout to spare: the size stops it, however slow the machine.
     stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(8 << 20, '1')); };
+    QElapsedTimer clock;
+    clock.start();
     w->webYeniNumara->trigger();
     ASSERT_EQ(messages.count(), 1);
     const QString tooLong = QStringLiteral("Hata Oluştu : ") + page() +
                             QStringLiteral("\r\nNumara servisinin yanıtı beklenenden uzun (1048576 bayttan fazla).");
     EXPECT_TRUE(messages.last().text == tooLong) << messages.last().text.left(300).toStdString();
+    EXPECT_LT(clock.elapsed(), w->numberService->timeout());
 
     // Under the transfer timeout between bytes, for seconds in all.
+    w->numberService->setTimeout(300);
     stub.trickleMs = 20;
     stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(200, '1')); };
     w->webYeniNumara->trigger();
