@@ -948,3 +948,33 @@ TEST_F(BarformTest, TheGridIsNullUntilItIsMade)
     ::operator delete(memory, std::align_val_t(alignof(Tbarform)));
 }
 
+// "Kayıt Bul" opens ready for typing: the keys go to the search text (the
+// last one selected, so that typing replaces it) and Enter searches.
+TEST_F(BarformTest, FindTakesTheTypedTextAndEnter)
+{
+    auto w = start();
+    ASSERT_TRUE(w->table()->appendMany(3, [](qint64 i) {
+        const char *nm[] = {"XABC", "ABC123", "Q"};
+        return LabelRecord{QString::fromLatin1(nm[i]), QString()};
+    }));
+    auto find = [&](const QString &typed) {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *f = qobject_cast<Tfind_rec *>(d);
+            QWidget *keys = d->focusWidget();
+            EXPECT_EQ(keys, f->ex);
+            if (!keys)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(keys, typed);
+            QTest::keyClick(keys, Qt::Key_Return);
+            return d->result();
+        });
+        w->RzBitBtn19->click();
+        return w->table()->currentRow();
+    };
+    w->table()->moveTo(2);
+    EXPECT_EQ(find(QStringLiteral("abc")), 1);
+    EXPECT_EQ(w->find_rec->ex->text(), QStringLiteral("abc"));
+    EXPECT_EQ(find(QStringLiteral("q")), 2);
+    EXPECT_EQ(w->find_rec->ex->text(), QStringLiteral("q"));
+}
+
