@@ -269,11 +269,14 @@ void Tbarform::buildRecordsPage()
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     wwDBGrid1->verticalHeader()->setDefaultSectionSize(20);
     wwDBGrid1->verticalHeader()->hide();
-    // 40 and 58 characters wide, as the columns were drawn.
-    const int ch = wwDBGrid1->fontMetrics().averageCharWidth();
-    wwDBGrid1->setColumnWidth(0, 40 * ch);
+    // The columns share the grid's width as 40 to 58, as they were drawn,
+    // and fit it: editing the description or a Tab never scrolls the number
+    // out of view.
+    const int inner = wwDBGrid1->width() - 2 * wwDBGrid1->frameWidth() -
+                      wwDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, wwDBGrid1);
+    wwDBGrid1->setColumnWidth(0, inner * 40 / 98);
     wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    wwDBGrid1->setColumnWidth(1, 58 * ch);
+    wwDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pprapx->popup(wwDBGrid1->viewport()->mapToGlobal(pos)); });

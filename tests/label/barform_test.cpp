@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -978,3 +980,29 @@ TEST_F(BarformTest, FindTakesTheTypedTextAndEnter)
     EXPECT_EQ(w->find_rec->ex->text(), QStringLiteral("q"));
 }
 
+// Both columns fit the grid: editing the description, or Tab from the
+// number, never scrolls the number out of view.
+TEST_F(BarformTest, GridColumnsFitTheGrid)
+{
+    auto w = start();
+    fillGroup(*w, 40); // a vertical scroll bar too
+    QTableView *g = w->wwDBGrid1;
+    QCoreApplication::processEvents();
+    const int number = g->columnWidth(0);
+    const int text = g->columnWidth(1);
+    EXPECT_LE(number + text, g->viewport()->width());
+    EXPECT_NEAR(double(number) / (number + text), 40.0 / 98.0, 0.05);
+
+    const QModelIndex tn = w->table()->index(5, 1);
+    g->setFocus();
+    g->setCurrentIndex(tn);
+    g->edit(tn);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g->columnViewportPosition(0), 0);
+    w->RzBitBtn4->click();
+
+    g->setCurrentIndex(w->table()->index(6, 0));
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    EXPECT_EQ(g->columnViewportPosition(0), 0);
+}
