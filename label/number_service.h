@@ -61,9 +61,6 @@ public:
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
 
-    // Milliseconds of waiting before the wait is shown with its "İptal".
-    void setWaitDelay(int ms) { m_waitDelayMs = ms; }
-
     struct Result {
         bool ok = false;
         bool cancelled = false; // the user stopped the wait
@@ -78,5 +75,6 @@ public:
 private:
     QNetworkAccessManager *m_nam;
     int m_timeoutMs = 30000;
+    // Milliseconds of waiting before the wait is shown with its "İptal".
     int m_waitDelayMs = 400;
 };

@@ -20,13 +20,6 @@ bool parseWhole(const QString &text, qint64 &out)
 WholeNumberEdit::WholeNumberEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
     setValue(0);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        qint64 v = 0;
-        if (parseWhole(text(), v) && v != m_value) {
-            m_value = v;
-            emit valueChanged(v);
-        }
-    });
     connect(this, &QAbstractSpinBox::editingFinished, this, &WholeNumberEdit::takeText);
 }
 
@@ -39,11 +32,8 @@ qint64 WholeNumberEdit::value() const
 
 void WholeNumberEdit::setValue(qint64 value)
 {
-    const bool changed = value != m_value;
     m_value = value;
     lineEdit()->setText(QString::number(value));
-    if (changed)
-        emit valueChanged(value);
 }
 
 // A text left unfinished ("-", nothing) goes back to the last number.

@@ -18,9 +18,6 @@ public:
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 
-signals:
-    void valueChanged(qint64 value);
-
 protected:
     StepEnabled stepEnabled() const override;
 
