@@ -14,6 +14,7 @@
 #include "label/print_choices.h"
 #include "label/serial_numbers.h"
 #include "label/sheet_labels.h"
+#include "label/whole_number_edit.h"
 #include "platform/appdirs.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
@@ -268,11 +269,14 @@ void Tbarform::buildRecordsPage()
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     wwDBGrid1->verticalHeader()->setDefaultSectionSize(20);
     wwDBGrid1->verticalHeader()->hide();
-    // 40 and 58 characters wide, as the columns were drawn.
-    const int ch = wwDBGrid1->fontMetrics().averageCharWidth();
-    wwDBGrid1->setColumnWidth(0, 40 * ch);
+    // The columns share the grid's width as 40 to 58, as they were drawn,
+    // and fit it: editing the description or a Tab never scrolls the number
+    // out of view.
+    const int inner = wwDBGrid1->width() - 2 * wwDBGrid1->frameWidth() -
+                      wwDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, wwDBGrid1);
+    wwDBGrid1->setColumnWidth(0, inner * 40 / 98);
     wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    wwDBGrid1->setColumnWidth(1, 58 * ch);
+    wwDBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pprapx->popup(wwDBGrid1->viewport()->mapToGlobal(pos)); });
@@ -673,6 +677,14 @@ void Tbarform::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A pending edit is saved as a move to another record would save it;
+    // when that fails the window stays, with the edit.
+    commitGridEdit();
+    if (!m_table->checkBrowseMode()) {
+        showTableError();
+        event->ignore();
+        return;
+    }
     ucretsiz_bilgi->close();
     QMainWindow::closeEvent(event);
 }
@@ -762,8 +774,9 @@ void Tbarform::Sil1Click()
 {
     if (refusePendingChange())
         return;
-    m_table->checkBrowseMode();
-    if (m_table->recordCount() > 0 &&
+    // The row the grid shows as current is the one that goes, also a new one
+    // not saved yet.
+    if (m_table->rowCount() > 0 &&
         msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nDevam edilsin mi?"),
                     msg::Yes | msg::No, msg::No, this) == msg::Yes &&
         !m_table->deleteCurrent())
@@ -789,8 +802,8 @@ void Tbarform::RzBitBtn13Click()
     wwDBGrid1->setFocus();
     if (refusePendingChange())
         return;
-    m_table->checkBrowseMode();
-    if (m_table->recordCount() == 0)
+    // What the grid shows as current, also a new row not saved yet.
+    if (m_table->rowCount() == 0)
         return;
     const LabelRecord r = m_table->currentRecord();
     if (modal::exec(kayitkopyala) != QDialog::Accepted)
@@ -891,19 +904,26 @@ void Tbarform::RzBitBtn11Click()
                     msg::Ok, msg::Ok, this);
         return;
     }
+    // Another label program may work on the group: its records would go
+    // under its hands.
+    const QString path = joinPath(DATADIR, name);
+    const QString inUse = QStringLiteral("\r\n") + name +
+                          QStringLiteral(" grubu şu anda başka bir Vovada programında açık.\r\n\r\nO programda "
+                                         "başka bir gruba geçin veya programı kapatın.\r\n\r\nişlem "
+                                         "gerçekleştirilemedi.");
+    if (LabelGroup::isInUse(path)) {
+        msg::dialog(msg::Kind::Error, inUse, msg::Ok, msg::Ok, this);
+        return;
+    }
     if (msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nişleme devam edilsin mi?"), msg::Yes | msg::No, msg::No,
                     this) != msg::Yes)
         return;
-    const QString path = joinPath(DATADIR, name);
-    QFile file(path);
-    if (!file.remove()) {
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\n") + file.errorString(), msg::Ok, msg::Ok, this);
+    QString error;
+    bool opened = false;
+    if (!LabelGroup::removeFile(path, &error, &opened)) {
+        msg::dialog(msg::Kind::Error, opened ? inUse : QStringLiteral("\r\n") + error, msg::Ok, msg::Ok, this);
         return;
     }
-    // The index file of older installations, and a journal the engine left behind.
-    for (const QString &sidecar : {path.left(path.size() - 3) + QStringLiteral("idx"), path + QStringLiteral("-journal")})
-        if (QFileInfo(sidecar).isFile())
-            QFile::remove(sidecar);
     msg::dialog(msg::Kind::Information, QStringLiteral("\r\nİşlem başarıyla tamamlandı."), msg::Ok, msg::Ok, this);
 }
 

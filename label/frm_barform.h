@@ -100,7 +100,7 @@ public:
     void webYeniNumaraClick();   // F5: one number
     void webSeriNumaraClick();   // F6: a series
     void webBellektenOkuClick(); // F7: a number from the clipboard
-    NumberServiceClient *numberService;
+    NumberServiceClient *numberService = nullptr;
 
     // Commands.
     void RzBitBtn1Click();  // new record
@@ -121,53 +121,58 @@ public:
     void RzBitBtn20Click(); // serial numbering
     void StokExImport();    // hand-over import from the stock program
 
-    // Controls of the records page.
-    QTabWidget *RzPageControl1;
-    QWidget *TabSheet1;
-    QWidget *TabSheet2;
-    QTableView *wwDBGrid1;
-    QPushButton *RzBitBtn1, *RzBitBtn2, *RzBitBtn4, *RzBitBtn21;
-    QPushButton *RzBitBtn16, *RzBitBtn6, *RzBitBtn7, *RzBitBtn8;
-    QPushButton *RzBitBtn13, *RzBitBtn20, *RzBitBtn19;
-    QPushButton *RzBitBtn9, *RzBitBtn10, *RzBitBtn11;
-    QToolButton *RzMenuButton2; // "Sil"
-    QToolButton *RzMenuButton1; // "Raporlar"
-    QToolButton *RzBitBtn22;    // "WEB'den Numara Al"
-    QToolButton *RzMenuButton3; // the maker's products
-    QAction *Sil1, *TumunuSil1;
-    QComboBox *typex;
-    QLabel *Label12;
-    QProgressBar *pb1;
-    QPlainTextEdit *Memo1;
+    // Controls of the records page. Every control is null until it is made:
+    // the window filters events of its pages before the grid exists.
+    QTabWidget *RzPageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QTableView *wwDBGrid1 = nullptr;
+    QPushButton *RzBitBtn1 = nullptr, *RzBitBtn2 = nullptr, *RzBitBtn4 = nullptr, *RzBitBtn21 = nullptr;
+    QPushButton *RzBitBtn16 = nullptr, *RzBitBtn6 = nullptr, *RzBitBtn7 = nullptr, *RzBitBtn8 = nullptr;
+    QPushButton *RzBitBtn13 = nullptr, *RzBitBtn20 = nullptr, *RzBitBtn19 = nullptr;
+    QPushButton *RzBitBtn9 = nullptr, *RzBitBtn10 = nullptr, *RzBitBtn11 = nullptr;
+    QToolButton *RzMenuButton2 = nullptr; // "Sil"
+    QToolButton *RzMenuButton1 = nullptr; // "Raporlar"
+    QToolButton *RzBitBtn22 = nullptr;    // "WEB'den Numara Al"
+    QToolButton *RzMenuButton3 = nullptr; // the maker's products
+    QAction *Sil1 = nullptr, *TumunuSil1 = nullptr;
+    QComboBox *typex = nullptr;
+    QLabel *Label12 = nullptr;
+    QProgressBar *pb1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
 
     // The print menu; each action's data is its tag (1..6).
-    QMenu *pprapx;
+    QMenu *pprapx = nullptr;
     QList<QAction *> printActions;
     // The number-service menu.
-    QMenu *ppweb;
-    QAction *webYeniNumara, *webSeriNumara, *webBellektenOku; // F5, F6, F7
-    QAction *webYazdir, *webOnizle, *webHicbiri;             // after-fetch choice 1, 2, 3
-    QAction *webFormNumaralari, *webSiradakiNumara;          // always disabled
+    QMenu *ppweb = nullptr;
+    // F5, F6, F7
+    QAction *webYeniNumara = nullptr, *webSeriNumara = nullptr, *webBellektenOku = nullptr;
+    // after-fetch choice 1, 2, 3
+    QAction *webYazdir = nullptr, *webOnizle = nullptr, *webHicbiri = nullptr;
+    // always disabled
+    QAction *webFormNumaralari = nullptr, *webSiradakiNumara = nullptr;
 
     // Controls of the printing page.
-    QButtonGroup *rapor_turu;
-    QWidget *layoutPanel; // the layout controls
-    LayoutPanel *layoutControls;
-    QCheckBox *c_auto_file;
-    QPushButton *RzBitBtn17, *RzBitBtn3, *RzBitBtn12, *RzBitBtn15, *RzBitBtn18;
+    QButtonGroup *rapor_turu = nullptr;
+    QWidget *layoutPanel = nullptr; // the layout controls
+    LayoutPanel *layoutControls = nullptr;
+    QCheckBox *c_auto_file = nullptr;
+    QPushButton *RzBitBtn17 = nullptr, *RzBitBtn3 = nullptr, *RzBitBtn12 = nullptr, *RzBitBtn15 = nullptr,
+                *RzBitBtn18 = nullptr;
 
     // Below the pages.
-    QLabel *Label33, *Label34;
-    QPushButton *btnDikkat;
-    QLabel *statusPanel0, *statusPanel1;
+    QLabel *Label33 = nullptr, *Label34 = nullptr;
+    QPushButton *btnDikkat = nullptr;
+    QLabel *statusPanel0 = nullptr, *statusPanel1 = nullptr;
 
     // Dialogs, created once.
-    Tinput_form *input_form;
-    Tgrup_islemleri *grup_islemleri;
-    Tfind_rec *find_rec;
-    Tnumfrom *numfrom;
-    Tkayitkopyala *kayitkopyala;
-    Tucretsiz_bilgi *ucretsiz_bilgi;
+    Tinput_form *input_form = nullptr;
+    Tgrup_islemleri *grup_islemleri = nullptr;
+    Tfind_rec *find_rec = nullptr;
+    Tnumfrom *numfrom = nullptr;
+    Tkayitkopyala *kayitkopyala = nullptr;
+    Tucretsiz_bilgi *ucretsiz_bilgi = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -196,7 +201,7 @@ private:
     bool fetch(const QString &countText, number_service::Reply &reply);
     bool pickGroup(QString &name);
 
-    LabelTable *m_table;
+    LabelTable *m_table = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     bool m_startupFailed = false;

@@ -182,6 +182,9 @@ private:
         }
         const Step &s = m_steps[m_next];
         if (play(s)) {
+            // A trace, so a run that hangs shows how far it got.
+            std::fprintf(stderr, "driver: %s %s\n", qPrintable(s.verb), qPrintable(s.target));
+            std::fflush(stderr);
             ++m_next;
             m_waitingSince.restart();
             return;
