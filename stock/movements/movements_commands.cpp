@@ -1,0 +1,8 @@
+#include "stock/movements/movements_commands.h"
+
+#include "shell/frm_anasayfa.h"
+
+void createMovementsWindows(Tfrmana &main)
+{
+    (void)main;
+}
