@@ -3,7 +3,7 @@
 // SQLite's VACUUM INTO takes of the same file in the same run.
 #include "stock_db.h"
 #include "shell/auto_backup.h"
-#include "shell/db_connection.h"
+#include "db/db_connection.h"
 
 #include <QApplication>
 #include <QDir>

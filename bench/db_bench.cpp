@@ -4,11 +4,11 @@
 // (counter "median_us") beside Google Benchmark's mean. The floors run the
 // same statement texts straight through the SQLite C API.
 #include "stock_db.h"
-#include "shell/db_connection.h"
-#include "shell/program_globals.h"
-#include "shell/sql_routines.h"
-#include "shell/sql_statements.h"
-#include "shell/stock_lookups.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
+#include "db/sql_routines.h"
+#include "db/sql_statements.h"
+#include "db/stock_lookups.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "label/handover_file.h"
+#include "common/handover_record.h"
 #include "label/label_table.h"
 #include "label/serial_numbers.h"
 

@@ -1,8 +1,8 @@
 #include "stock_db.h"
 
-#include "shell/db_admin.h"
-#include "shell/db_connection.h"
-#include "shell/db_schema.h"
+#include "db/db_admin.h"
+#include "db/db_connection.h"
+#include "db/db_schema.h"
 
 #include <QDate>
 #include <QDir>

@@ -46,6 +46,15 @@ Tfind_rec::Tfind_rec(QWidget *parent) : QDialog(parent)
         connect(b, &QRadioButton::clicked, ex, [this] { ex->setFocus(); });
 }
 
+// The user comes to type: the search text takes the keys, the last one
+// selected so that typing replaces it, and Enter searches for what was typed.
+void Tfind_rec::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ex->selectAll();
+    ex->setFocus(Qt::OtherFocusReason);
+}
+
 int Tfind_rec::field() const
 {
     return sxTanim->isChecked() ? 1 : 0;

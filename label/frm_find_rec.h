@@ -21,4 +21,7 @@ public:
     QLineEdit *ex;
     QPushButton *btn_ok;
     QPushButton *btn_cancel;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

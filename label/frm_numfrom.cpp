@@ -1,15 +1,13 @@
 #include "label/frm_numfrom.h"
 
 #include "label/serial_numbers.h"
+#include "label/whole_number_edit.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-
-#include <climits>
 
 namespace {
 QLabel *caption(const QString &text, QWidget *parent, int y)
@@ -29,16 +27,14 @@ Tnumfrom::Tnumfrom(QWidget *parent) : QDialog(parent)
     setFixedSize(340, 212);
 
     caption(QStringLiteral("Başlangıç Numarası"), this, 8);
-    e1 = new QSpinBox(this);
+    e1 = new WholeNumberEdit(this);
     e1->setObjectName(QStringLiteral("e1"));
     e1->setGeometry(160, 8, 172, 24);
-    e1->setRange(INT_MIN, INT_MAX);
 
     caption(QStringLiteral("Bitiş Numarası"), this, 38);
-    e2 = new QSpinBox(this);
+    e2 = new WholeNumberEdit(this);
     e2->setObjectName(QStringLiteral("e2"));
     e2->setGeometry(160, 38, 172, 24);
-    e2->setRange(INT_MIN, INT_MAX);
 
     caption(QStringLiteral("Toplu Tanım"), this, 68);
     e3 = new QLineEdit(this);

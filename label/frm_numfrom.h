@@ -4,7 +4,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class WholeNumberEdit;
 
 // "Numaratör": the range, the common text and the number pattern of a
 // serial numbering run. "Tamam" closes only on a usable range.
@@ -14,8 +14,8 @@ class Tnumfrom : public QDialog
 public:
     explicit Tnumfrom(QWidget *parent = nullptr);
 
-    QSpinBox *e1;       // first number
-    QSpinBox *e2;       // last number
+    WholeNumberEdit *e1; // first number
+    WholeNumberEdit *e2; // last number
     QLineEdit *e3;      // common description
     QLineEdit *Edit1;   // number pattern
     QPushButton *RzBitBtn3;

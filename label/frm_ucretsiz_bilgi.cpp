@@ -1,6 +1,6 @@
 #include "label/frm_ucretsiz_bilgi.h"
 
-#include "label/maker_links.h"
+#include "common/maker_links.h"
 #include "platform/desktop.h"
 
 #include <QScreen>

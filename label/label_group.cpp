@@ -1,5 +1,6 @@
 #include "label/label_group.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -7,7 +8,14 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +25,54 @@ QString nextConnectionName()
 {
     static std::atomic<int> counter{0};
     return QStringLiteral("label-group-%1").arg(++counter);
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A group in use carries a shared flock() on its file, taken by every label
+// program that opens it; a delete needs the lock for itself. flock() locks
+// belong to the open file, so they also part two openers in one process, and
+// they never meet the engine's own fcntl() locks on the same file.
+int openForLock(const QString &path, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && error)
+        *error = QStringLiteral("%1: %2").arg(path, systemError());
+    return fd;
+}
+
+bool tryExclusive(int fd, bool *inUse)
+{
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    // A file system without such locks cannot tell; it is not taken as in use.
+    *inUse = r != 0 && errno == EWOULDBLOCK;
+    return !*inUse;
+}
+
+int lockForUse(const QString &path, QString *error)
+{
+    const int fd = openForLock(path, error);
+    if (fd < 0)
+        return -1;
+    // A delete holds the lock only while it removes the file.
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    // The file may have been deleted while this waited.
+    struct stat held {}, now {};
+    if (::fstat(fd, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &now) != 0 ||
+        held.st_dev != now.st_dev || held.st_ino != now.st_ino) {
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("Dosya bulunamadı: %1").arg(path);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -73,6 +129,48 @@ bool LabelGroup::create(const QString &path, QString *error)
     return ok;
 }
 
+bool LabelGroup::isInUse(const QString &path)
+{
+    const int fd = openForLock(path, nullptr);
+    if (fd < 0)
+        return false;
+    bool inUse = false;
+    tryExclusive(fd, &inUse);
+    ::close(fd);
+    return inUse;
+}
+
+bool LabelGroup::removeFile(const QString &path, QString *error, bool *inUse)
+{
+    bool busy = false;
+    if (inUse)
+        *inUse = false;
+    const int fd = openForLock(path, error);
+    if (fd < 0)
+        return false;
+    if (!tryExclusive(fd, &busy)) {
+        ::close(fd);
+        if (inUse)
+            *inUse = true;
+        if (error)
+            *error = QStringLiteral("Grup başka bir programda açık: %1").arg(path);
+        return false;
+    }
+    // Removed while the lock is held, so no program opens it meanwhile.
+    QFile file(path);
+    const bool ok = file.remove();
+    if (ok) {
+        for (const QString &sidecar :
+             {path.left(path.size() - 3) + QStringLiteral("idx"), path + QStringLiteral("-journal")})
+            if (QFileInfo(sidecar).isFile())
+                QFile::remove(sidecar);
+    } else if (error) {
+        *error = file.errorString();
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool LabelGroup::fail(const QString &what)
 {
     m_error = what;
@@ -85,6 +183,9 @@ bool LabelGroup::open(const QString &path)
     m_error.clear();
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("Dosya bulunamadı: %1").arg(path));
+    m_useLock = lockForUse(path, &m_error);
+    if (m_useLock < 0)
+        return false;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
@@ -92,6 +193,7 @@ bool LabelGroup::open(const QString &path)
         m_error = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
+        releaseUseLock();
         return false;
     }
     // A file that is no label group (or no database at all) fails here.
@@ -102,6 +204,7 @@ bool LabelGroup::open(const QString &path)
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
+        releaseUseLock();
         return false;
     }
     m_path = path;
@@ -118,8 +221,16 @@ void LabelGroup::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
+    releaseUseLock();
     m_open = false;
     m_path.clear();
+}
+
+void LabelGroup::releaseUseLock()
+{
+    if (m_useLock >= 0)
+        ::close(m_useLock);
+    m_useLock = -1;
 }
 
 bool LabelGroup::ids(std::vector<qint64> &out)
@@ -179,7 +290,12 @@ bool LabelGroup::update(qint64 id, const LabelRecord &r)
     q.addBindValue(cutLabelText(r.NM));
     q.addBindValue(cutLabelText(r.TN));
     q.addBindValue(id);
-    return q.exec() || fail(q.lastError().text());
+    if (!q.exec())
+        return fail(q.lastError().text());
+    if (q.numRowsAffected() == 0)
+        return fail(QStringLiteral("Değiştirilen kayıt grupta artık yok; başka bir program silmiş olabilir.\r\n"
+                                   "Değişiklik kaydedilmedi."));
+    return true;
 }
 
 bool LabelGroup::remove(qint64 id)

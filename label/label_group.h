@@ -29,6 +29,13 @@ public:
     // Creates the group's file and table unless they exist.
     static bool create(const QString &path, QString *error = nullptr);
 
+    // Deletes a group's file, with the index file of older installations and
+    // a journal the engine left behind. A group that is open anywhere (in
+    // another running label program too) is left alone: false with `inUse`.
+    static bool removeFile(const QString &path, QString *error = nullptr, bool *inUse = nullptr);
+    // True while the group is open anywhere.
+    static bool isInUse(const QString &path);
+
     bool open(const QString &path);
     void close();
     bool isOpen() const { return m_open; }
@@ -42,6 +49,8 @@ public:
     bool read(qint64 fromId, qint64 toId, std::vector<std::pair<qint64, LabelRecord>> &out);
 
     qint64 append(const LabelRecord &r); // new row id, or -1
+    // The record may have gone meanwhile (another program deleted it): then
+    // nothing is written, and it fails with a message that says so.
     bool update(qint64 id, const LabelRecord &r);
     bool remove(qint64 id);
     bool removeAll();
@@ -59,11 +68,15 @@ public:
 
 private:
     bool fail(const QString &what);
+    void releaseUseLock();
 
     QString m_connection;
     QString m_path;
     QString m_error;
     bool m_open = false;
+    // Held while the group is open: a shared lock on the file that tells
+    // every label program that the group is in use.
+    int m_useLock = -1;
 };
 
 // Upper case by the Turkish rules (i/İ, ı/I), for comparisons that ignore case.

@@ -219,7 +219,14 @@ void LabelTable::cancel()
 
 bool LabelTable::deleteCurrent()
 {
-    if (!checkBrowseMode() || recordCount() == 0 || m_current < 0)
+    // A new record not saved yet is the current one: it is the one that goes.
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (!checkBrowseMode())
+        return false;
+    if (recordCount() == 0 || m_current < 0)
         return true;
     const int row = m_current;
     if (!m_group.remove(m_ids[static_cast<size_t>(row)]))

@@ -53,6 +53,8 @@ public:
     bool post();
     void cancel();
 
+    // Deletes the current record; on a new record that is not saved yet it
+    // drops that record only.
     bool deleteCurrent();
     bool deleteAll();
     // Bulk changes in one transaction; the grid is rebuilt afterwards.

@@ -1,16 +1,22 @@
 #include "label/number_service.h"
 
 #include "platform/codepage.h"
-#include "shell/md5/md5.h"
+#include "common/md5/md5.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace number_service {
 
@@ -47,7 +53,91 @@ bool isNumber(const QString &line)
     return line.trimmed().size() == kNumberLength;
 }
 
+QString failureText(QNetworkReply::NetworkError error, const QString &detail)
+{
+    const QString address = QStringLiteral("servis adresini (ayarlar.ini, web_pg)");
+    QString text;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        text = QStringLiteral("Numara servisine bağlanılamadı: sunucu bağlantıyı reddetti.\r\nAyarlardaki ") +
+               address + QStringLiteral(" ve servisin çalıştığını kontrol edin.");
+        break;
+    case QNetworkReply::HostNotFoundError:
+        text = QStringLiteral("Numara servisinin sunucusu bulunamadı.\r\nAyarlardaki ") + address +
+               QStringLiteral(" ve ağ bağlantısını kontrol edin.");
+        break;
+    case QNetworkReply::TimeoutError:
+        text = QStringLiteral("Numara servisinin sunucusuna ulaşılamadı: bağlantı zaman aşımına uğradı.\r\nAğ "
+                              "bağlantısını ve ayarlardaki ") +
+               address + QStringLiteral(" kontrol edin.");
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+        text = QStringLiteral("Numara servisi bağlantıyı yanıt vermeden kapattı.\r\nServisin çalıştığını ve "
+                              "ayarlardaki ") +
+               address + QStringLiteral(" kontrol edin.");
+        break;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        text = QStringLiteral("Ağ bağlantısı kurulamadı.\r\nAğ bağlantısını kontrol edin.");
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        text = QStringLiteral("Numara servisiyle güvenli bağlantı kurulamadı.\r\nAyarlardaki ") + address +
+               QStringLiteral(" kontrol edin.");
+        break;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+        text = QStringLiteral("Numara servisinin yanıtı anlaşılamadı.\r\nAyarlardaki ") + address +
+               QStringLiteral(" kontrol edin.");
+        break;
+    default:
+        text = QStringLiteral("Numara servisiyle bağlantıda hata oluştu.\r\nAyarlardaki ") + address +
+               QStringLiteral(" ve ağ bağlantısını kontrol edin.");
+        break;
+    }
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\n(") + detail + u')';
+    return text;
+}
+
 } // namespace number_service
+
+namespace {
+
+// What the window waits for, and the way out.
+class WaitWindow : public QDialog
+{
+public:
+    WaitWindow(QWidget *parent, const QUrl &page, int timeoutMs) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("numberServiceWait"));
+        setWindowTitle(QApplication::applicationName());
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        auto *text = new QLabel(QStringLiteral("Numara servisinden yanıt bekleniyor:\n%1\n\nEn çok %2 saniye "
+                                               "beklenir.")
+                                    .arg(page.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo))
+                                    .arg(QString::number((timeoutMs + 999) / 1000)),
+                                this);
+        text->setObjectName(QStringLiteral("waitText"));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        auto *bar = new QProgressBar(this);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        auto *cancel = new QPushButton(QStringLiteral("İptal"), this);
+        cancel->setObjectName(QStringLiteral("waitCancel"));
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        auto *box = new QVBoxLayout(this);
+        box->addWidget(text);
+        box->addWidget(bar);
+        box->addWidget(cancel, 0, Qt::AlignHCenter);
+        setMinimumWidth(360);
+    }
+};
+
+} // namespace
 
 NumberServiceClient::NumberServiceClient(QObject *parent)
     : QObject(parent), m_nam(new QNetworkAccessManager(this))
@@ -88,13 +178,33 @@ NumberServiceClient::Result NumberServiceClient::get(const QByteArray &address)
     QTimer deadline;
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    // A reply that comes at once goes without a word; a longer wait is shown.
+    QTimer showWait;
+    showWait.setSingleShot(true);
+    connect(&showWait, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool cancelled = false;
     if (!reply->isFinished()) {
         deadline.start(m_timeoutMs);
+        showWait.start(m_waitDelayMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!reply->isFinished()) {
+        // The wait window is modal: input reaches it, not the window behind.
+        WaitWindow wait(qobject_cast<QWidget *>(parent()), url, m_timeoutMs);
+        connect(&wait, &QDialog::rejected, reply, [&] {
+            cancelled = true;
+            reply->abort();
+        });
+        wait.show();
+        if (!reply->isFinished())
+            loop.exec();
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (tooLong) {
+    if (cancelled) {
+        result.cancelled = true;
+        result.error = QStringLiteral("Bekleme iptal edildi; numara alınmadı.");
+    } else if (tooLong) {
         result.error = QStringLiteral("Numara servisinin yanıtı beklenenden uzun (%1 bayttan fazla).")
                            .arg(number_service::kMaxReplyBytes);
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
@@ -106,7 +216,7 @@ NumberServiceClient::Result NumberServiceClient::get(const QByteArray &address)
                            .arg(status)
                            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
+        result.error = number_service::failureText(reply->error(), reply->errorString());
     } else {
         result.ok = true;
         result.body = reply->readAll();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDate>
+#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ Reply parseReply(const QByteArray &body);
 // A line that, trimmed, is a number.
 bool isNumber(const QString &line);
 
+// A request that failed on the way, in the user's words: what failed and
+// what to check, then the client's own words.
+QString failureText(QNetworkReply::NetworkError error, const QString &detail);
+
 } // namespace number_service
 
 // The HTTP side: a GET with the service's headers, a transfer timeout, no
@@ -58,14 +63,18 @@ public:
 
     struct Result {
         bool ok = false;
-        QString error;   // the failure, as the user reads it
+        bool cancelled = false; // the user stopped the wait
+        QString error;          // the failure, as the user reads it
         QByteArray body;
     };
     // Waits for the reply; the window keeps painting meanwhile but takes no
-    // input.
+    // input. A wait of more than a moment shows a small window over the
+    // parent widget that says what it waits for and lets the user stop it.
     Result get(const QByteArray &address);
 
 private:
     QNetworkAccessManager *m_nam;
     int m_timeoutMs = 30000;
+    // Milliseconds of waiting before the wait is shown with its "İptal".
+    int m_waitDelayMs = 400;
 };

@@ -6,5 +6,5 @@ QString serialNumberText(qint64 value, const QString &pattern, bool useFormat)
 {
     if (!useFormat)
         return QString::number(value);
-    return formatMask(pattern, static_cast<Fixed>(value) * kFixedScale);
+    return formatMaskWhole(pattern, value);
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
+
 // Serial numbering: the range check of the dialog and the text of one number.
+// A range needs at least two numbers, and their count must fit in 64 bits.
 inline bool serialRangeValid(qint64 start, qint64 end)
 {
-    return end > start;
+    return end > start && static_cast<quint64>(end) - static_cast<quint64>(start) < quint64(INT64_MAX);
 }
 
 // With `useFormat` the number follows the numeric pattern ("0000" gives

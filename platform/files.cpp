@@ -37,3 +37,22 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
     f.cancelWriting();
     return false;
 }
+
+bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite)
+{
+    if (QFileInfo::exists(fileName)) {
+        if (!overwrite)
+            return true;
+        if (!QFile::remove(fileName))
+            return false;
+    }
+    QFile res(QStringLiteral(":/resources/") + resourceName);
+    if (!res.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray data = res.readAll();
+    // Default settings name folders under the user's home folder.
+    data.replace("%HOME%", QDir::homePath().toUtf8());
+    data.replace("\r\n", "\n");
+    data.replace("\n", "\r\n");
+    return writeFileAtomic(fileName, data);
+}

@@ -12,3 +12,9 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
 
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &dir, const QString &name);
+
+// Writes a file embedded under ":/resources/" ("RESOURCE_1" is the default
+// settings file, "RESOURCE_2" the scratch-table script).
+// Without `overwrite` only a missing file is written; with it an existing
+// file is deleted first and nothing is written when that fails.
+bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite);

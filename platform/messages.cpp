@@ -1,8 +1,8 @@
 #include "platform/messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 namespace msg {
 
@@ -20,33 +20,20 @@ Captions &current()
     return c;
 }
 
-QMessageBox::Icon toQt(Icon icon)
+Presenter &presenter()
 {
-    switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
+    static Presenter p;
+    return p;
 }
 
-struct ButtonInfo {
-    Button button;
-    QMessageBox::ButtonRole role;
-    QString Captions::*caption;
-};
-
-const ButtonInfo kButtons[] = {
-    {Yes, QMessageBox::YesRole, &Captions::yes},
-    {No, QMessageBox::NoRole, &Captions::no},
-    {Ok, QMessageBox::AcceptRole, &Captions::ok},
-    {Cancel, QMessageBox::RejectRole, &Captions::cancel},
-    {Abort, QMessageBox::RejectRole, &Captions::abort},
-    {Retry, QMessageBox::AcceptRole, &Captions::retry},
-    {Ignore, QMessageBox::AcceptRole, &Captions::ignore},
-};
+// The application's display name without linking the window system.
+QString displayName()
+{
+    const QVariant name = QCoreApplication::instance()
+                              ? QCoreApplication::instance()->property("applicationDisplayName")
+                              : QVariant();
+    return name.toString().isEmpty() ? QCoreApplication::applicationName() : name.toString();
+}
 
 Button escapeAnswer(Buttons buttons)
 {
@@ -100,32 +87,12 @@ Button show(const Request &request, QWidget *parent)
 {
     if (responder())
         return responder()(request);
-
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
-    box.setWindowTitle(request.title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(request.text));
-    box.setIcon(toQt(request.icon));
-    QAbstractButton *escape = nullptr;
-    const Button escAnswer = escapeAnswer(request.buttons);
-    std::vector<std::pair<QAbstractButton *, Button>> made;
-    for (const ButtonInfo &info : kButtons) {
-        if (!(request.buttons & info.button))
-            continue;
-        QPushButton *b = box.addButton(current().*(info.caption), info.role);
-        made.emplace_back(b, info.button);
-        if (info.button == request.defaultButton)
-            box.setDefaultButton(b);
-        if (info.button == escAnswer)
-            escape = b;
-    }
-    if (escape)
-        box.setEscapeButton(escape);
-    box.exec();
-    for (auto &[b, id] : made)
-        if (box.clickedButton() == b)
-            return id;
-    return escAnswer;
+    if (presenter())
+        return presenter()(request, parent);
+    // No window system: the text goes to the error stream and the box
+    // counts as closed.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(displayText(request.text)));
+    return escapeAnswer(request.buttons);
 }
 
 Button box(const QString &title, const QString &text, Icon icon, Buttons buttons,
@@ -145,14 +112,24 @@ Button dialog(Kind kind, const QString &text, Buttons buttons, Button defaultBut
     case Kind::Error: r.title = current().error; r.icon = Icon::Error; break;
     case Kind::Information: r.title = current().information; r.icon = Icon::Information; break;
     case Kind::Confirmation: r.title = current().confirm; r.icon = Icon::Question; break;
-    case Kind::Custom: r.title = QApplication::applicationDisplayName(); break;
+    case Kind::Custom: r.title = displayName(); break;
     }
     return show(r, parent);
 }
 
 void showMessage(const QString &text, QWidget *parent)
 {
-    show({QApplication::applicationDisplayName(), text, Icon::None, Ok, Ok}, parent);
+    show({displayName(), text, Icon::None, Ok, Ok}, parent);
+}
+
+void setPresenter(Presenter p)
+{
+    presenter() = std::move(p);
+}
+
+Button escapeAnswerOf(Buttons buttons)
+{
+    return escapeAnswer(buttons);
 }
 
 void setResponder(Responder r)

@@ -52,6 +52,12 @@ void showMessage(const QString &text, QWidget *parent = nullptr);
 // "\r\n", a lone "\r" and "\r\r\n" become line breaks for display.
 QString displayText(const QString &text);
 
+// Shows a request on screen; installed by the window layer (message_box.h).
+using Presenter = std::function<Button(const Request &, QWidget *parent)>;
+void setPresenter(Presenter presenter);
+// The answer of a box closed without a button.
+Button escapeAnswerOf(Buttons buttons);
+
 using Responder = std::function<Button(const Request &)>;
 void setResponder(Responder responder); // empty: real boxes again
 

@@ -36,6 +36,16 @@ Decimal fromFixedValue(Fixed v)
     return d;
 }
 
+Decimal fromWholeValue(std::int64_t v)
+{
+    Decimal d;
+    d.negative = v < 0;
+    const unsigned long long m = d.negative ? 0ULL - static_cast<unsigned long long>(v)
+                                            : static_cast<unsigned long long>(v);
+    d.whole = stripLeadingZeros(QString::number(m));
+    return d;
+}
+
 // Fifteen significant digits, as a decimal printout of the value would show them.
 Decimal fromDoubleValue(double v)
 {
@@ -251,6 +261,12 @@ QString formatMask(const QString &mask, Fixed value)
 QString formatMask(const QString &mask, double value)
 {
     return formatDecimal(mask, fromDoubleValue(value), [&] { return formatGeneral(value); });
+}
+
+QString formatMaskWhole(const QString &mask, std::int64_t value)
+{
+    const Decimal d = fromWholeValue(value);
+    return formatDecimal(mask, d, [&] { return generalFromDecimal(d, u','); });
 }
 
 QString formatGeneral(double value, QChar sep)

@@ -13,6 +13,8 @@
 // Rounds half away from zero at the last shown decimal.
 QString formatMask(const QString &mask, Fixed value);
 QString formatMask(const QString &mask, double value);
+// The same for a whole number, any 64-bit value (no scaling to fixed point).
+QString formatMaskWhole(const QString &mask, std::int64_t value);
 
 // The general form with at most 15 significant digits and no thousands
 // separator (12.5, 0.0001, 1.5E15), with the given decimal separator.

@@ -12,19 +12,38 @@ PACKAGES=(
   unixodbc unixodbc-dev odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libzint-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
-  zbar-tools poppler-utils
+  zbar-tools poppler-utils locales
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Root runs apt itself; anyone else through sudo, which must pass the
+# non-interactive front end on to apt.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    env DEBIAN_FRONTEND=noninteractive "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo env DEBIAN_FRONTEND=noninteractive "$@"
+  else
+    echo "These Debian packages are missing: ${missing[*]:-}" >&2
+    echo "Install them as root (apt-get install --no-install-recommends ...), or install sudo, then run this again." >&2
+    exit 1
+  fi
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root apt-get update -qq
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The tests also run under a Turkish locale, where C libraries print decimal
+# commas unless the program stops them.
+if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+  missing=(tr_TR.UTF-8)
+  as_root localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi
 
 JOBS=$(nproc 2>/dev/null || echo 2)

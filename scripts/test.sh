@@ -12,6 +12,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
+# A Turkish desktop: nothing may depend on the process locale.
+if locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+  export LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8
+fi
 
 started_pg=""
 if [ -z "${DEPORA_PG_DSN:-}" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
@@ -20,6 +24,8 @@ if [ -z "${DEPORA_PG_DSN:-}" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
     # shellcheck disable=SC1091
     . "$PGWORK/env"
     started_pg="$PGWORK"
+    # A server started here is there to be used: no PostgreSQL case may skip.
+    export DEPORA_REQUIRE_PG=1
   else
     echo "PostgreSQL test server did not start:"; cat "$PGWORK/start.log"
     # A server that came up before a later step failed is not left running.

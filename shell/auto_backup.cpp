@@ -4,9 +4,9 @@
 #include "platform/messages.h"
 #include "platform/zip_writer.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
-#include "shell/gauge.h"
-#include "shell/global_func.h"
-#include "shell/program_globals.h"
+#include "shell/widgets/gauge.h"
+#include "db/sql_literals.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
 
 #include <QApplication>

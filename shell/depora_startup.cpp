@@ -2,26 +2,30 @@
 
 #include "platform/appdirs.h"
 #include "platform/modal.h"
-#include "shell/FRM_islem_yapiliyordurlan2.h"
-#include "shell/first_start_dialog.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
+#include "shell/frm_first_start.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_cikis_formu.h"
-#include "shell/frm_data_tablolar.h"
-#include "shell/frm_datalar.h"
-#include "shell/frm_datamod_tmp.h"
+#include "db/data_tablolar.h"
+#include "db/datalar.h"
+#include "db/datamod_tmp.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_iletisim_formu.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/frm_sifreyigirin.h"
 #include "shell/frm_tekli_mesaj.h"
-#include "shell/program_globals.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
+#include "shell/frm_error_form.h"
+#include "platform/files.h"
 #include "shell/settings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QProxyStyle>
 
 using namespace ProgramGlobals;
@@ -71,7 +75,25 @@ void PrepareFoldersAndSettings()
     LoadBackupFolders();
 }
 
+void ShutdownStockProgram()
+{
+    // Windows first: their grids show models of the data modules.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> windows(tops.begin(), tops.end());
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
+    delete DATAMOD_TMP;
+    delete DATA_TABLOLAR;
+    delete DATALAR;
+    appdb::close();
+}
+
 DeporaStartup::DeporaStartup(const QString &lockPath) : m_instance(lockPath) {}
+
+DeporaStartup::~DeporaStartup()
+{
+    ShutdownStockProgram();
+}
 
 bool DeporaStartup::run(const StockWindows &createStockWindows)
 {
@@ -84,6 +106,7 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     // Windows other than the main one may close without ending the program.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();
+    InstallSqlFailureReporting();
     // The defaults go to disk before the login writes its first key, or the
     // file would hold that key alone and never get the embedded defaults.
     // This run keeps the code defaults it has read.

@@ -13,6 +13,11 @@ class DeporaStartup
 {
 public:
     explicit DeporaStartup(const QString &lockPath = DefaultInstanceLockPath());
+    // Ends the run in order: the windows, the data modules they show, then
+    // the program's connection.
+    ~DeporaStartup();
+    DeporaStartup(const DeporaStartup &) = delete;
+    DeporaStartup &operator=(const DeporaStartup &) = delete;
 
     // Creates the stock part's long-lived windows and wires their commands
     // into the main window; run while the splash shows.
@@ -25,6 +30,9 @@ public:
 private:
     SingleInstance m_instance;
 };
+
+// Frees every window, then the data modules, then closes the connection.
+void ShutdownStockProgram();
 
 // Folders, number formats and backup folders (before the login).
 void PrepareFoldersAndSettings();

@@ -2,13 +2,13 @@
 
 #include "platform/files.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
-#include "shell/gauge.h"
+#include "shell/widgets/gauge.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPixmap>
 
-Tfrm_acilis *frm_acilis = nullptr;
+QPointer<Tfrm_acilis> frm_acilis;
 
 void SplashProgressStep()
 {

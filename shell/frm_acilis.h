@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -25,7 +26,7 @@ protected:
 };
 
 // Exists only while start-up creates the windows.
-extern Tfrm_acilis *frm_acilis;
+extern QPointer<Tfrm_acilis> frm_acilis;
 
 // Called once by each creator that the splash counts; does nothing when the
 // splash is not showing.

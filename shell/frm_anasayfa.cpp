@@ -5,19 +5,19 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/auto_backup.h"
-#include "shell/db_connection.h"
+#include "db/db_connection.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
-#include "shell/frm_datalar.h"
+#include "db/datalar.h"
 #include "shell/frm_error_form.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_iletisim_formu.h"
-#include "shell/maker_links.h"
-#include "shell/program_globals.h"
+#include "common/maker_links.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
-#include "shell/table_binding.h"
-#include "shell/user_rights.h"
+#include "db/table_binding.h"
+#include "db/user_rights.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,7 +37,7 @@
 
 using namespace ProgramGlobals;
 
-Tfrmana *frmana = nullptr;
+QPointer<Tfrmana> frmana;
 
 namespace {
 
@@ -231,20 +231,20 @@ void Tfrmana::buildToolBar()
 void Tfrmana::bindBuiltInCommands()
 {
     const auto open = [](const QString &address) { return [address](QAction *) { desktop::openUrl(address); }; };
-    setCommand(EkranKilitle1, [this](QAction *) { EkranKilitle1Click(); });
-    setCommand(AYARLAR1, [this](QAction *) { AYARLAR1Click(); });
-    setCommand(Hakkinda1, [this](QAction *) { Hakkinda1Click(); });
-    setCommand(Norvel1, open(MakerLinks::HomePage));
-    setCommand(NorvelForum1, open(MakerLinks::Forum));
-    setCommand(HatalarveCozumleri1, open(MakerLinks::KnownErrors));
-    setCommand(SurumYenilikleri1, open(MakerLinks::ProductPage));
+    setCommand(EkranKilitle1, [this](QAction *) { lockScreen(); });
+    setCommand(AYARLAR1, [this](QAction *) { openGeneralSettings(); });
+    setCommand(Hakkinda1, [this](QAction *) { startAboutProgram(); });
+    setCommand(Norvel1, open(maker::kMainSite));
+    setCommand(NorvelForum1, open(maker::kForum));
+    setCommand(HatalarveCozumleri1, open(maker::kKnownErrors));
+    setCommand(SurumYenilikleri1, open(maker::kStockProgramPage));
     setCommand(IletisimFormu1, [](QAction *) {
         if (!iletisim_formu)
             iletisim_formu = new Tiletisim_formu;
         iletisim_formu->show();
         iletisim_formu->raise();
     });
-    setCommand(Belgelerim1, [this](QAction *) { Belgelerim1Click(); });
+    setCommand(Belgelerim1, [this](QAction *) { startDocumentsProgram(); });
     setCommand(Cikis1, [this](QAction *) { close(); });
 }
 
@@ -421,7 +421,7 @@ void Tfrmana::RunBackupOnExit()
     RunExitBackup(db, c->settings().provider == DbSettings::Provider::SQLite);
 }
 
-void Tfrmana::EkranKilitle1Click()
+void Tfrmana::lockScreen()
 {
     if (!ekran_kilit) {
         ekran_kilit = new Tekran_kilit;
@@ -437,7 +437,7 @@ void Tfrmana::EkranKilitle1Click()
     ekran_kilit->activateWindow();
 }
 
-void Tfrmana::AYARLAR1Click()
+void Tfrmana::openGeneralSettings()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible() || w->objectName() == QLatin1String("frmana"))
@@ -459,7 +459,7 @@ void Tfrmana::AYARLAR1Click()
     modal::exec(genel_ayarlar);
 }
 
-void Tfrmana::Hakkinda1Click()
+void Tfrmana::startAboutProgram()
 {
     const QString about = findFileNoCase(AppDir, QStringLiteral("about"));
     if (QFileInfo(about).isFile())
@@ -468,7 +468,7 @@ void Tfrmana::Hakkinda1Click()
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nabout.exe"), msg::Ok, msg::Ok, this);
 }
 
-void Tfrmana::Belgelerim1Click()
+void Tfrmana::startDocumentsProgram()
 {
     const QString program = findFileNoCase(AppDir, QStringLiteral("Tamesko"));
     if (QFileInfo(program).isFile())

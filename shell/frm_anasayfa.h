@@ -1,5 +1,6 @@
 #pragma once
-#include "shell/user_rights.h"
+#include <QPointer>
+#include "db/user_rights.h"
 
 #include <QMainWindow>
 
@@ -92,10 +93,10 @@ private:
     void refresh(QAction *item);
     void setRightsAllow(QAction *item, bool allowed);
 
-    void EkranKilitle1Click();
-    void AYARLAR1Click();
-    void Hakkinda1Click();
-    void Belgelerim1Click();
+    void lockScreen();
+    void openGeneralSettings();
+    void startAboutProgram();
+    void startDocumentsProgram();
     void RunBackupOnExit();
 
     std::map<QAction *, Command> m_commands;
@@ -104,7 +105,7 @@ private:
     bool m_ending = false;
 };
 
-extern Tfrmana *frmana;
+extern QPointer<Tfrmana> frmana;
 
 // Which right of which window opens a menu item; items without a rule are
 // not subject to rights.

@@ -2,7 +2,7 @@
 
 #include "platform/filedialogs.h"
 #include "shell/frm_kullanici_islemleri.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
 
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 
 using namespace ProgramGlobals;
 
-Tcikis_formu *cikis_formu = nullptr;
+QPointer<Tcikis_formu> cikis_formu;
 
 Tcikis_formu::Tcikis_formu(QWidget *parent) : QDialog(parent)
 {
@@ -68,8 +68,8 @@ Tcikis_formu::Tcikis_formu(QWidget *parent) : QDialog(parent)
 
     connect(btnEvet, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnHayir, &QPushButton::clicked, this, &QDialog::reject);
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tcikis_formu::SpeedButton1Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &Tcikis_formu::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tcikis_formu::toggleBackupFolder);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tcikis_formu::chooseBackupFolder);
 }
 
 void Tcikis_formu::showEvent(QShowEvent *event)
@@ -85,7 +85,7 @@ void Tcikis_formu::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void Tcikis_formu::SpeedButton1Click()
+void Tcikis_formu::toggleBackupFolder()
 {
     const bool grow = m_toggleTag == 1;
     setFixedHeight(grow ? kTallHeight : kShortHeight);
@@ -95,7 +95,7 @@ void Tcikis_formu::SpeedButton1Click()
     m_toggleTag = grow ? 2 : 1;
 }
 
-void Tcikis_formu::SpeedButton3Click()
+void Tcikis_formu::chooseBackupFolder()
 {
     const QString folder =
         filedlg::folder(this, QStringLiteral("Otomatik Yedekleme yapılacak dizini belirleyin"), Edit12->text());

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QCheckBox;
@@ -27,8 +28,8 @@ public:
     static constexpr int kShortHeight = 142;
     static constexpr int kTallHeight = 198;
 
-    void SpeedButton1Click();
-    void SpeedButton3Click();
+    void toggleBackupFolder();
+    void chooseBackupFolder();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -38,4 +39,4 @@ private:
     int m_toggleTag = 1; // 1: folder row hidden, 2: shown
 };
 
-extern Tcikis_formu *cikis_formu;
+extern QPointer<Tcikis_formu> cikis_formu;

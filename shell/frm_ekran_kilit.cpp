@@ -1,9 +1,9 @@
 #include "shell/frm_ekran_kilit.h"
 
 #include "platform/messages.h"
-#include "shell/md5/md5.h"
-#include "shell/program_globals.h"
-#include "shell/window_drag.h"
+#include "common/md5/md5.h"
+#include "db/program_globals.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-Tekran_kilit *ekran_kilit = nullptr;
+QPointer<Tekran_kilit> ekran_kilit;
 
 Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
 {
@@ -53,8 +53,8 @@ Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
     SpeedButton2->setGeometry(300, 124, 86, 28);
     SpeedButton2->setAutoDefault(false);
 
-    connect(RzButton1, &QPushButton::clicked, this, &Tekran_kilit::RzButton1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Tekran_kilit::SpeedButton2Click);
+    connect(RzButton1, &QPushButton::clicked, this, &Tekran_kilit::unlock);
+    connect(SpeedButton2, &QPushButton::clicked, this, &Tekran_kilit::terminateProgram);
     EnableWindowDrag(this, {this, Label1, Label2, picture});
 }
 
@@ -94,7 +94,7 @@ void Tekran_kilit::markWrong()
     S->clear();
 }
 
-void Tekran_kilit::RzButton1Click()
+void Tekran_kilit::unlock()
 {
     if (!tryUnlock())
         return;
@@ -103,7 +103,7 @@ void Tekran_kilit::RzButton1Click()
     emit unlocked();
 }
 
-void Tekran_kilit::SpeedButton2Click()
+void Tekran_kilit::terminateProgram()
 {
     const msg::Button answer = msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nPROGRAM TAMAMEN KAPATILACAK."),
                                            msg::Ok | msg::Cancel, msg::Ok, this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QLabel;
@@ -20,8 +21,8 @@ public:
 
     int tries() const { return m_tries; }
 
-    void RzButton1Click();
-    void SpeedButton2Click();
+    void unlock();
+    void terminateProgram();
 
 signals:
     void unlocked();
@@ -41,4 +42,4 @@ private:
     bool m_leaving = false;
 };
 
-extern Tekran_kilit *ekran_kilit;
+extern QPointer<Tekran_kilit> ekran_kilit;

@@ -2,7 +2,8 @@
 
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "shell/global_func.h"
+#include "db/failure_hook.h"
+#include "shell/applog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -61,8 +62,11 @@ Terror_form *error_form()
     return form;
 }
 
-void ReportSqlFailure(const QString &tag, const QString &error, const QString &statement)
+void InstallSqlFailureReporting()
 {
-    WriteAppLog(tag + u'>' + error + QStringLiteral("  ") + statement);
-    error_form()->showError(tag, error + QStringLiteral("\r\r\n") + statement);
+    dbreport::setFailureHandler([](const QString &tag, const QString &error, const QString &statement) {
+        WriteAppLog(tag + u'>' + error + QStringLiteral("  ") + statement);
+        error_form()->showError(tag, error + QStringLiteral("\r\r\n") + statement);
+    });
+    dbreport::setLogHandler([](const QString &line) { WriteAppLog(line); });
 }

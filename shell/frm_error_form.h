@@ -1,8 +1,9 @@
 #pragma once
-// The error window of the shared SQL routines, and the failure path they
-// all take: a log record, this window shown modally, a default result.
+// The error window of the shared SQL routines.
 #include <QDialog>
 #include <QString>
+
+#include "db/failure_hook.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -31,7 +32,6 @@ private:
 // The one instance, created on first use and reused for the run.
 Terror_form *error_form();
 
-// The common failure path: log record tag + ">" + error + two blanks +
-// statement, then the error window with the tag and error + CR CR LF +
-// statement.
-void ReportSqlFailure(const QString &tag, const QString &error, const QString &statement);
+// Routes the data layer's failures to a log record and this window, and its
+// log lines to the application log (ReportSqlFailure, LogDataEvent).
+void InstallSqlFailureReporting();

@@ -1,11 +1,12 @@
 #include "shell/frm_genel_ayarlar.h"
 
 #include "platform/messages.h"
-#include "shell/db_connection.h"
+#include "db/db_connection.h"
 #include "shell/frm_error_form.h"
+#include "shell/widgets/dataset_view.h"
 #include "shell/settings.h"
-#include "shell/sql_dataset.h"
-#include "shell/window_drag.h"
+#include "db/sql_dataset.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-Tgenel_ayarlar *genel_ayarlar = nullptr;
+QPointer<Tgenel_ayarlar> genel_ayarlar;
 
 namespace {
 
@@ -147,7 +148,7 @@ Tgenel_ayarlar::Tgenel_ayarlar(QWidget *parent) : QDialog(parent)
     RzButton1->setObjectName(QStringLiteral("RzButton1"));
     RzButton1->setGeometry(462, 392, 90, 28);
 
-    connect(RzButton9, &QPushButton::clicked, this, &Tgenel_ayarlar::RzButton9Click);
+    connect(RzButton9, &QPushButton::clicked, this, &Tgenel_ayarlar::saveSettings);
     connect(RzButton1, &QPushButton::clicked, this, &QDialog::close);
     EnableWindowDrag(this, {this, TabAyarlar, TabFiyat, TabListe});
 }
@@ -235,7 +236,7 @@ bool Tgenel_ayarlar::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tgenel_ayarlar::RzButton9Click()
+void Tgenel_ayarlar::saveSettings()
 {
     IniFile ini = Ayarlar();
     ini.writeBool(QStringLiteral("AYARLAR"), QStringLiteral("app_vers_check"), app_vers_check->isChecked());
@@ -292,7 +293,7 @@ void Tgenel_ayarlar::openLists()
     }
     for (QTableView *g : {DBGrid1, DBGrid2}) {
         if (SqlDataSet *ds = listOf(g); ds && ds->isOpen()) {
-            ds->applyToView(g);
+            HideHiddenFields(g, *ds);
             g->setColumnWidth(0, g->fontMetrics().averageCharWidth() * (g == DBGrid1 ? 18 : 21));
         }
     }

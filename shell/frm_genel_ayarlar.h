@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QCheckBox;
@@ -41,7 +42,7 @@ public:
     // Whether the user may change the settings (save button and first two tabs).
     void setChangeAllowed(bool allowed) { m_changeAllowed = allowed; }
 
-    void RzButton9Click();
+    void saveSettings();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -61,4 +62,4 @@ private:
     bool m_changeAllowed = false;
 };
 
-extern Tgenel_ayarlar *genel_ayarlar;
+extern QPointer<Tgenel_ayarlar> genel_ayarlar;

@@ -1,12 +1,12 @@
 #include "shell/frm_iletisim_formu.h"
 
 #include "platform/desktop.h"
-#include "shell/maker_links.h"
+#include "common/maker_links.h"
 
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-Tiletisim_formu *iletisim_formu = nullptr;
+QPointer<Tiletisim_formu> iletisim_formu;
 
 Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
 {
@@ -28,11 +28,11 @@ Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
 
 void Tiletisim_formu::showEvent(QShowEvent *event)
 {
-    const QString address = MakerLinks::MailForm.toHtmlEscaped();
+    const QString address = maker::kMailForm.toHtmlEscaped();
     WebBrowser1->setHtml(QStringLiteral("<h3>Norvel İletişim Formu</h3>"
                                         "<p>İletişim formu web tarayıcınızda açılıyor.</p>"
                                         "<p>Açılmazsa bu adresi kullanınız: <a href=\"%1\">%1</a></p>")
                              .arg(address));
-    desktop::openUrl(MakerLinks::MailForm);
+    desktop::openUrl(maker::kMailForm);
     QDialog::showEvent(event);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QTextBrowser;
@@ -18,4 +19,4 @@ protected:
 };
 
 // The one created at start-up, shown non-modally by the main window.
-extern Tiletisim_formu *iletisim_formu;
+extern QPointer<Tiletisim_formu> iletisim_formu;

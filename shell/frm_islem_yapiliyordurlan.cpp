@@ -1,13 +1,13 @@
 #include "shell/frm_islem_yapiliyordurlan.h"
 
-#include "shell/gauge.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/gauge.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
-Tislem_yapiliyordurlan *islem_yapiliyordurlan = nullptr;
+QPointer<Tislem_yapiliyordurlan> islem_yapiliyordurlan;
 
 void CenterOnScreen(QWidget *window)
 {

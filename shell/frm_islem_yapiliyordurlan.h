@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -21,7 +22,7 @@ protected:
 };
 
 // Created at start-up, lives for the whole run.
-extern Tislem_yapiliyordurlan *islem_yapiliyordurlan;
+extern QPointer<Tislem_yapiliyordurlan> islem_yapiliyordurlan;
 
 // Puts a borderless window in the middle of the screen it is on.
 void CenterOnScreen(QWidget *window);

@@ -1,9 +1,9 @@
 #include "shell/frm_kullanici_islemleri.h"
 
 #include "platform/filedialogs.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QCheckBox>
 #include <QFont>

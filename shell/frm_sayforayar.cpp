@@ -2,9 +2,9 @@
 
 #include "platform/messages.h"
 #include "shell/format_samples.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -64,7 +64,7 @@ Tsayforayar::Tsayforayar(QWidget *parent) : QDialog(parent)
 
     for (QComboBox *box : {Edit1, Edit2, Edit3})
         connect(box, &QComboBox::editTextChanged, this, &Tsayforayar::refreshSamples);
-    connect(Button1, &QPushButton::clicked, this, &Tsayforayar::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &Tsayforayar::saveFormats);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     EnableWindowDrag(this, {this});
 }
@@ -84,7 +84,7 @@ void Tsayforayar::refreshSamples()
                             .join(u'\n'));
 }
 
-void Tsayforayar::Button1Click()
+void Tsayforayar::saveFormats()
 {
     IniFile ini = Ayarlar();
     const QString section = QStringLiteral("ZVK_GENEL");

@@ -25,5 +25,5 @@ protected:
 
 private:
     void refreshSamples();
-    void Button1Click();
+    void saveFormats();
 };

@@ -1,5 +1,6 @@
 #include "shell/frm_sifreyigirin.h"
 
+#include "db/login_checks.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/files.h"
@@ -10,13 +11,15 @@
 #include "shell/frm_iletisim_formu.h"
 #include "shell/frm_kullanici_islemleri.h"
 #include "shell/frm_sayforayar.h"
-#include "shell/global_func.h"
-#include "shell/maker_links.h"
-#include "shell/md5/md5.h"
-#include "shell/program_globals.h"
+#include "db/sql_literals.h"
+#include "platform/turkish_text.h"
+#include "shell/applog.h"
+#include "common/maker_links.h"
+#include "common/md5/md5.h"
+#include "db/program_globals.h"
 #include "shell/settings.h"
-#include "shell/sql_dialect.h"
-#include "shell/window_drag.h"
+#include "db/sql_dialect.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -42,7 +45,7 @@
 
 using namespace ProgramGlobals;
 
-Tsifreyigirin *sifreyigirin = nullptr;
+QPointer<Tsifreyigirin> sifreyigirin;
 
 namespace {
 
@@ -291,17 +294,17 @@ void Tsifreyigirin::buildMenus()
     mnother->addSeparator();
     add(mnother, "Hakkinda1", QStringLiteral("Hakkında"), [this] { AboutClick(); });
     mnother->addSeparator();
-    add(mnother, "Norvel1", QStringLiteral("Norvel"), url(MakerLinks::HomePage));
-    add(mnother, "NorvelForum1", QStringLiteral("Norvel Forum"), url(MakerLinks::Forum));
-    add(mnother, "IletisimFormu1", QStringLiteral("İletişim Formu"), url(MakerLinks::MailForm));
-    add(mnother, "IstekHataBildirimi1", QStringLiteral("İstek && Hata Bildirimi"), url(MakerLinks::RequestsAndErrors));
-    add(mnother, "HatalarveCozumleri1", QStringLiteral("Hatalar ve Çözümleri"), url(MakerLinks::KnownErrors));
+    add(mnother, "Norvel1", QStringLiteral("Norvel"), url(maker::kMainSite));
+    add(mnother, "NorvelForum1", QStringLiteral("Norvel Forum"), url(maker::kForum));
+    add(mnother, "IletisimFormu1", QStringLiteral("İletişim Formu"), url(maker::kMailForm));
+    add(mnother, "IstekHataBildirimi1", QStringLiteral("İstek && Hata Bildirimi"), url(maker::kRequestsAndErrors));
+    add(mnother, "HatalarveCozumleri1", QStringLiteral("Hatalar ve Çözümleri"), url(maker::kKnownErrors));
 
     ppcon = new QMenu(this);
     ppcon->setObjectName(QStringLiteral("ppcon"));
     add(ppcon, "Hakkinda2", QStringLiteral("Hakkında"), [this] { ContactWindowClick(); });
     add(ppcon, "BirSorum1", QStringLiteral("Bir Sorum/Sorunum/İsteğim var"), [this] { ContactWindowClick(); });
-    add(ppcon, "UzakMasaUstu1", QStringLiteral("Uzak Masa Üstü Bağlantı Programı"), url(MakerLinks::RemoteSupport));
+    add(ppcon, "UzakMasaUstu1", QStringLiteral("Uzak Masa Üstü Bağlantı Programı"), url(maker::kRemoteSupport));
     ppcon->addSeparator();
     add(ppcon, "LogGoster1", QStringLiteral("Log Göster"), [this] { ShowLogClick(); });
     // The schema upgrade is not offered here.
@@ -445,48 +448,6 @@ QString Tsifreyigirin::selectedName() const
     return row < 0 ? QString() : TKULLANICI->record(row).value(QStringLiteral("AD")).toString();
 }
 
-std::int32_t Tsifreyigirin::UserCheckSystem(const QString &userName, const QString &passwordHash)
-{
-    const QString text =
-        QStringLiteral("SELECT UserID FROM Users WHERE UserLock = 0 and UserName = :uname and UserPass = :upass");
-    DbConnection *c = appdb::current();
-    if (!c)
-        return -1;
-    QSqlQuery q(c->db());
-    // Bound values: the statement text (and so the error window) never
-    // holds the password digest.
-    if (q.prepare(text)) {
-        q.bindValue(QStringLiteral(":uname"), userName);
-        q.bindValue(QStringLiteral(":upass"), passwordHash);
-        if (q.exec())
-            return q.next() ? q.value(0).toInt() : 0;
-    }
-    const QString error = q.lastError().text();
-    q.finish();
-    ReportSqlFailure(QStringLiteral("UserCheckSystem"), error, text);
-    return -1;
-}
-
-namespace {
-
-// The number of users2kblg rows of a user, optionally for one company; -1 on error.
-int accessRows(DbConnection &c, std::int32_t userId, const QString &companyCode, bool forCompany)
-{
-    QSqlQuery q(c.db());
-    QString text = QStringLiteral("Select Count(*) as RCx From users2kblg Where UserID = ") + IntToSQL(userId);
-    if (forCompany)
-        text += QStringLiteral(" AND KOD = :kod");
-    if (!q.prepare(text))
-        return -1;
-    if (forCompany)
-        q.bindValue(QStringLiteral(":kod"), companyCode);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-} // namespace
-
 void Tsifreyigirin::LoginClick()
 {
     if (!appdb::isOpen() || !m_listOpen) {
@@ -523,16 +484,14 @@ void Tsifreyigirin::LoginClick()
         return;
     }
 
-    DbConnection &c = *appdb::current();
-    const int rows = accessRows(c, userId, code, false);
-    const int granted = rows > 0 ? accessRows(c, userId, code, true) : 0;
-    if (rows < 0 || granted < 0) {
+    const CompanyAccess access = CheckCompanyAccess(userId, code);
+    if (access == CompanyAccess::CheckFailed) {
         msg::showMessage(QStringLiteral("Kontrol başarısız! [1] >> Veri tabanında [users2kblg] isimli tablo "
                                         "olmayabilir!"),
                          this);
         return;
     }
-    if (rows > 0 && granted < 1) {
+    if (access == CompanyAccess::Refused) {
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nAktif şirket'e girme yetkiniz yok!"),
                  msg::Icon::Warning, msg::Ok, msg::Ok, this);
         return;

@@ -1,5 +1,6 @@
 #pragma once
-#include "shell/db_connection.h"
+#include <QPointer>
+#include "db/db_connection.h"
 
 #include <QColor>
 #include <QDialog>
@@ -83,9 +84,6 @@ public:
     // Points the window at another database (the set-up tool and tests).
     void setDatabaseSettings(const DbSettings &settings) { m_settings = settings; }
 
-    // Returns the UserID of the unlocked user with that name and password
-    // digest, 0 when there is none, -1 after a database error.
-    static std::int32_t UserCheckSystem(const QString &userName, const QString &passwordHash);
 
     bool companyListOpen() const { return m_listOpen; }
     int companyCount() const;
@@ -130,4 +128,4 @@ private:
 };
 
 // Lives from the login to the end of the run; it owns the connection.
-extern Tsifreyigirin *sifreyigirin;
+extern QPointer<Tsifreyigirin> sifreyigirin;

@@ -1,7 +1,7 @@
 #include "shell/frm_tekli_mesaj.h"
 
 #include "platform/modal.h"
-#include "shell/window_drag.h"
+#include "shell/widgets/window_drag.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 #include <QStyle>
 
 bool ChoiceAccepted = false;
-Ttekli_mesaj *tekli_mesaj = nullptr;
+QPointer<Ttekli_mesaj> tekli_mesaj;
 
 Ttekli_mesaj::Ttekli_mesaj(QWidget *parent) : QDialog(parent)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QDialog>
 
 class QLabel;
@@ -30,4 +31,4 @@ protected:
 
 // True only when the window was last closed with "Tamam".
 extern bool ChoiceAccepted;
-extern Ttekli_mesaj *tekli_mesaj;
+extern QPointer<Ttekli_mesaj> tekli_mesaj;

@@ -3,7 +3,7 @@
 #include "platform/appdirs.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,7 +57,8 @@ QString GetTextAfterHash(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const int at = text.indexOf(u'#');
+    // Company names may hold a "#" themselves; the code never does.
+    const int at = text.lastIndexOf(u'#');
     if (at < 0)
         return {};
     QString rest = text.mid(at + 1);
@@ -138,22 +139,3 @@ bool CopyFolder(const QString &source, const QString &target)
     return copyTree(si.absoluteFilePath(), dest);
 }
 
-bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite)
-{
-    if (QFileInfo::exists(fileName)) {
-        if (!overwrite)
-            return true;
-        if (!QFile::remove(fileName))
-            return false;
-    }
-    QFile res(QStringLiteral(":/shell/resources/") + resourceName);
-    if (!res.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = res.readAll();
-    // The default settings name folders under the user's home folder.
-    if (resourceName == QLatin1String("RESOURCE_1"))
-        data.replace("%HOME%", QDir::homePath().toUtf8());
-    data.replace("\r\n", "\n");
-    data.replace("\n", "\r\n");
-    return writeFileAtomic(fileName, data);
-}

@@ -16,7 +16,7 @@ QString DefaultDefaultBackupDir();
 void LoadNumberFormats();
 void LoadBackupFolders();
 
-// The text after the first "#", trimmed; empty when there is no "#".
+// The text after the last "#", trimmed; empty when there is no "#".
 QString GetTextAfterHash(const QString &text);
 // The lines between the start and end lines of AppDir + fileName, each
 // followed by CR LF.
@@ -25,8 +25,3 @@ QString GetTextBlock(const QString &startLine, const QString &endLine, const QSt
 QString GetWindowsFolder();
 // Copies `source` with everything in it into `target` (as target/<name of source>).
 bool CopyFolder(const QString &source, const QString &target);
-
-// Writes an embedded file ("RESOURCE_1" is the default settings file).
-// Without `overwrite` only a missing file is written; with it an existing
-// file is deleted first and nothing is written when that fails.
-bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite);

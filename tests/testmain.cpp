@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <clocale>
 #include <gtest/gtest.h>
 
 // Widgets need an application object; tests run on the offscreen platform.
@@ -6,6 +7,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // As the programs do: Qt takes the desktop's locale, file writers must not.
+    std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 // depora-admin: sets up what the stock program reads but never creates.
 #include "platform/appdirs.h"
-#include "shell/admin_cli.h"
-#include "shell/program_globals.h"
+#include "db/admin_cli.h"
+#include "db/program_globals.h"
 
 #include <QCoreApplication>
 

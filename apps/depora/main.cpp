@@ -1,17 +1,23 @@
 // Depora, the stock program.
+#include "platform/app_start.h"
 #include "shell/depora_startup.h"
 #include "shell/frm_anasayfa.h"
+#include "stock/stock_windows.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    if (!appstart::displayAvailable(QStringLiteral("Depora")))
+        return 1;
     QApplication app(argc, argv);
+    appstart::prepare();
     QApplication::setApplicationName(QStringLiteral("Depora"));
 
+    // The start-up object ends the run: windows, data modules and the
+    // connection go before the application object, whatever way out.
     DeporaStartup startup;
-    // The stock windows are wired into the main window here as they are built.
-    if (!startup.run())
+    if (!startup.run(createStockWindows))
         return 0;
 
     QObject::connect(frmana, &Tfrmana::programEnding, &app, &QCoreApplication::quit, Qt::QueuedConnection);

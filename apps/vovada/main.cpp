@@ -1,17 +1,22 @@
-#include "label/unit1.h"
+#include "label/frm_barform.h"
+#include "platform/app_start.h"
 #include "platform/messages.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    if (!appstart::displayAvailable(QStringLiteral("Vovada")))
+        return 1;
     QApplication app(argc, argv);
+    appstart::prepare();
     // The application's title is also the title of its plain message boxes.
     QApplication::setApplicationName(QStringLiteral("Vovada Basım"));
     msg::setCaptions(msg::labelCaptions());
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    // The window goes before the application object, whatever way out.
     Tbarform window(arguments);
     window.show();
     if (window.startupFailed())

@@ -4,26 +4,30 @@
 #include "label/frm_kayitkopyala.h"
 #include "label/frm_numfrom.h"
 #include "label/label_table.h"
-#include "label/unit1.h"
+#include "label/frm_barform.h"
+#include "label/whole_number_edit.h"
 #include "platform/appdirs.h"
 #include "platform/filedialogs.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "shell/input/frm_input_form.h"
-#include "xls_builder.h"
+#include "common/frm_input_form.h"
+#include "support/xls_builder.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,13 +36,48 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 const QString kPending = QStringLiteral(
     "\r\nAktif kayıtta değişiklik yapılmış.\r\n\r\nDeğişikliği iptal edin veya kaydedin.\r\n\r\n*** İşlem "
     "gerçekleştirilmedi.");
-}
+
+// Another label program with a group open, in a process of its own.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &group)
+    {
+        m_process.start(QStringLiteral(LABEL_GROUP_HOLDER), {group});
+        ready = m_process.waitForStarted(5000) && line() == "open";
+    }
+    ~OtherProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    QByteArray append(const QByteArray &text)
+    {
+        m_process.write("append " + text + "\n");
+        return line();
+    }
+    bool ready = false;
+
+private:
+    QByteArray line()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        return m_process.readLine().trimmed();
+    }
+    QProcess m_process;
+};
+} // namespace
 
 class BarformTest : public ::testing::Test
 {
@@ -693,4 +732,277 @@ TEST_F(BarformTest, ServiceKeysDoNothingInFreeMode)
         QTest::keyClick(w.get(), key);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(w->table()->recordCount(), 0);
+}
+
+// "Sil" and "Kopyala" act on the row the grid shows as current: right after
+// "Yeni" that is the new row, never the last saved record.
+TEST_F(BarformTest, DeleteAndCopyRightAfterNewActOnTheNewRow)
+{
+    auto w = start();
+    fillGroup(*w, 3);
+    LabelTable *t = w->table();
+    const std::vector<LabelRecord> saved = records(*w);
+
+    w->RzBitBtn1->click();
+    messages.answer(msg::Yes);
+    w->Sil1->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nDevam edilsin mi?")});
+    EXPECT_EQ(records(*w), saved);
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_FALSE(t->isEditing());
+
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *k = qobject_cast<Tkayitkopyala *>(d);
+        k->e1->setValue(2);
+        k->btn_ok->click();
+        return d->result();
+    });
+    t->moveTo(0);
+    w->RzBitBtn1->click();
+    w->RzBitBtn13->click();
+    std::vector<LabelRecord> expected = saved;
+    expected.resize(5); // two copies of the empty new row
+    EXPECT_EQ(records(*w), expected);
+    EXPECT_EQ(messages.count(), 1);
+}
+
+// Closing the window saves a pending edit as moving to another record would:
+// a cell still being typed and a new record alike.
+TEST_F(BarformTest, ClosingSavesThePendingEdit)
+{
+    {
+        auto w = start();
+        fillGroup(*w, 2);
+        const QModelIndex cell = w->table()->index(1, 1);
+        w->wwDBGrid1->setCurrentIndex(cell);
+        w->wwDBGrid1->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(w->wwDBGrid1->indexWidget(cell));
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("yazılan"));
+        EXPECT_TRUE(w->close());
+    }
+    {
+        auto w = start();
+        EXPECT_EQ(w->table()->record(1).TN, QStringLiteral("yazılan"));
+        w->RzBitBtn1->click();
+        w->table()->setData(w->table()->index(2, 0), QStringLiteral("YENİ"));
+        EXPECT_TRUE(w->close());
+    }
+    auto w = start();
+    ASSERT_EQ(w->table()->recordCount(), 3);
+    EXPECT_EQ(w->table()->record(2).NM, QStringLiteral("YENİ"));
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// An edit of a record that another program deleted meanwhile is no saved
+// edit: the save says so, and closing keeps the window and the edit.
+TEST_F(BarformTest, AnEditOfARecordAnotherProgramDeletedIsReported)
+{
+    auto w = start();
+    fillGroup(*w, 3);
+    LabelTable *t = w->table();
+    t->moveTo(1);
+    t->setField(LabelTable::TN, QStringLiteral("değişti"));
+    {
+        LabelGroup other;
+        ASSERT_TRUE(other.open(t->group().path()));
+        std::vector<qint64> ids;
+        ASSERT_TRUE(other.ids(ids));
+        ASSERT_TRUE(other.remove(ids[1]));
+    }
+    w->RzBitBtn2->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("başka bir program silmiş")))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(t->isModified());
+
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.count(), 2);
+    w->RzBitBtn4->click();
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(messages.count(), 2);
+}
+
+// A group that another running label program has open is not deleted under
+// its hands; once that program lets it go, it is.
+TEST_F(BarformTest, AGroupAnotherProgramHasOpenIsNotDeleted)
+{
+    auto w = start();
+    const QString group = path(QStringLiteral("Veriler/Ortak.dat"));
+    ASSERT_TRUE(LabelGroup::create(group));
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *g = qobject_cast<Tgrup_islemleri *>(d);
+        g->filex->setCurrentItem(g->filex->findItems(QStringLiteral("Ortak.dat"), Qt::MatchExactly).value(0));
+        g->btn_ok->click();
+        return d->result();
+    });
+    messages.answer(msg::Yes);
+    {
+        OtherProgram other(group);
+        ASSERT_TRUE(other.ready);
+        w->RzBitBtn11->click();
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_EQ(messages.count(), 1); // refused before the question
+        EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Hata"));
+        EXPECT_EQ(messages.requests()[0].text,
+                  QStringLiteral("\r\nOrtak.dat grubu şu anda başka bir Vovada programında açık.\r\n\r\nO programda "
+                                 "başka bir gruba geçin veya programı kapatın.\r\n\r\nişlem gerçekleştirilemedi."));
+        EXPECT_TRUE(QFile::exists(group));
+        EXPECT_EQ(other.append("A1"), "ok");
+    }
+    messages.answer(msg::Yes);
+    w->RzBitBtn11->click();
+    EXPECT_FALSE(QFile::exists(group));
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\nİşlem başarıyla tamamlandı."));
+}
+
+// Serial numbers of 13 digits and more, up to the end of the 64-bit range.
+TEST_F(BarformTest, SerialNumbersPastTheThirtyTwoBitRange)
+{
+    auto w = start();
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    struct Run {
+        const char *from; // typed
+        qint64 to;
+        bool format;
+        QStringList numbers;
+    };
+    const Run runs[] = {
+        {"8690000000000", 8690000000002, false, {"8690000000000", "8690000000001", "8690000000002"}},
+        {"9223372036854775806", top, true, {"9223372036854775806", "9223372036854775807"}},
+    };
+    for (const Run &r : runs) {
+        w->table()->deleteAll();
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *n = qobject_cast<Tnumfrom *>(d);
+            auto *typed = n->e1->findChild<QLineEdit *>();
+            typed->selectAll();
+            QTest::keyClicks(typed, QString::fromLatin1(r.from));
+            EXPECT_EQ(n->e1->value(), QByteArray(r.from).toLongLong());
+            n->e2->setValue(r.to);
+            n->CheckBox2->setChecked(r.format);
+            n->CheckBox1->setChecked(true);
+            n->RzBitBtn1->click();
+            return d->result();
+        });
+        w->RzBitBtn20->click();
+        QStringList numbers;
+        for (const LabelRecord &l : records(*w))
+            numbers << l.NM;
+        EXPECT_EQ(numbers, r.numbers);
+    }
+    EXPECT_EQ(messages.count(), 0);
+
+    // A range whose count does not fit in 64 bits is refused.
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *n = qobject_cast<Tnumfrom *>(d);
+        n->e1->setValue(std::numeric_limits<qint64>::min());
+        n->e2->setValue(top);
+        n->RzBitBtn1->click();
+        n->RzBitBtn2->click();
+        return d->result();
+    });
+    w->RzBitBtn20->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nBAŞLANGIÇ VE BİTİŞ NUMARALARI UYGUN DEĞİL.")});
+}
+
+// The window watches events of its pages from the start of its making; the
+// grid it compares them with is null until the grid exists, never garbage.
+TEST_F(BarformTest, TheGridIsNullUntilItIsMade)
+{
+    void *memory = ::operator new(sizeof(Tbarform), std::align_val_t(alignof(Tbarform)));
+    std::memset(memory, 0xA5, sizeof(Tbarform));
+    auto *form = static_cast<Tbarform *>(memory);
+    QTableView *const garbage = [] {
+        QTableView *p;
+        std::memset(static_cast<void *>(&p), 0xA5, sizeof p);
+        return p;
+    }();
+
+    // An application's filter sees each event before the window's filter does.
+    struct Spy : QObject {
+        Tbarform *form;
+        QTableView *garbage;
+        int looked = 0;
+        int garbageSeen = 0;
+        bool eventFilter(QObject *o, QEvent *) override
+        {
+            auto *widget = qobject_cast<QWidget *>(o);
+            if (widget && widget != static_cast<QWidget *>(form) && widget->window() == static_cast<QWidget *>(form)) {
+                QTableView *grid;
+                std::memcpy(static_cast<void *>(&grid), static_cast<const void *>(&form->wwDBGrid1), sizeof grid);
+                ++looked;
+                garbageSeen += grid == garbage;
+            }
+            return false;
+        }
+    } spy;
+    spy.form = form;
+    spy.garbage = garbage;
+    qApp->installEventFilter(&spy);
+    new (memory) Tbarform();
+    qApp->removeEventFilter(&spy);
+    EXPECT_GT(spy.looked, 0);
+    EXPECT_EQ(spy.garbageSeen, 0);
+    form->~Tbarform();
+    ::operator delete(memory, std::align_val_t(alignof(Tbarform)));
+}
+
+// "Kayıt Bul" opens ready for typing: the keys go to the search text (the
+// last one selected, so that typing replaces it) and Enter searches.
+TEST_F(BarformTest, FindTakesTheTypedTextAndEnter)
+{
+    auto w = start();
+    ASSERT_TRUE(w->table()->appendMany(3, [](qint64 i) {
+        const char *nm[] = {"XABC", "ABC123", "Q"};
+        return LabelRecord{QString::fromLatin1(nm[i]), QString()};
+    }));
+    auto find = [&](const QString &typed) {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *f = qobject_cast<Tfind_rec *>(d);
+            QWidget *keys = d->focusWidget();
+            EXPECT_EQ(keys, f->ex);
+            if (!keys)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(keys, typed);
+            QTest::keyClick(keys, Qt::Key_Return);
+            return d->result();
+        });
+        w->RzBitBtn19->click();
+        return w->table()->currentRow();
+    };
+    w->table()->moveTo(2);
+    EXPECT_EQ(find(QStringLiteral("abc")), 1);
+    EXPECT_EQ(w->find_rec->ex->text(), QStringLiteral("abc"));
+    EXPECT_EQ(find(QStringLiteral("q")), 2);
+    EXPECT_EQ(w->find_rec->ex->text(), QStringLiteral("q"));
+}
+
+// Both columns fit the grid: editing the description, or Tab from the
+// number, never scrolls the number out of view.
+TEST_F(BarformTest, GridColumnsFitTheGrid)
+{
+    auto w = start();
+    fillGroup(*w, 40); // a vertical scroll bar too
+    QTableView *g = w->wwDBGrid1;
+    QCoreApplication::processEvents();
+    const int number = g->columnWidth(0);
+    const int text = g->columnWidth(1);
+    EXPECT_LE(number + text, g->viewport()->width());
+    EXPECT_NEAR(double(number) / (number + text), 40.0 / 98.0, 0.05);
+
+    const QModelIndex tn = w->table()->index(5, 1);
+    g->setFocus();
+    g->setCurrentIndex(tn);
+    g->edit(tn);
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g->columnViewportPosition(0), 0);
+    w->RzBitBtn4->click();
+
+    g->setCurrentIndex(w->table()->index(6, 0));
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    EXPECT_EQ(g->columnViewportPosition(0), 0);
 }

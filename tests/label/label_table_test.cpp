@@ -1,5 +1,6 @@
 #include "label/label_table.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -78,6 +79,65 @@ TEST_F(LabelTableTest, CancelDropsTheChange)
     table.cancel();
     EXPECT_EQ(table.rowCount(), 3);
     EXPECT_EQ(table.currentRow(), 2);
+}
+
+// Deleting while a new record is current drops that record only.
+TEST_F(LabelTableTest, DeleteOnANewRecordDropsItOnly)
+{
+    fill(3);
+    ASSERT_TRUE(table.append());
+    ASSERT_TRUE(table.deleteCurrent());
+    EXPECT_FALSE(table.isEditing());
+    EXPECT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(onDisk().size(), 3u);
+    EXPECT_EQ(table.currentRow(), 2);
+}
+
+// Another program may delete the record being edited: the save fails and
+// the edit stays, instead of a save that wrote nothing.
+TEST_F(LabelTableTest, SaveOfARecordDeletedMeanwhileFails)
+{
+    fill(2);
+    ASSERT_TRUE(table.moveTo(0));
+    table.setField(LabelTable::TN, QStringLiteral("değişti"));
+    LabelGroup other;
+    ASSERT_TRUE(other.open(path));
+    std::vector<qint64> ids;
+    ASSERT_TRUE(other.ids(ids));
+    ASSERT_TRUE(other.remove(ids[0]));
+    EXPECT_FALSE(table.post());
+    EXPECT_TRUE(table.lastError().contains(QStringLiteral("başka bir program"))) << table.lastError().toStdString();
+    EXPECT_TRUE(table.isModified());
+    EXPECT_EQ(table.field(LabelTable::TN), QStringLiteral("değişti"));
+}
+
+// A group open anywhere is in use and stays; a free one goes with its
+// index and journal files.
+TEST(LabelGroup, RemoveFileLeavesAGroupInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Grup.dat"));
+    ASSERT_TRUE(LabelGroup::create(path));
+    for (const char *sidecar : {"Grup.idx", "Grup.dat-journal"}) {
+        QFile f(dir.filePath(QString::fromLatin1(sidecar)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    bool inUse = false;
+    {
+        LabelGroup open;
+        ASSERT_TRUE(open.open(path));
+        EXPECT_TRUE(LabelGroup::isInUse(path));
+        EXPECT_FALSE(LabelGroup::removeFile(path, nullptr, &inUse));
+        EXPECT_TRUE(inUse);
+        EXPECT_GE(open.append({QStringLiteral("A"), {}}), 0);
+    }
+    EXPECT_FALSE(LabelGroup::isInUse(path));
+    QString error;
+    EXPECT_TRUE(LabelGroup::removeFile(path, &error, &inUse)) << error.toStdString();
+    EXPECT_FALSE(inUse);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(LabelGroup::removeFile(path, &error, &inUse));
+    EXPECT_FALSE(inUse);
 }
 
 TEST_F(LabelTableTest, SaveOnAnEmptyGroupSavesOneEmptyRecord)

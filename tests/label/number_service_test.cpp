@@ -1,9 +1,9 @@
 // The number-service commands against a service on loopback.
 #include "http_stub.h"
-#include "pdf_tools.h"
+#include "support/pdf_tools.h"
 #include "window_fixture.h"
 
-#include "label/input_prompt.h"
+#include "common/input_prompt.h"
 #include "label/number_service.h"
 #include "platform/codepage.h"
 #include "platform/modal.h"
@@ -12,12 +12,15 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -74,6 +77,29 @@ TEST(NumberServiceRules, TokenAddressAndReplies)
     r = number_service::parseReply(" \r\n ");
     EXPECT_TRUE(r.trimmed.isEmpty());
     EXPECT_TRUE(r.lines.isEmpty());
+}
+
+// What failed and what to check, in Turkish, before the client's words.
+TEST(NumberServiceRules, FailuresInTheUsersWords)
+{
+    const struct {
+        QNetworkReply::NetworkError error;
+        const char *begins;
+    } cases[] = {
+        {QNetworkReply::ConnectionRefusedError, "Numara servisine bağlanılamadı: sunucu bağlantıyı reddetti."},
+        {QNetworkReply::HostNotFoundError, "Numara servisinin sunucusu bulunamadı.\r\nAyarlardaki servis adresini "
+                                           "(ayarlar.ini, web_pg) ve ağ bağlantısını kontrol edin."},
+        {QNetworkReply::TimeoutError, "Numara servisinin sunucusuna ulaşılamadı: bağlantı zaman aşımına uğradı."},
+        {QNetworkReply::RemoteHostClosedError, "Numara servisi bağlantıyı yanıt vermeden kapattı."},
+        {QNetworkReply::TemporaryNetworkFailureError, "Ağ bağlantısı kurulamadı.\r\nAğ bağlantısını kontrol edin."},
+        {QNetworkReply::ProtocolFailure, "Numara servisinin yanıtı anlaşılamadı."},
+        {QNetworkReply::UnknownContentError, "Numara servisiyle bağlantıda hata oluştu."},
+    };
+    for (const auto &c : cases) {
+        const QString text = number_service::failureText(c.error, QStringLiteral("Host not found"));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.begins))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n(Host not found)"))) << text.toStdString();
+    }
 }
 
 class NumberServiceTest : public VovadaWindowTest
@@ -206,16 +232,20 @@ TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
 TEST_F(NumberServiceTest, AReplyThatIsTooLongOrNeverEnds)
 {
     auto w = start();
-    w->numberService->setTimeout(300);
 
+    // The whole timeout to spare: the size stops it, however slow the machine.
     stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(8 << 20, '1')); };
+    QElapsedTimer clock;
+    clock.start();
     w->webYeniNumara->trigger();
     ASSERT_EQ(messages.count(), 1);
     const QString tooLong = QStringLiteral("Hata Oluştu : ") + page() +
                             QStringLiteral("\r\nNumara servisinin yanıtı beklenenden uzun (1048576 bayttan fazla).");
     EXPECT_TRUE(messages.last().text == tooLong) << messages.last().text.left(300).toStdString();
+    EXPECT_LT(clock.elapsed(), w->numberService->timeout());
 
     // Under the transfer timeout between bytes, for seconds in all.
+    w->numberService->setTimeout(300);
     stub.trickleMs = 20;
     stub.respond = [](const QByteArray &) { return HttpStub::ok(QByteArray(200, '1')); };
     w->webYeniNumara->trigger();
@@ -226,6 +256,8 @@ TEST_F(NumberServiceTest, AReplyThatIsTooLongOrNeverEnds)
     EXPECT_TRUE(w->RzPageControl1->isEnabled());
 }
 
+// A refused connection says in Turkish what failed and what to check; the
+// client's own words follow.
 TEST_F(NumberServiceTest, NoServiceAtTheAddress)
 {
     const QString address = page();
@@ -233,10 +265,44 @@ TEST_F(NumberServiceTest, NoServiceAtTheAddress)
     auto w = start();
     w->webYeniNumara->trigger();
     ASSERT_EQ(messages.count(), 1);
-    const QString head = QStringLiteral("Hata Oluştu : ") + address + QStringLiteral("\r\n");
+    const QString head = QStringLiteral("Hata Oluştu : ") + address +
+                         QStringLiteral("\r\nNumara servisine bağlanılamadı: sunucu bağlantıyı reddetti.\r\nAyarlardaki "
+                                        "servis adresini (ayarlar.ini, web_pg) ve servisin çalıştığını kontrol "
+                                        "edin.\r\n(");
     EXPECT_TRUE(messages.last().text.startsWith(head)) << messages.last().text.toStdString();
-    EXPECT_GT(messages.last().text.size(), head.size()); // the client's own words follow
+    EXPECT_TRUE(messages.last().text.endsWith(u')'));
     EXPECT_EQ(w->table()->recordCount(), 0);
+}
+
+// A wait of more than a moment says what it waits for and can be stopped;
+// the window takes commands again at once.
+TEST_F(NumberServiceTest, AWaitShowsWhatItWaitsForAndCanBeCancelled)
+{
+    stub.respond = [](const QByteArray &) { return QByteArray(); };
+    auto w = start();
+    QString shown;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *wait = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!wait || wait->objectName() != QLatin1String("numberServiceWait"))
+            return;
+        shown = wait->findChild<QLabel *>(QStringLiteral("waitText"))->text();
+        wait->findChild<QPushButton *>(QStringLiteral("waitCancel"))->click();
+    });
+    user.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    w->webYeniNumara->trigger();
+    user.stop();
+    EXPECT_LT(clock.elapsed(), 10000); // far from the 30 seconds of the timeout
+    EXPECT_EQ(shown, QStringLiteral("Numara servisinden yanıt bekleniyor:\n") + page() +
+                         QStringLiteral("\n\nEn çok 30 saniye beklenir."));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Hata Oluştu : ") + page() + QStringLiteral("\r\nBekleme iptal edildi; numara alınmadı."));
+    EXPECT_EQ(w->table()->recordCount(), 0);
+    EXPECT_TRUE(w->RzPageControl1->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(NumberServiceTest, RefusedOverAnUnsavedChange)

@@ -1,6 +1,6 @@
 // Printing the open group through the print menu: every layout printed to
 // PDF and read back as a user would check it.
-#include "pdf_tools.h"
+#include "support/pdf_tools.h"
 #include "window_fixture.h"
 
 #include "label/label_report.h"

@@ -47,6 +47,10 @@ TEST(SerialNumbers, FormatsWithAndWithoutPattern)
         {1, "0000", false, "1"},         {-5, "0000", false, "-5"},    {-5, "0000", true, "-0005"},
         {0, "0000", true, "0000"},       {0, "#", true, ""},           {7, "\"AB\"000", true, "AB007"},
         {1234567, "#,##0", true, "1.234.567"}, {2147483647, "0", true, "2147483647"},
+        // Past the 32-bit range and past what fixed point with four decimals holds.
+        {8690000000000, "0000", true, "8690000000000"}, {8690000000000, "#,##0", true, "8.690.000.000.000"},
+        {INT64_MAX, "0000", true, "9223372036854775807"}, {INT64_MIN, "0", true, "-9223372036854775808"},
+        {INT64_MIN, "0", false, "-9223372036854775808"}, {1000000000000000000, "", true, "1000000000000000000"},
     };
     for (const SerialCase &c : cases)
         EXPECT_EQ(serialNumberText(c.value, QString::fromUtf8(c.pattern), c.useFormat), QString::fromUtf8(c.text))
@@ -59,4 +63,10 @@ TEST(SerialNumbers, RangeMustGrow)
     EXPECT_TRUE(serialRangeValid(-3, -2));
     EXPECT_FALSE(serialRangeValid(5, 5));
     EXPECT_FALSE(serialRangeValid(10, 9));
+    // The count of numbers must fit in 64 bits.
+    EXPECT_TRUE(serialRangeValid(INT64_MIN, -2));
+    EXPECT_TRUE(serialRangeValid(1, INT64_MAX));
+    EXPECT_FALSE(serialRangeValid(0, INT64_MAX));
+    EXPECT_FALSE(serialRangeValid(INT64_MIN, INT64_MAX));
+    EXPECT_FALSE(serialRangeValid(-1, INT64_MAX));
 }

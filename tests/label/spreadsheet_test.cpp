@@ -3,7 +3,7 @@
 #include "platform/compound_file.h"
 #include "platform/spreadsheet.h"
 #include "platform/xls_records.h"
-#include "xls_builder.h"
+#include "support/xls_builder.h"
 
 #include <QTemporaryDir>
 #include <QtEndian>

@@ -3,7 +3,7 @@
 // that printing asks for, and messages recorded instead of shown.
 #include "label/label_table.h"
 #include "label/layout_panel.h"
-#include "label/unit1.h"
+#include "label/frm_barform.h"
 #include "platform/appdirs.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"

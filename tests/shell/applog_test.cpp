@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
-#include "shell/global_func.h"
-#include "shell/program_globals.h"
+#include "shell/applog.h"
+#include "db/program_globals.h"
 
 #include <QDir>
 #include <QFile>

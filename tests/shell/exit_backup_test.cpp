@@ -1,11 +1,11 @@
-#include "app_folder.h"
+#include "support/app_folder.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/auto_backup.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
-#include "shell/gauge.h"
+#include "shell/widgets/gauge.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app_folder.h"
+#include "support/app_folder.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
@@ -7,7 +7,7 @@
 #include "shell/frm_kullanici_islemleri.h"
 #include "shell/frm_sayforayar.h"
 #include "shell/frm_sifreyigirin.h"
-#include "shell/global_func.h"
+#include "shell/applog.h"
 
 #include <QAction>
 #include <QColorDialog>

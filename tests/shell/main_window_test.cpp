@@ -1,15 +1,15 @@
-#include "app_folder.h"
+#include "support/app_folder.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "shell/db_admin.h"
+#include "db/db_admin.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
 #include "shell/frm_genel_ayarlar.h"
-#include "shell/maker_links.h"
-#include "shell/md5/md5.h"
-#include "shell/user_rights.h"
+#include "common/maker_links.h"
+#include "common/md5/md5.h"
+#include "db/user_rights.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -294,10 +294,10 @@ TEST_F(MainWindow, OutsideProgramsAndWebPages)
     EXPECT_EQ(desk.actions()[0].target, path("about"));
     EXPECT_EQ(desk.actions()[0].arguments, QStringList({"Depora"}));
     EXPECT_EQ(desk.actions()[1].target, path("Tamesko"));
-    EXPECT_EQ(desk.actions()[2].target, MakerLinks::HomePage);
-    EXPECT_EQ(desk.actions()[3].target, MakerLinks::Forum);
-    EXPECT_EQ(desk.actions()[4].target, MakerLinks::ProductPage);
-    EXPECT_EQ(desk.actions()[5].target, MakerLinks::KnownErrors);
+    EXPECT_EQ(desk.actions()[2].target, maker::kMainSite);
+    EXPECT_EQ(desk.actions()[3].target, maker::kForum);
+    EXPECT_EQ(desk.actions()[4].target, maker::kStockProgramPage);
+    EXPECT_EQ(desk.actions()[5].target, maker::kKnownErrors);
 }
 
 TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)

@@ -1,7 +1,7 @@
 #include "platform/messages.h"
 #include "shell/frm_ekran_kilit.h"
-#include "shell/md5/md5.h"
-#include "shell/program_globals.h"
+#include "common/md5/md5.h"
+#include "db/program_globals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
-#include "shell/program_globals.h"
+#include "db/program_globals.h"
+#include "platform/files.h"
 #include "shell/settings.h"
 
 #include <QDir>
@@ -100,3 +101,12 @@ TEST_F(SettingsTest, CopyFolderCopiesTheWholeTree)
 }
 
 } // namespace
+
+TEST(TextAfterHash, GivesTheCompanyCode)
+{
+    EXPECT_EQ(GetTextAfterHash("Merkez Şube # 003 "), "003");
+    EXPECT_EQ(GetTextAfterHash("Merkez#003\r\n"), "003");
+    EXPECT_EQ(GetTextAfterHash("Şube #2#003"), "003");
+    EXPECT_EQ(GetTextAfterHash("Merkez"), "");
+    EXPECT_EQ(GetTextAfterHash("   "), "");
+}

@@ -1,4 +1,4 @@
-#include "app_folder.h"
+#include "support/app_folder.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
@@ -168,7 +168,7 @@ TEST_F(GeneralSettingsWindow, LoadsFromTheFileAndSavesEveryControl)
     w.ISAY->setCurrentIndex(2);
     w.SpinEdit5->setValue(12);
     msg::Recorder rec;
-    w.RzButton9Click();
+    w.saveSettings();
     EXPECT_TRUE(ini().readBool("ZVK_GENEL", "ZA5", false));
     EXPECT_FALSE(ini().readBool("ZVK_GENEL", "AY0", true));
     EXPECT_EQ(ini().readString("ZVK_GENEL", "AY9"), "1");

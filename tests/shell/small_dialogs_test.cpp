@@ -2,7 +2,7 @@
 #include "platform/modal.h"
 #include "shell/frm_iletisim_formu.h"
 #include "shell/frm_tekli_mesaj.h"
-#include "shell/maker_links.h"
+#include "common/maker_links.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +69,7 @@ TEST(ContactWindow, EveryShowingLeadsToTheMailFormPage)
     ASSERT_EQ(rec.actions().size(), 2u);
     for (const desktop::Action &a : rec.actions()) {
         EXPECT_EQ(a.type, desktop::Action::OpenUrl);
-        EXPECT_EQ(a.target, MakerLinks::MailForm);
+        EXPECT_EQ(a.target, maker::kMailForm);
     }
     w.close();
 }

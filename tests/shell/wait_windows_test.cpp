@@ -1,6 +1,6 @@
-#include "shell/FRM_islem_yapiliyordurlan2.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
-#include "shell/gauge.h"
+#include "shell/widgets/gauge.h"
 
 #include <QImage>
 #include <QLabel>

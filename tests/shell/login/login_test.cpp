@@ -1,21 +1,22 @@
-#include "../db/db_fixture.h"
+#include "support/db_fixture.h"
 
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "shell/db_admin.h"
+#include "db/db_admin.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_cikis_formu.h"
-#include "shell/frm_data_tablolar.h"
-#include "shell/frm_datalar.h"
-#include "shell/frm_datamod_tmp.h"
+#include "db/data_tablolar.h"
+#include "db/datalar.h"
+#include "db/datamod_tmp.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_sifreyigirin.h"
-#include "shell/global_func.h"
-#include "shell/md5/md5.h"
-#include "shell/program_globals.h"
+
+#include "common/md5/md5.h"
+#include "db/program_globals.h"
+#include "shell/applog.h"
 #include "shell/settings.h"
-#include "shell/sql_dataset.h"
-#include "shell/user_rights.h"
+#include "db/sql_dataset.h"
+#include "db/user_rights.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,15 @@
 using namespace ProgramGlobals;
 
 namespace {
+
+// The records the program wrote into this month's log file.
+QStringList programLogLines()
+{
+    QStringList lines;
+    ReadAppLog(lines, AppLogFileName(QDateTime::currentDateTime()));
+    return lines;
+}
+
 
 const QString kPassword = "Şifre'1";
 
@@ -144,7 +154,7 @@ TEST_P(Login, RefusalsGiveTheirMessageAndNoLogin)
         EXPECT_FALSE(login->edtUPass->text().isEmpty()) << "a failed login keeps the password";
         exec("UPDATE Users SET UserLock = 0");
     }
-    const QStringList log = logLines();
+    const QStringList log = programLogLines();
     ASSERT_EQ(log.size(), 3);
     EXPECT_TRUE(log[1].endsWith("Mesaj:Hatalı kullanıcı adı veya parola:Kullanıcı Adı:MEHMET"));
     EXPECT_TRUE(log[2].endsWith("Kullanıcı Adı:AYŞE"));
@@ -178,7 +188,7 @@ TEST_P(Login, AFailingUserCheckShowsTheErrorWindowWithoutThePassword)
     EXPECT_EQ(errors.shown()[0].tag, "UserCheckSystem");
     EXPECT_FALSE(errors.shown()[0].text.contains(MD5Hex(kPassword)));
     EXPECT_FALSE(errors.shown()[0].text.contains(kPassword));
-    for (const QString &line : logLines()) {
+    for (const QString &line : programLogLines()) {
         EXPECT_FALSE(line.contains(MD5Hex(kPassword)));
         EXPECT_FALSE(line.contains(kPassword));
     }

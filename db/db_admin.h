@@ -1,0 +1,48 @@
+#pragma once
+// Setting up a stock database: what the stock program reads but never
+// creates. Used by the set-up tool depora-admin and by the stock program's
+// first-start dialog. Every step checks its input and answers with a
+// message fit to show to the user.
+#include "db/db_connection.h"
+#include "db/global_class.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace dbadmin {
+
+struct Outcome {
+    bool ok = false;
+    QString message;
+    explicit operator bool() const { return ok; }
+};
+
+// Creates the database-wide tables that are missing (companies, users,
+// rights, the two fixed lists). Safe to run on a database that has them.
+Outcome CreateDatabase(DbConnection &c);
+// Whether the database-wide tables are there.
+bool DatabaseExists(DbConnection &c);
+
+// Adds a company to kblg with all its tables and counters. Refuses a code
+// outside ^[A-Za-z0-9_]{1,10}$, a code that exists (in any letter case: the
+// table names would be the same), an empty name or one longer than 30.
+Outcome AddCompany(DbConnection &c, const QString &code, const QString &name);
+
+// Adds a user; the name is stored in Turkish upper case, the password as its
+// MD5 digest. Refuses an empty name or password, a name longer than 30 and
+// a name that exists.
+Outcome AddUser(DbConnection &c, const QString &userName, const QString &password, std::int32_t *userId = nullptr);
+
+// Sets a user's rights for one window name (one of RightsFormNames()).
+Outcome GrantRights(DbConnection &c, const QString &userName, const QString &formName, const TFormRights &rights);
+
+// Lets a user enter a company. A user with no such row may enter every
+// company; once a user has one, only the listed companies.
+Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &companyCode);
+
+// The UserID of a user name (Turkish upper case applied), 0 when unknown.
+std::int32_t FindUser(DbConnection &c, const QString &userName);
+
+} // namespace dbadmin

@@ -1,0 +1,57 @@
+#pragma once
+// The stock database: the tables that exist once for the database and the
+// tables that exist once per company (base name + "_" + company code), in
+// the column order that positional inserts and reads rely on.
+#include "db/sql_dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+    int size = 0; // text length
+    bool notNull = false;
+    QString defaultValue; // SQL literal, or empty
+};
+
+struct IndexDef {
+    QString name; // gets the table's suffix, so names stay unique per database
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name; // base name for per-company tables
+    QList<ColumnDef> columns;
+    QStringList primaryKey; // besides an Identity column, which is its own key
+    QList<IndexDef> indexes;
+
+    const ColumnDef *column(const QString &name) const;
+};
+
+// kblg, Users, users2kblg, UserRights, evrakno_gc, smk_gc.
+const QList<TableDef> &DatabaseTables();
+// RefTbl, anastokgirisi, anastokgirisi_bar, stokhareketi, Notlar, ...
+const QList<TableDef> &CompanyTables();
+const TableDef *FindTable(const QString &baseName);
+
+// Whether a column of that name is a date in some table of the schema.
+bool IsDateColumn(const QString &column);
+
+// The tables whose ids come from the counter table, in lower case.
+const QStringList &CountedTables();
+
+// The name of the card table's last column, the date the card was inserted.
+inline constexpr const char *kCardCreationDateColumn = "KAYIT_TARIHI";
+
+// CREATE TABLE (if missing) for a table, its name + "_" + suffix when a
+// suffix is given.
+QString CreateTableStatement(const SqlDialect &dialect, const TableDef &table, const QString &suffix = {});
+QStringList CreateIndexStatements(const SqlDialect &dialect, const TableDef &table, const QString &suffix = {});
+
+// Everything the database-wide tables need.
+QStringList DatabaseSchemaStatements(const SqlDialect &dialect);
+// Every table and index of one company (the code must be valid).
+QStringList CompanySchemaStatements(const SqlDialect &dialect, const QString &companyCode);

@@ -1,0 +1,355 @@
+#include "db/sql_dataset.h"
+
+#include "platform/numberformat.h"
+#include "db/db_connection.h"
+#include "db/db_schema.h"
+
+#include <QDate>
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlTableModel>
+
+DataSetModel::DataSetModel(SqlDataSet *owner) : QIdentityProxyModel(owner), m_owner(owner) {}
+
+int DataSetModel::sourceColumns() const
+{
+    return sourceModel() ? sourceModel()->columnCount() : 0;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return sourceColumns() + static_cast<int>(m_owner->calculatedFields().size());
+}
+
+QModelIndex DataSetModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < sourceColumns())
+        return QIdentityProxyModel::index(row, column, parent);
+    if (parent.isValid() || row < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex DataSetModel::sibling(int row, int column, const QModelIndex &) const
+{
+    return index(row, column);
+}
+
+QModelIndex DataSetModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    // Calculated columns have no source.
+    if (!proxyIndex.isValid() || proxyIndex.column() >= sourceColumns())
+        return {};
+    return QIdentityProxyModel::mapToSource(proxyIndex);
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int sc = sourceColumns();
+    if (index.column() >= sc) {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const auto calc = m_owner->calculatedFields();
+        return calc[static_cast<size_t>(index.column() - sc)]->calculate(m_owner->record(index.row()));
+    }
+    const QString name = m_owner->sourceModel()->record().fieldName(index.column());
+    const SqlDataSet::Field *f = m_owner->findField(name);
+    const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+    if (f && f->boolean) {
+        if (role == Qt::CheckStateRole)
+            return (!v.isNull() && v.toInt() != 0) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole)
+            return {};
+    }
+    if (role == Qt::DisplayRole && !v.isNull()) {
+        if (f && !f->displayFormat.isEmpty() && v.canConvert<double>() && v.typeId() != QMetaType::QString)
+            return formatMask(f->displayFormat, v.toDouble());
+        // SQLite keeps dates as ISO text: the schema says which columns are dates.
+        if (v.typeId() == QMetaType::QDate || IsDateColumn(name))
+            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() >= sourceColumns())
+        return false;
+    if (role == Qt::CheckStateRole) {
+        const bool on = value.toInt() == Qt::Checked;
+        return QIdentityProxyModel::setData(index, on ? 1 : 0, Qt::EditRole);
+    }
+    return QIdentityProxyModel::setData(index, value, role);
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    const int sc = sourceColumns();
+    QString name;
+    if (section >= sc) {
+        const auto calc = m_owner->calculatedFields();
+        if (section - sc >= static_cast<int>(calc.size()))
+            return {};
+        name = calc[static_cast<size_t>(section - sc)]->name;
+    } else {
+        name = m_owner->sourceModel()->record().fieldName(section);
+    }
+    const SqlDataSet::Field *f = m_owner->findField(name);
+    return f && !f->title.isEmpty() ? f->title : name;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() >= sourceColumns())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags fl = QIdentityProxyModel::flags(index);
+    const SqlDataSet::Field *f = m_owner->findField(m_owner->sourceModel()->record().fieldName(index.column()));
+    if (f && f->boolean && (fl & Qt::ItemIsEditable))
+        fl |= Qt::ItemIsUserCheckable;
+    return fl;
+}
+
+SqlDataSet::SqlDataSet(Kind kind, const QString &name, int tag, QObject *parent)
+    : QObject(parent), m_kind(kind), m_tag(tag), m_model(new DataSetModel(this))
+{
+    setObjectName(name);
+}
+
+SqlDataSet::~SqlDataSet()
+{
+    // The view model goes first: it must not outlive its source.
+    m_model->setSourceModel(nullptr);
+}
+
+QString SqlDataSet::sqlText() const
+{
+    return SQL.join(QStringLiteral("\r\n"));
+}
+
+QSqlDatabase SqlDataSet::database() const
+{
+    if (!m_connection.isEmpty())
+        return QSqlDatabase::database(m_connection, false);
+    DbConnection *c = appdb::current();
+    return c ? c->db() : QSqlDatabase();
+}
+
+void SqlDataSet::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name, value);
+}
+
+QVariant SqlDataSet::param(const QString &name) const
+{
+    return m_params.value(name);
+}
+
+SqlDataSet::Field &SqlDataSet::field(const QString &name)
+{
+    for (Field &f : m_fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    m_fields.push_back(Field{name, {}, true, {}, false, {}});
+    return m_fields.back();
+}
+
+const SqlDataSet::Field *SqlDataSet::findField(const QString &name) const
+{
+    for (const Field &f : m_fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+void SqlDataSet::addCalculatedField(const QString &name, std::function<QVariant(const QSqlRecord &)> calculate,
+                                    const QString &title)
+{
+    Field &f = field(name);
+    f.calculate = std::move(calculate);
+    f.title = title;
+}
+
+std::vector<const SqlDataSet::Field *> SqlDataSet::calculatedFields() const
+{
+    std::vector<const Field *> out;
+    for (const Field &f : m_fields)
+        if (f.calculate)
+            out.push_back(&f);
+    return out;
+}
+
+QSqlTableModel *SqlDataSet::tableModel() const
+{
+    return m_kind == Kind::Table ? static_cast<QSqlTableModel *>(m_source.get()) : nullptr;
+}
+
+void SqlDataSet::open()
+{
+    close();
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Veri tabanı bağlantısı yok."), objectName());
+    if (m_kind == Kind::Table) {
+        auto *t = new QSqlTableModel(nullptr, db);
+        m_source.reset(t);
+        t->setEditStrategy(QSqlTableModel::OnManualSubmit);
+        // PostgreSQL folds unquoted names to lower case; SQLite ignores case.
+        t->setTable(TableName.toLower());
+        connect(t, &QSqlTableModel::primeInsert, this, [this](int, QSqlRecord &r) {
+            if (onNewRecord)
+                onNewRecord(r);
+        });
+        connect(t, &QSqlTableModel::beforeInsert, this, [this](QSqlRecord &r) { beforeWrite(r, true); });
+        connect(t, &QSqlTableModel::beforeUpdate, this, [this](int, QSqlRecord &r) { beforeWrite(r, false); });
+        if (!t->select()) {
+            const QString error = t->lastError().text();
+            m_source.reset();
+            throw DbError(error, TableName);
+        }
+    } else {
+        QSqlQuery q(db);
+        q.setForwardOnly(false);
+        bool ok = q.prepare(sqlText());
+        if (ok) {
+            for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+                q.bindValue(u':' + it.key(), it.value());
+            ok = q.exec();
+        }
+        if (!ok)
+            throw DbError(q.lastError().text(), sqlText());
+        auto *m = new QSqlQueryModel;
+        m_source.reset(m);
+        m->setQuery(std::move(q));
+    }
+    while (m_source->canFetchMore())
+        m_source->fetchMore();
+    m_model->setSourceModel(m_source.get());
+    m_open = true;
+    m_current = m_source->rowCount() > 0 ? 0 : -1;
+    emit afterOpen();
+}
+
+void SqlDataSet::close()
+{
+    if (!m_source)
+        return;
+    m_model->setSourceModel(nullptr);
+    m_source.reset();
+    m_open = false;
+    m_current = -1;
+}
+
+int SqlDataSet::rowCount() const
+{
+    return m_source ? m_source->rowCount() : 0;
+}
+
+QSqlRecord SqlDataSet::record(int row) const
+{
+    return m_source && row >= 0 && row < m_source->rowCount() ? m_source->record(row) : QSqlRecord();
+}
+
+QVariant SqlDataSet::value(int row, const QString &name) const
+{
+    const QSqlRecord r = record(row);
+    if (const Field *f = findField(name); f && f->calculate)
+        return r.isEmpty() ? QVariant() : f->calculate(r);
+    const int i = r.indexOf(name);
+    return i < 0 ? QVariant() : r.value(i);
+}
+
+void SqlDataSet::setCurrentRow(int row)
+{
+    if (row < -1 || row >= rowCount() || row == m_current)
+        return;
+    m_current = row;
+    emit afterScroll();
+}
+
+int SqlDataSet::append()
+{
+    QSqlTableModel *t = tableModel();
+    if (!t || !m_open)
+        return -1;
+    const int row = t->rowCount();
+    if (!t->insertRow(row))
+        return -1;
+    m_current = row;
+    return row;
+}
+
+bool SqlDataSet::setValue(int row, const QString &name, const QVariant &value)
+{
+    QSqlTableModel *t = tableModel();
+    if (!t)
+        return false;
+    const int column = t->record().indexOf(name);
+    return column >= 0 && t->setData(t->index(row, column), value);
+}
+
+void SqlDataSet::beforeWrite(QSqlRecord &record, bool inserting)
+{
+    if (onBeforePost)
+        onBeforePost(record, inserting);
+}
+
+void SqlDataSet::post()
+{
+    QSqlTableModel *t = tableModel();
+    if (!t)
+        return;
+    const int keep = m_current;
+    if (!t->submitAll()) {
+        const QString error = t->lastError().text();
+        throw DbError(error, TableName);
+    }
+    while (t->canFetchMore())
+        t->fetchMore();
+    m_current = std::min(keep, t->rowCount() - 1);
+    emit afterPost();
+}
+
+void SqlDataSet::cancel()
+{
+    if (QSqlTableModel *t = tableModel())
+        t->revertAll();
+    m_current = std::min(m_current, rowCount() - 1);
+}
+
+void SqlDataSet::deleteRow(int row)
+{
+    QSqlTableModel *t = tableModel();
+    if (!t || row < 0 || row >= t->rowCount())
+        return;
+    if (!t->removeRow(row) || !t->submitAll()) {
+        const QString error = t->lastError().text();
+        t->revertAll();
+        throw DbError(error, TableName);
+    }
+    while (t->canFetchMore())
+        t->fetchMore();
+    m_current = std::min(row, t->rowCount() - 1);
+    emit afterDelete();
+}
+
+bool SqlDataSet::isColumnVisible(int column) const
+{
+    if (!m_source)
+        return true;
+    const QSqlRecord r = m_source->record();
+    if (column < 0 || column >= r.count())
+        return true;
+    const Field *f = findField(r.fieldName(column));
+    return !f || f->visible;
+}

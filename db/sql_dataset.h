@@ -1,0 +1,145 @@
+#pragma once
+// A dataset of a data module: a table or a query, designed with a name, a
+// binding Tag (2 table name + "_" + company code, 3 "%userid" replaced,
+// 5 text written at run time, 0 used as written) and a stored text; opened
+// and closed around each use, on the program's connection unless told
+// otherwise. Views show model(): the result columns, then the calculated
+// fields, with field titles, display masks and check boxes for booleans.
+#include <QIdentityProxyModel>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSqlQueryModel;
+class QSqlTableModel;
+class SqlDataSet;
+
+// The view model of a dataset (see SqlDataSet::model()).
+class DataSetModel : public QIdentityProxyModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(SqlDataSet *owner);
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    int sourceColumns() const;
+    SqlDataSet *m_owner;
+};
+
+class SqlDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Table, Query };
+
+    struct Field {
+        QString name;
+        QString title;          // grid title; empty shows the name
+        bool visible = true;    // hidden fields exist but views hide them
+        QString displayFormat;  // number mask for floats ("#,###0.##")
+        bool boolean = false;   // a 0/1 column shown as a check box
+        std::function<QVariant(const QSqlRecord &)> calculate; // set for calculated fields
+    };
+
+    SqlDataSet(Kind kind, const QString &name, int tag, QObject *parent = nullptr);
+    ~SqlDataSet() override;
+
+    Kind kind() const { return m_kind; }
+    int tag() const { return m_tag; }
+
+    // Table: its name (the binding appends the company suffix).
+    QString TableName;
+    // Query: the statement lines (joined with CR LF).
+    QStringList SQL;
+    QString sqlText() const;
+
+    // The Qt connection name; empty means the program's connection (appdb).
+    void setConnectionName(const QString &name) { m_connection = name; }
+    QSqlDatabase database() const;
+
+    // Values of the :NAME placeholders, bound when the dataset opens.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    // Persistent field settings (any letter case of the name).
+    Field &field(const QString &name);
+    const std::vector<Field> &fields() const { return m_fields; }
+    void setFieldTitle(const QString &name, const QString &title) { field(name).title = title; }
+    void setFieldVisible(const QString &name, bool visible) { field(name).visible = visible; }
+    void setDisplayFormat(const QString &name, const QString &mask) { field(name).displayFormat = mask; }
+    void setBooleanField(const QString &name) { field(name).boolean = true; }
+    void addCalculatedField(const QString &name, std::function<QVariant(const QSqlRecord &)> calculate,
+                            const QString &title = {});
+    // The calculated fields in the order they were added.
+    std::vector<const Field *> calculatedFields() const;
+
+    // Opens (all rows fetched); throws DbError. Emits afterOpen.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    int rowCount() const;
+    QSqlRecord record(int row) const;
+    // A column or calculated field of a row, by name in any letter case.
+    QVariant value(int row, const QString &name) const;
+    QVariant value(const QString &name) const { return value(m_current, name); }
+
+    // The current row (-1 when empty); moving it emits afterScroll.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+
+    // Table editing: changes are kept until post() writes them.
+    int append();
+    bool setValue(int row, const QString &name, const QVariant &value);
+    void post();    // throws DbError; emits afterPost
+    void cancel();
+    void deleteRow(int row); // throws DbError; emits afterDelete
+
+    // Defaults of a new row, and the rules applied before a row is written
+    // (`inserting` false for a changed row, whose record then marks the
+    // changed fields as generated).
+    std::function<void(QSqlRecord &)> onNewRecord;
+    std::function<void(QSqlRecord &, bool inserting)> onBeforePost;
+
+    DataSetModel *model() const { return m_model; }
+    QSqlQueryModel *sourceModel() const { return m_source.get(); }
+    QSqlTableModel *tableModel() const;
+
+    // False for a result column whose field is hidden (views hide it).
+    bool isColumnVisible(int column) const;
+
+signals:
+    void afterOpen();
+    void afterScroll();
+    void afterPost();
+    void afterDelete();
+
+private:
+    friend class DataSetModel;
+    const Field *findField(const QString &name) const;
+    void beforeWrite(QSqlRecord &record, bool inserting);
+
+    Kind m_kind;
+    int m_tag;
+    QString m_connection;
+    QVariantMap m_params;
+    std::vector<Field> m_fields;
+    std::unique_ptr<QSqlQueryModel> m_source;
+    DataSetModel *m_model;
+    bool m_open = false;
+    int m_current = -1;
+};

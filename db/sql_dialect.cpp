@@ -1,0 +1,260 @@
+#include "db/sql_dialect.h"
+
+#include "platform/turkish_text.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+bool run(QSqlDatabase &db, const QString &statement, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(statement))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+// Turkish upper case inside SQLite, so both sides of a search fold alike.
+void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString upper = TurkishUpperCase(QString::fromUtf16(text, bytes / 2));
+    sqlite3_result_text16(ctx, upper.utf16(), static_cast<int>(upper.size() * 2), SQLITE_TRANSIENT);
+}
+
+class SqliteDialect final : public SqlDialect
+{
+public:
+    Kind kind() const override { return Kind::SQLite; }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+
+    QString columnType(ColumnType type, int size) const override
+    {
+        switch (type) {
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 20);
+        case ColumnType::Integer: return QStringLiteral("INTEGER");
+        case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case ColumnType::Float: return QStringLiteral("REAL");
+        case ColumnType::Bool: return QStringLiteral("SMALLINT");
+        case ColumnType::Date: return QStringLiteral("DATE");
+        case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
+        case ColumnType::Identity: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        }
+        return {};
+    }
+
+    QString foldCase(const QString &expr) const override { return QStringLiteral("TR_UPPER(%1)").arg(expr); }
+
+    QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
+
+    bool prepareConnection(QSqlDatabase &db, QString *error) const override
+    {
+        const QVariant handle = db.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            if (error)
+                *error = QStringLiteral("SQLite bağlantısına erişilemedi.");
+            return false;
+        }
+        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
+        if (sqlite3_create_function_v2(h, "TR_UPPER", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                       &sqliteTurkishUpper, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(h));
+            return false;
+        }
+        // WAL lets readers and one writer work side by side; the busy
+        // timeout makes two users of one file wait for each other.
+        return run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error) &&
+               run(db, QStringLiteral("PRAGMA synchronous=NORMAL"), error);
+    }
+
+    // IMMEDIATE takes the write lock up front, so a transaction that reads
+    // before it writes waits for another writer instead of failing.
+    bool begin(QSqlDatabase &db, QString *error) const override
+    {
+        return run(db, QStringLiteral("BEGIN IMMEDIATE"), error);
+    }
+    bool commit(QSqlDatabase &db, QString *error) const override { return run(db, QStringLiteral("COMMIT"), error); }
+    bool rollback(QSqlDatabase &db, QString *error) const override
+    {
+        return run(db, QStringLiteral("ROLLBACK"), error);
+    }
+
+    int textColumnLength(QSqlDatabase &db, const QString &table, const QString &column) const override
+    {
+        if (!isSqlIdentifier(table))
+            return -1;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            return -1;
+        static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+        while (q.next()) {
+            if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto m = size.match(q.value(2).toString());
+            return m.hasMatch() ? m.captured(1).toInt() : 0;
+        }
+        return -1;
+    }
+
+    // SQLite does not enforce text lengths.
+    QString widenTextColumn(const QString &, const QString &, int) const override { return {}; }
+
+    bool tableExists(QSqlDatabase &db, const QString &table) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"));
+        q.addBindValue(table);
+        return q.exec() && q.next();
+    }
+};
+
+class PostgresDialect final : public SqlDialect
+{
+public:
+    Kind kind() const override { return Kind::PostgreSQL; }
+    QString driverName() const override { return QStringLiteral("QODBC"); }
+
+    QString columnType(ColumnType type, int size) const override
+    {
+        switch (type) {
+        case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 20);
+        case ColumnType::Integer: return QStringLiteral("INTEGER");
+        case ColumnType::SmallInt: return QStringLiteral("SMALLINT");
+        case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
+        case ColumnType::Bool: return QStringLiteral("SMALLINT");
+        case ColumnType::Date: return QStringLiteral("DATE");
+        case ColumnType::Timestamp: return QStringLiteral("TIMESTAMP");
+        case ColumnType::Identity: return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+        }
+        return {};
+    }
+
+    // The program's own table, letter by letter: UPPER would follow the
+    // server's locale (a C locale leaves "ş" alone, others change "â").
+    QString foldCase(const QString &expr) const override
+    {
+        return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
+            .arg(expr);
+    }
+
+    QString connectOptions() const override { return {}; }
+
+    bool prepareConnection(QSqlDatabase &db, QString *error) const override
+    {
+        // A backslash in a literal is an ordinary character, as on SQLite.
+        return run(db, QStringLiteral("SET standard_conforming_strings = on"), error);
+    }
+
+    bool begin(QSqlDatabase &db, QString *error) const override
+    {
+        if (db.transaction())
+            return true;
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    bool commit(QSqlDatabase &db, QString *error) const override
+    {
+        if (db.commit())
+            return true;
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    bool rollback(QSqlDatabase &db, QString *error) const override
+    {
+        if (db.rollback())
+            return true;
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+
+    int textColumnLength(QSqlDatabase &db, const QString &table, const QString &column) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                 "WHERE table_schema = current_schema() AND table_name = ? AND column_name = ?"));
+        q.addBindValue(table.toLower());
+        q.addBindValue(column.toLower());
+        if (!q.exec() || !q.next())
+            return -1;
+        return q.value(0).isNull() ? 0 : q.value(0).toInt();
+    }
+
+    QString widenTextColumn(const QString &table, const QString &column, int size) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+            .arg(table, column, columnType(ColumnType::Text, size));
+    }
+
+    bool tableExists(QSqlDatabase &db, const QString &table) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables "
+                                 "WHERE table_schema = current_schema() AND table_name = ?"));
+        q.addBindValue(table.toLower());
+        return q.exec() && q.next();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> SqlDialect::create(Kind kind)
+{
+    if (kind == Kind::PostgreSQL)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+QString SqlDialect::firstRows(const QString &select, int n) const
+{
+    return select + QStringLiteral(" LIMIT ") + QString::number(n);
+}
+
+QString SqlDialect::rowsFrom(const QString &select, qint64 offset, int n) const
+{
+    return firstRows(select, n) + QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+
+QString SqlDialect::addColumn(const QString &table, const QString &column, ColumnType type, int size) const
+{
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, columnType(type, size));
+}
+
+namespace {
+bool plainChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+} // namespace
+
+// Plain loops: these run before every statement of the hot lookups.
+bool isValidCompanyCode(const QString &code)
+{
+    return !code.isEmpty() && code.size() <= 10 && std::all_of(code.begin(), code.end(), plainChar);
+}
+
+bool isSqlIdentifier(const QString &name)
+{
+    return !name.isEmpty() && name.size() <= 63 && !name.front().isDigit() &&
+           std::all_of(name.begin(), name.end(), plainChar);
+}

@@ -1,0 +1,423 @@
+#include "db/sql_routines.h"
+
+#include "db/failure_hook.h"
+#include "db/program_globals.h"
+#include "db/sql_statements.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace sqlrun {
+
+DbConnection &connection()
+{
+    DbConnection *c = appdb::current();
+    if (!c)
+        throw DbError(QStringLiteral("Veri tabanı bağlantısı yok."));
+    return *c;
+}
+
+QString companyFor(const QString &suffix)
+{
+    return suffix.isEmpty() ? ProgramGlobals::ActiveCompanyCode : suffix;
+}
+
+namespace {
+QString errorText(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    QString t = e.databaseText().trimmed();
+    const QString driver = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = driver;
+    return t.isEmpty() ? QStringLiteral("Bilinmeyen veri tabanı hatası") : t;
+}
+} // namespace
+
+bool exec(QSqlQuery &query, const QString &text, QString *error)
+{
+    query.setForwardOnly(true);
+    if (query.exec(text))
+        return true;
+    if (error)
+        *error = errorText(query);
+    return false;
+}
+
+bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(text);
+    if (ok) {
+        for (auto it = named.cbegin(); it != named.cend(); ++it)
+            query.bindValue(u':' + it.key(), it.value());
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = errorText(query);
+    return ok;
+}
+
+QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString *error)
+{
+    DbConnection *c = appdb::current();
+    if (!c) {
+        *error = QStringLiteral("Veri tabanı bağlantısı yok.");
+        return nullptr;
+    }
+    QSqlQuery *q = c->prepared(text, error);
+    if (!q)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (q->exec())
+        return q;
+    *error = errorText(*q);
+    q->finish();
+    return nullptr;
+}
+
+QVariant field(const QSqlRecord &record, const QString &name)
+{
+    // QSqlRecord::indexOf ignores case; PostgreSQL gives names in lower case.
+    const int i = record.indexOf(name);
+    return i < 0 ? QVariant() : record.value(i);
+}
+
+QVariant field(const QSqlQuery &query, const QString &name)
+{
+    const int i = query.record().indexOf(name);
+    return i < 0 ? QVariant() : query.value(i);
+}
+
+Fixed fixedOf(const QVariant &value)
+{
+    return value.isNull() ? 0 : toFixed(value.toDouble());
+}
+
+} // namespace sqlrun
+
+namespace {
+
+// Refuses a bad table name or company code before a statement is built.
+bool namesOk(const QString &tag, const QString &table, const QString &code, bool withCompany = true)
+{
+    if (!isSqlIdentifier(table)) {
+        ReportSqlFailure(tag, QStringLiteral("Geçersiz tablo adı"), table);
+        return false;
+    }
+    if (withCompany && !isValidCompanyCode(code)) {
+        ReportSqlFailure(tag, QStringLiteral("Geçersiz şirket kodu"), table + u'_' + code);
+        return false;
+    }
+    return true;
+}
+
+// Runs `text` for its first row. On failure takes the failure path (with
+// `shown` in place of the statement when given) and returns false.
+bool runQuery(QSqlQuery &q, const QString &tag, const QString &text, const QString &shown = {})
+{
+    DbConnection *c = appdb::current();
+    QString error;
+    if (!c) {
+        error = QStringLiteral("Veri tabanı bağlantısı yok.");
+    } else {
+        q = QSqlQuery(c->db());
+        if (sqlrun::exec(q, text, &error))
+            return true;
+        q.finish();
+    }
+    ReportSqlFailure(tag, error, shown.isEmpty() ? text : shown);
+    return false;
+}
+
+// First column of the first row as an integer; `failed` on failure.
+qint64 countOf(const QString &tag, const QString &text, qint64 failed)
+{
+    QSqlQuery q;
+    if (!runQuery(q, tag, text))
+        return failed;
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool runStatement(const QString &tag, const QString &text, int *rows = nullptr)
+{
+    QSqlQuery q;
+    const bool ok = runQuery(q, tag, text);
+    if (rows)
+        *rows = ok ? q.numRowsAffected() : -1;
+    return ok;
+}
+
+} // namespace
+
+int SQLFILTER3(const QString &table, const QString &whereText, const QString &suffix)
+{
+    const QString code = sqlrun::companyFor(suffix);
+    if (!namesOk(QStringLiteral("SQLFILTER3"), table, code))
+        return 0;
+    return static_cast<int>(countOf(QStringLiteral("SQLFILTER3"), sqltext::SQLFILTER3(table, whereText, code), 0));
+}
+
+int SQLFILTER(const QString &value, const QString &column, const QString &table, int operatorIndex,
+              const QString &suffix)
+{
+    const QString code = sqlrun::companyFor(suffix);
+    if (!namesOk(QStringLiteral("SQLFILTER"), table, code))
+        return -1;
+    return static_cast<int>(
+        countOf(QStringLiteral("SQLFILTER"), sqltext::SQLFILTER(value, column, table, operatorIndex, code), -1));
+}
+
+int SQLFILTER(std::int32_t value, const QString &column, const QString &table, int operatorIndex,
+              const QString &suffix)
+{
+    const QString code = sqlrun::companyFor(suffix);
+    if (!namesOk(QStringLiteral("SQLFILTER"), table, code))
+        return 0;
+    return static_cast<int>(
+        countOf(QStringLiteral("SQLFILTER"), sqltext::SQLFILTER(value, column, table, operatorIndex, code), 0));
+}
+
+Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
+                     const QString &resultColumn)
+{
+    const QString tag = QStringLiteral("GetFieldValueR");
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (!namesOk(tag, table, code))
+        return 0;
+    // A hot lookup: prepared once, the key bound.
+    const QVariant key = intKey >= 1 ? QVariant(intKey) : QVariant(textKey);
+    QString error;
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::GetFieldValueRPrepared(table, keyColumn, resultColumn, code), {key},
+                                       &error);
+    if (!q) {
+        ReportSqlFailure(tag, error, sqltext::GetFieldValueR(table, keyColumn, textKey, intKey, resultColumn, code));
+        return 0;
+    }
+    const Fixed value = q->next() ? sqlrun::fixedOf(q->value(0)) : 0;
+    q->finish();
+    return value;
+}
+
+std::int32_t GetRecordIDValue(const QString &table)
+{
+    const QString tag = QStringLiteral("GetRecordIDValue");
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (!namesOk(tag, QStringLiteral("RefTbl"), code))
+        return 0;
+    return static_cast<std::int32_t>(countOf(tag, sqltext::GetRecordIDValue(table, code), 0));
+}
+
+void GetLastRecordInf(const QString &table, const QString &column1, const QString &column2, const QString &keyColumn,
+                      QString &text1, QString &text2)
+{
+    const QString tag = QStringLiteral("GetLastRecordInf");
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (!namesOk(tag, table, code))
+        return;
+    const std::int32_t counter = GetRecordIDValue(table);
+    QSqlQuery q;
+    if (!runQuery(q, tag, sqltext::GetLastRecordInf(table, column1, column2, keyColumn, counter, code)))
+        return;
+    if (q.next()) {
+        text1 = q.value(0).toString();
+        text2 = q.value(1).toString();
+    } else {
+        text1.clear();
+        text2.clear();
+    }
+}
+
+int RCRD_CNT(const QString &table, const QString &whereLine, bool withCompany)
+{
+    const QString tag = QStringLiteral("RCRD_CNT");
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (!namesOk(tag, table, code, withCompany))
+        return 0;
+    return static_cast<int>(countOf(tag, sqltext::RCRD_CNT(table, whereLine, withCompany, code), 0));
+}
+
+bool Update_SimpleSQL(const QString &statement)
+{
+    return runStatement(QStringLiteral("Update_SimpleSQL"), statement);
+}
+
+bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList, const QString &suffix,
+               int *rows)
+{
+    const QString tag = QStringLiteral("InsertSQL");
+    const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
+    if (!namesOk(tag, table, code))
+        return false;
+    return runStatement(tag, sqltext::InsertSQL(values, table, columnList, code), rows);
+}
+
+bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
+                 const QString &suffix, int *rows)
+{
+    const QString tag = QStringLiteral("Update_SQL_");
+    const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
+    if (!namesOk(tag, table, code))
+        return false;
+    return runStatement(tag, sqltext::Update_SQL_(pairs, table, keyColumn, keyValue, code), rows);
+}
+
+bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn, const QString &suffix,
+                    int *rows)
+{
+    const QString tag = QStringLiteral("DELETE_RECORD_(1)");
+    const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
+    if (!namesOk(tag, table, code))
+        return false;
+    return runStatement(tag, sqltext::DELETE_RECORD_1(table, keyValue, keyColumn, code), rows);
+}
+
+bool DELETE_RECORD_(const QString &table, std::int32_t intValue, const QString &intColumn, const QString &textColumn,
+                    const QString &textValue, int *rows)
+{
+    const QString tag = QStringLiteral("DELETE_RECORD_(2)");
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (rows)
+        *rows = -1;
+    if (!namesOk(tag, table, code))
+        return false;
+    return runStatement(tag, sqltext::DELETE_RECORD_2(table, intValue, intColumn, textColumn, textValue, code), rows);
+}
+
+std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const QString &companyCode,
+                          QString *error)
+{
+    if (!isValidCompanyCode(companyCode)) {
+        *error = QStringLiteral("Geçersiz şirket kodu");
+        return 0;
+    }
+    const QString name = table.toLower();
+    // Runs one of the counter's statements, prepared once per connection.
+    const auto run = [&](const QString &text) -> QSqlQuery * {
+        QSqlQuery *q = connection.prepared(text, error);
+        if (!q)
+            return nullptr;
+        q->bindValue(0, name);
+        if (q->exec())
+            return q;
+        *error = q->lastError().text();
+        q->finish();
+        return nullptr;
+    };
+    // Two attempts: when two programs create a missing counter row at once,
+    // the loser's insert fails on the key and its second attempt finds the row.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DbTransaction tx(connection);
+        if (!tx.ok()) {
+            *error = tx.error();
+            return 0;
+        }
+        // The increment comes first: it locks the counter row until commit,
+        // so a second program waits and then reads its own value.
+        QSqlQuery *q = run(sqltext::USPRef(companyCode));
+        if (!q)
+            return 0;
+        const int changed = q->numRowsAffected();
+        q->finish();
+        if (changed == 0) {
+            QSqlQuery *ins = run(sqltext::NewRefRow(companyCode));
+            if (!ins)
+                continue;
+            ins->finish();
+        }
+        QSqlQuery *read = run(sqltext::SPRef(companyCode));
+        if (!read)
+            return 0;
+        const bool found = read->next();
+        const qint64 id = found ? read->value(0).toLongLong() : 0;
+        read->finish();
+        if (!found) {
+            *error = QStringLiteral("Sayaç okunamadı");
+            return 0;
+        }
+        if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) {
+            *error = QStringLiteral("Sayaç sınır dışı: %1").arg(id);
+            return 0;
+        }
+        if (!tx.commit()) {
+            *error = tx.error();
+            return 0;
+        }
+        error->clear();
+        return static_cast<std::int32_t>(id);
+    }
+    return 0;
+}
+
+std::int32_t GetRecID(const QString &table, const QString &suffix)
+{
+    const QString tag = QStringLiteral("GetRecID");
+    const QString code = sqlrun::companyFor(suffix);
+    DbConnection *c = appdb::current();
+    QString error;
+    std::int32_t id = 0;
+    if (!c)
+        error = QStringLiteral("Veri tabanı bağlantısı yok.");
+    else
+        id = DrawRecordId(*c, table, code, &error);
+    if (id == 0)
+        ReportSqlFailure(tag, error, table);
+    return id;
+}
+
+namespace {
+
+QSqlQuery runList(const QString &text, const QVariantMap &bound = {})
+{
+    QSqlQuery q(sqlrun::connection().db());
+    QString error;
+    const bool ok = bound.isEmpty() ? sqlrun::exec(q, text, &error) : sqlrun::execBound(q, text, bound, &error);
+    if (!ok)
+        throw DbError(error, text);
+    return q;
+}
+
+QString listTable(const QString &table)
+{
+    const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (!isSqlIdentifier(table) || !isValidCompanyCode(code))
+        throw DbError(QStringLiteral("Geçersiz tablo adı"), table + u'_' + code);
+    return code;
+}
+
+} // namespace
+
+QStringList ListItemsFromTable(const QString &table, const QString &column, const QString &secondColumn)
+{
+    const QString code = listTable(table);
+    QSqlQuery q = runList(sqltext::FillItemsFromTable(table, column, secondColumn, code));
+    QStringList items;
+    while (q.next()) {
+        QString item = q.value(0).toString();
+        if (!secondColumn.isEmpty())
+            item += u'[' + q.value(1).toString() + u']';
+        items << item;
+    }
+    return items;
+}
+
+QStringList GCListItems(bool giris, int kind)
+{
+    const QString text = sqltext::FillGCList(kind);
+    if (text.isEmpty())
+        return {};
+    QSqlQuery q = runList(text, {{QStringLiteral("GTx"), giris ? 1 : 0}});
+    QStringList items;
+    while (q.next())
+        items << q.value(0).toString();
+    return items;
+}

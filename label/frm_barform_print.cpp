@@ -1,0 +1,391 @@
+// The main window's printing page, print menu and number-service commands.
+#include "label/frm_barform.h"
+
+#include "common/input_prompt.h"
+#include "label/label_report.h"
+#include "label/label_table.h"
+#include "label/layout_file.h"
+#include "label/layout_panel.h"
+#include "label/number_service.h"
+#include "platform/filedialogs.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/printing.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+const QString kSettingsFile = QStringLiteral("ayarlar.ini");
+const QString kGeneral = QStringLiteral("genel");
+const QString kLayoutFilter = QStringLiteral("Yapılandırma Dosyaları (*.ini)");
+// The identifier the label program and the number service share.
+const QString kProgramIdKey = QStringLiteral("web_kimlik");
+} // namespace
+
+void Tbarform::buildPrinting()
+{
+    layoutControls = new LayoutPanel(layoutPanel, this);
+    layoutControls->setGeometry(layoutPanel->rect());
+    numberService = new NumberServiceClient(this);
+
+    for (QAction *a : printActions) {
+        const int tag = a->data().toInt();
+        connect(a, &QAction::triggered, this, [this, tag] { printReport(tag); });
+        a->setEnabled(true);
+    }
+    const std::pair<QPushButton *, void (Tbarform::*)()> buttons[] = {
+        {RzBitBtn17, &Tbarform::RzBitBtn17Click}, {RzBitBtn3, &Tbarform::RzBitBtn3Click},
+        {RzBitBtn12, &Tbarform::RzBitBtn12Click}, {RzBitBtn18, &Tbarform::RzBitBtn18Click},
+        {RzBitBtn15, &Tbarform::RzBitBtn15Click}};
+    for (const auto &[button, command] : buttons) {
+        connect(button, &QPushButton::clicked, this, command);
+        button->setEnabled(true);
+    }
+    connect(rapor_turu, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            reportTypeChosen(id);
+    });
+    const std::pair<QAction *, void (Tbarform::*)()> fetches[] = {{webYeniNumara, &Tbarform::webYeniNumaraClick},
+                                                                  {webSeriNumara, &Tbarform::webSeriNumaraClick},
+                                                                  {webBellektenOku, &Tbarform::webBellektenOkuClick}};
+    for (const auto &[action, command] : fetches) {
+        connect(action, &QAction::triggered, this, command);
+        action->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------- layouts
+
+void Tbarform::reportTypeChosen(int type)
+{
+    LabelLayout l = layoutControls->values();
+    layout_file::applyPreset(type, l);
+    layoutControls->setValues(l);
+}
+
+bool Tbarform::writeLayout(const QString &path, bool replaceFile)
+{
+    const LabelLayout l = layoutControls->values();
+    if (replaceFile ? layout_file::writeNew(path, l) : layout_file::write(path, l))
+        return true;
+    msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(path),
+                msg::Ok, msg::Ok, this);
+    return false;
+}
+
+void Tbarform::RzBitBtn17Click()
+{
+    const LabelLayout l = layoutControls->values();
+    if (l.RzSpinEdit2 > l.ColumnWidthx)
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nDudode genişliği, Etiken genişliğinden büyük.\r\n* Kayıt işlemine devam edilecek."),
+                 msg::Icon::Information, msg::Ok, msg::Ok, this);
+    if (!writeLayout(findFileNoCase(pbdzn, yapilandirma_fl), false))
+        return;
+    const QString settings = findFileNoCase(pbdzn, kSettingsFile);
+    IniFile ini(settings);
+    if (!ini.writeBool(kGeneral, QStringLiteral("c_auto_file"), c_auto_file->isChecked()) ||
+        !ini.writeInteger(kGeneral, QStringLiteral("rapor_turu"), rapor_turu->checkedId()))
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(settings),
+                    msg::Ok, msg::Ok, this);
+}
+
+void Tbarform::RzBitBtn3Click()
+{
+    QString path = filedlg::saveFile(this, QStringLiteral("Farklı Kaydet"), pbdzn, kLayoutFilter, false);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".ini");
+    const QString name = QFileInfo(path).fileName();
+    if (layout_file::isSettingsFile(name) || layout_file::isStockProgramFile(name)) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nGeçersiz dosya !"), msg::Icon::Warning, msg::Ok, msg::Ok,
+                 this);
+        return;
+    }
+    if (QFileInfo::exists(path) &&
+        msg::dialog(msg::Kind::Confirmation,
+                    QStringLiteral("\r\n") + name + QStringLiteral(" dosyası zaten var.\r\n\r\nDeğiştirilsin mi?"),
+                    msg::Yes | msg::No, msg::No, this) != msg::Yes)
+        return;
+    if (!writeLayout(path, true))
+        return;
+    if (msg::box(QStringLiteral("Ayarlar"),
+                 QStringLiteral("\r\nAyar dosyanız kayıt edildi.\r\n\r\nBu dosyayı varsayılan yapmak istermisiniz?"),
+                 msg::Icon::Question, msg::Yes | msg::No, msg::Yes, this) != msg::Yes)
+        return;
+    yapilandirma_fl = name;
+    IniFile ini(findFileNoCase(pbdzn, kSettingsFile));
+    ini.writeBool(kGeneral, QStringLiteral("c_auto_file"), c_auto_file->isChecked());
+    ini.writeInteger(kGeneral, QStringLiteral("rapor_turu"), rapor_turu->checkedId());
+    ini.writeString(kGeneral, QStringLiteral("aktif_dosya"), name);
+    setLayoutPanel(name);
+}
+
+void Tbarform::RzBitBtn12Click()
+{
+    const QString path = filedlg::openFile(this, QStringLiteral("Ayar Yükle"), pbdzn, kLayoutFilter);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    if (layout_file::isSettingsFile(name)) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nGeçersiz dosya !"), msg::Icon::Warning, msg::Ok, msg::Ok,
+                 this);
+        return;
+    }
+    yapilandirma_fl = name;
+    setLayoutPanel(name);
+    // The chosen file itself, wherever it lies; later saves go to the
+    // program folder under its name.
+    layoutControls->setValues(layout_file::read(path));
+    IniFile(findFileNoCase(pbdzn, kSettingsFile)).writeString(kGeneral, QStringLiteral("aktif_dosya"), name);
+}
+
+void Tbarform::RzBitBtn18Click()
+{
+    if (QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
+        loadLayoutFile();
+}
+
+void Tbarform::RzBitBtn15Click()
+{
+    if (rapor_turu->checkedId() != 1)
+        rapor_turu->button(1)->setChecked(true); // applies that type's preset
+    LabelLayout l = layoutControls->values();
+    layout_file::applyDefaults(l);
+    layoutControls->setValues(l);
+    RzBitBtn17Click();
+}
+
+// ---------------------------------------------------------------- printing
+
+PrintSettings Tbarform::printSettings() const
+{
+    PrintSettings s;
+    s.layout = layoutControls->values();
+    s.reportType = rapor_turu->checkedId();
+    s.symbology = typex->currentIndex();
+    s.barColor = layoutControls->barColor();
+    s.textColor = layoutControls->textColor();
+    s.paperName = layoutControls->paperName();
+    s.moduleMm = layout_file::moduleWidthMm(layoutControls->moduleWidthText());
+    return s;
+}
+
+bool Tbarform::fillPrintList(int tag)
+{
+    const int count = m_table->recordCount();
+    const int from = tag <= 2 ? 0 : std::max(0, m_table->currentRow());
+    const int to = tag == 3 || tag == 4 ? from + 1 : count;
+    tbarcodeList.clear();
+    tbarcodeList.reserve(static_cast<size_t>(to - from));
+    for (int row = from; row < to; ++row)
+        tbarcodeList.push_back(m_table->record(row));
+    return !tbarcodeList.empty();
+}
+
+bool Tbarform::numbersSuitSymbology()
+{
+    const int symbology = typex->currentIndex();
+    if (symbology < 2)
+        return true;
+    // Every record of the group, whichever are to be printed: the first
+    // that fails becomes current, so the message's "active row" is the one
+    // to correct.
+    const int count = m_table->recordCount();
+    for (int row = 0; row < count; ++row) {
+        if (!suitsSymbology(symbology, m_table->record(row).NM)) {
+            m_table->moveTo(row);
+            msg::dialog(msg::Kind::Error,
+                        QStringLiteral("Aktif satırdaki Vovada Numarası Seçmiş olduğunuz baskı türüne uygun "
+                                       "değil.\r\nGerekli değişiklikleri yapınız.\r\r") +
+                            typex->currentText(),
+                        msg::Ok, msg::Ok, this);
+            return false;
+        }
+        if (row % 512 == 511)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+void Tbarform::printReport(int tag)
+{
+    if (m_busy)
+        return;
+    if (RzPageControl1->currentWidget() == TabSheet1)
+        wwDBGrid1->setFocus();
+    if (!QFileInfo(findFileNoCase(pbdzn, QStringLiteral("rapx.rtm"))).isFile()) {
+        msg::dialog(msg::Kind::Error,
+                    QStringLiteral("\r\nRapor dosyası bulunamadı.\r\n\r\nLütfen programı kapatın ve Programın "
+                                   "Kurulumunu çalıştırın."),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    if (refusePendingChange())
+        return;
+    m_table->checkBrowseMode(); // an untouched new record is not a label
+    if (m_table->recordCount() == 0 || !fillPrintList(tag))
+        return;
+    const PrintSettings settings = printSettings();
+    if (!report_type::isRoll(settings.reportType) && !numbersSuitSymbology())
+        return;
+
+    const LabelReport report = makeLabelReport(settings);
+    printing::Request request;
+    request.output = tag % 2 == 1 ? printing::Output::Preview : printing::Output::Printer;
+    request.title = QStringLiteral("Vovada - ") + OPENFILEX;
+    request.layout = report.page;
+    // The preview window shows its pages as they come: it must not be
+    // painted while they are being drawn, so only printing reports progress.
+    const bool preview = request.output == printing::Output::Preview;
+    bool painted = true;
+    runLong(preview ? 0 : static_cast<qint64>(tbarcodeList.size()), false, [&](const LabelGroup::Progress &progress) {
+        printing::run(
+            request,
+            [&](QPrinter &printer) {
+                painted = paintLabelReport(printer, report, tbarcodeList,
+                                           preview ? LabelGroup::Progress() : progress);
+                return painted;
+            },
+            this);
+        return true;
+    });
+    if (!painted)
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
+    m_table->first();
+}
+
+// ---------------------------------------------------------------- number service
+
+bool Tbarform::fetch(const QString &countText, number_service::Reply &reply)
+{
+    const QString id = IniFile(findFileNoCase(pbdzn, kSettingsFile)).readString(kGeneral, kProgramIdKey);
+    const QByteArray address =
+        number_service::requestAddress(web_pg, countText, number_service::requestToken(countText, id, today()));
+    NumberServiceClient::Result result;
+    if (!runLong(0, false, [&](const LabelGroup::Progress &) {
+            result = numberService->get(address);
+            return true;
+        }))
+        return false;
+    if (!result.ok) {
+        msg::showMessage(QStringLiteral("Hata Oluştu : ") + web_pg + QStringLiteral("\r\n") + result.error, this);
+        return false;
+    }
+    reply = number_service::parseReply(result.body);
+    if (reply.isError) {
+        msg::showMessage(QStringLiteral("Hata Oluştu: ") + reply.trimmed, this);
+        return false;
+    }
+    if (reply.trimmed.isEmpty()) {
+        msg::showMessage(QStringLiteral("Geçersiz değer döndü: ") + reply.trimmed, this);
+        return false;
+    }
+    return true;
+}
+
+void Tbarform::afterFetch(int printTag, int previewTag)
+{
+    if (webYazdir->isChecked())
+        printReport(printTag);
+    else if (webOnizle->isChecked())
+        printReport(previewTag);
+}
+
+void Tbarform::webYeniNumaraClick()
+{
+    if (m_busy || refusePendingChange())
+        return;
+    number_service::Reply reply;
+    if (!fetch(QStringLiteral("1"), reply))
+        return;
+    if (reply.lines.size() > 1) {
+        msg::showMessage(QStringLiteral("Geçersiz değer döndü: ") + reply.trimmed, this);
+        return;
+    }
+    const QString number = reply.lines.first().trimmed();
+    if (!number_service::isNumber(number)) {
+        msg::showMessage(QStringLiteral("Beklenmeyen değer döndü: ") + reply.trimmed, this);
+        return;
+    }
+    if (!m_table->append() || (m_table->setField(LabelTable::NM, number), !m_table->post())) {
+        showTableError();
+        return;
+    }
+    m_table->last();
+    afterFetch(4, 3);
+}
+
+void Tbarform::webSeriNumaraClick()
+{
+    if (m_busy || refusePendingChange())
+        return;
+    QString typed;
+    if (!InputPromptDialog(QStringLiteral("Seri Vovada Üretimi"), QStringLiteral("Kaç adet numara üretmek istiyorsunu?"),
+                           typed))
+        return;
+    const int n = number_service::seriesCount(typed);
+    if (n <= 0) {
+        msg::showMessage(QStringLiteral("Geçerli bir değer giriniz !"), this);
+        return;
+    }
+    if (n > number_service::kMaxSeries) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nBir defada 500 numara döndürebilirsiniz !"),
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
+    }
+    number_service::Reply reply;
+    if (!fetch(typed, reply))
+        return;
+    m_table->cancel();
+    m_table->last();
+    const int before = m_table->recordCount();
+    std::vector<LabelRecord> numbers;
+    for (const QString &line : reply.lines)
+        if (number_service::isNumber(line))
+            numbers.push_back({line.trimmed(), QString()});
+    if (!numbers.empty() &&
+        !m_table->appendMany(static_cast<qint64>(numbers.size()),
+                             [&numbers](qint64 i) { return numbers[static_cast<size_t>(i)]; })) {
+        showTableError();
+        return;
+    }
+    if (m_table->recordCount() == before) {
+        msg::showMessage(QStringLiteral("Yeni kayıt aktarılmamış !"), this);
+        return;
+    }
+    m_table->moveTo(before);
+    afterFetch(6, 5);
+}
+
+void Tbarform::webBellektenOkuClick()
+{
+    if (m_busy || refusePendingChange())
+        return;
+    Memo1->clear();
+    Memo1->paste();
+    const QString number = Memo1->toPlainText().trimmed();
+    if (!number_service::isNumber(number))
+        return;
+    if (!m_table->append() || (m_table->setField(LabelTable::NM, number), !m_table->post())) {
+        showTableError();
+        return;
+    }
+    m_table->last();
+    afterFetch(4, 3);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+// What both programs do around their application object.
+namespace appstart {
+
+// False (after a clear line on the error stream) when there is no display
+// to show windows on; call before the application object exists.
+bool displayAvailable(const QString &programName);
+
+// After the application object exists: the C library's numeric locale back
+// to "C" (libraries that write file formats must never write "12,5"), Qt's
+// own dialogs in Turkish, and real message boxes.
+void prepare();
+
+} // namespace appstart

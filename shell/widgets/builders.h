@@ -1,0 +1,51 @@
+#pragma once
+// The preamble every stock window repeats, said once: named controls with
+// their geometry, fixed dialogs, the record-window keys, grids over datasets
+// with their column layouts in "GridAyarlari.ini".
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+
+class QDialog;
+class QTableView;
+class SqlDataSet;
+
+namespace ui {
+
+// A control with its object name (the name rules and tests use).
+template <class W, class... Args>
+W *make(QWidget *parent, const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The same, placed where the window's design puts it.
+template <class W, class... Args>
+W *place(QWidget *parent, const char *name, const QRect &geometry, Args &&...args)
+{
+    W *w = make<W>(parent, name, std::forward<Args>(args)...);
+    w->setGeometry(geometry);
+    return w;
+}
+
+// A dialog of fixed client size with its caption, centred on the screen.
+void setupFixedDialog(QDialog *dialog, const char *name, const QString &caption, const QSize &clientSize);
+
+// The keys of the record windows: Enter moves the focus to the next control
+// (not out of a multi-line edit or a grid), F12 closes the window.
+void installRecordKeys(QWidget *window);
+
+// A read-only grid over a dataset's model: whole rows selected, hidden
+// fields hidden whenever the dataset opens.
+QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet);
+
+// Column widths and order of a grid, kept in "GridAyarlari.ini" of the
+// program folder, one section per window.
+void saveGridLayout(const QTableView *grid, const QString &section);
+void loadGridLayout(QTableView *grid, const QString &section);
+
+} // namespace ui

@@ -1,0 +1,8 @@
+#include "stock/import/import_commands.h"
+
+#include "shell/frm_anasayfa.h"
+
+void createImportWindows(Tfrmana &main)
+{
+    (void)main;
+}

@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+#include <clocale>
+#include <gtest/gtest.h>
+
+// Tests of the layers without windows run on a plain application object.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

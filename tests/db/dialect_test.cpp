@@ -1,0 +1,76 @@
+// What differs between the databases, behind one dialect.
+#include "support/db_fixture.h"
+
+#include "db/db_schema.h"
+#include "db/sql_routines.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class Dialect : public DbTest
+{
+};
+
+TEST_P(Dialect, SchemaUpgradePiecesFindWidenAndAddColumns)
+{
+    QSqlDatabase d = db().db();
+    EXPECT_TRUE(dialect().tableExists(d, "AnaStokgirisi_001"));
+    EXPECT_FALSE(dialect().tableExists(d, "anastokgirisi_999"));
+    EXPECT_EQ(dialect().textColumnLength(d, "anastokgirisi_001", "sinifi"), 120);
+    EXPECT_EQ(dialect().textColumnLength(d, "anastokgirisi_001", "FIYAT1"), 0);
+    EXPECT_EQ(dialect().textColumnLength(d, "anastokgirisi_001", "YOK"), -1);
+
+    exec("CREATE TABLE eski_001 (SINIFI VARCHAR(30))");
+    const QString widen = dialect().widenTextColumn("eski_001", "SINIFI", 120);
+    if (!widen.isEmpty())
+        exec(widen);
+    exec("INSERT INTO eski_001 (SINIFI) VALUES ('" + QString(100, 'x') + "')");
+    exec(dialect().addColumn("eski_001", "MREC", ColumnType::Bool));
+    exec(dialect().addColumn("eski_001", "KBLG_KOD", ColumnType::Text, 10));
+    EXPECT_EQ(dialect().textColumnLength(d, "eski_001", "KBLG_KOD"), 10);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM eski_001 WHERE MREC IS NULL").toInt(), 1);
+}
+
+TEST_P(Dialect, MoneyIsFloatingPointAndBooleansAreZeroOrOne)
+{
+    insertCard(1, "A", "Elma", 5);
+    EXPECT_EQ(scalar("SELECT FIYAT1 / 2 FROM anastokgirisi_001").toDouble(), 2.5);
+    insertMovement(1, "A", QDate(2026, 12, 13), 1, 0, 0, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE MREC = 0 AND NORMAL_DEGIL = " + QString("0")).toInt(),
+              1);
+    // Date ranges compare dates: the end day is included.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE TARIHI >= '2026-12-01' AND TARIHI <= '2026-12-13'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(scalar("SELECT TARIHI FROM stokhareketi_001").toDate(), QDate(2026, 12, 13));
+}
+
+TEST_P(Dialect, ColumnsAreFoundWhateverCaseTheDatabaseGivesNames)
+{
+    insertCard(1, "A", "Elma");
+    QSqlQuery q(db().db());
+    ASSERT_TRUE(q.exec("SELECT STOK_KODU, CINSI AS Ad FROM anastokgirisi_001"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(sqlrun::field(q, "stok_kodu").toString(), "A");
+    EXPECT_EQ(sqlrun::field(q, "STOK_KODU").toString(), "A");
+    EXPECT_EQ(sqlrun::field(q, "AD").toString(), "Elma");
+    EXPECT_FALSE(sqlrun::field(q, "YOK").isValid());
+}
+
+TEST_P(Dialect, AFailedInnerStepLeavesTheOuterTransactionUsable)
+{
+    DbTransaction outer(db());
+    ASSERT_TRUE(outer.ok());
+    insertCard(1, "A", "Elma");
+    exec("UPDATE RefTbl_001 SET LRID = 2147483647 WHERE FNM = 'notlar'");
+    EXPECT_EQ(GetRecID("notlar"), 0); // fails inside its savepoint
+    insertCard(2, "B", "Armut");
+    ASSERT_TRUE(outer.commit()) << outer.error().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 2);
+    EXPECT_EQ(errors.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, Dialect, DB_BACKENDS);
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "db/db_admin.h"
+#include "db/login_checks.h"
+#include "support/db_fixture.h"
+
+#include "common/md5/md5.h"
+
+namespace {
+
+using LoginChecks = DbTest;
+
+TEST_P(LoginChecks, UserNamePasswordAndLock)
+{
+    ASSERT_TRUE(dbadmin::AddUser(db(), "AYŞE", "gizli").ok);
+    const std::int32_t id = UserCheckSystem("AYŞE", MD5Hex(QStringLiteral("gizli")));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(UserCheckSystem("AYŞE", MD5Hex(QStringLiteral("yanlış"))), 0);
+    EXPECT_EQ(UserCheckSystem("AYSE", MD5Hex(QStringLiteral("gizli"))), 0);
+    exec("UPDATE Users SET UserLock = 1");
+    EXPECT_EQ(UserCheckSystem("AYŞE", MD5Hex(QStringLiteral("gizli"))), 0);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// Without access rows a user may enter every company; with rows only those.
+TEST_P(LoginChecks, CompanyAccessFollowsTheAccessRows)
+{
+    ASSERT_TRUE(dbadmin::AddUser(db(), "ALİ", "1").ok);
+    const std::int32_t id = UserCheckSystem("ALİ", MD5Hex(QStringLiteral("1")));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(CheckCompanyAccess(id, "001"), CompanyAccess::Allowed);
+    EXPECT_EQ(CheckCompanyAccess(id, "002"), CompanyAccess::Allowed);
+    bool ok = false;
+    EXPECT_EQ(CompaniesUserMayEnter(id, &ok), QStringList({"001", "002"}));
+    EXPECT_TRUE(ok);
+
+    ASSERT_TRUE(dbadmin::AllowCompany(db(), "ALİ", "002").ok);
+    EXPECT_EQ(CheckCompanyAccess(id, "001"), CompanyAccess::Refused);
+    EXPECT_EQ(CheckCompanyAccess(id, "002"), CompanyAccess::Allowed);
+    EXPECT_EQ(CompaniesUserMayEnter(id, &ok), QStringList({"002"}));
+    EXPECT_TRUE(ok);
+
+    exec("DROP TABLE users2kblg");
+    EXPECT_EQ(CheckCompanyAccess(id, "002"), CompanyAccess::CheckFailed);
+    EXPECT_TRUE(CompaniesUserMayEnter(id, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, LoginChecks, DB_BACKENDS);
+
+} // namespace
