@@ -246,9 +246,8 @@ void cutToColumns(TStokHareketAllOf &m)
 Totals computeTotals(Fixed quantity, Fixed price, Fixed discountPercent, Fixed vatPercent)
 {
     Totals t;
-    const Fixed gross = fixedMul(quantity, price);
-    t.discount = fixedPercent(gross, discountPercent);
-    t.net = gross - t.discount;
+    t.discount = fixedMulPercent(quantity, price, discountPercent);
+    t.net = fixedMul(quantity, price) - t.discount;
     t.vat = fixedPercent(t.net, vatPercent);
     t.gross = t.net + t.vat;
     return t;
