@@ -52,10 +52,10 @@ bool quickExitSearch(SearchKind kind, const QString &text, const QuickExitLevels
     card->code = v.STOK_KODU;
     card->name = v.CINSI;
     card->unit = v.BIRIMI;
-    card->price = toFixed(v.FIYAT1);
+    card->price = v.FIYAT1;
     // The quick exit looks only at whether the rates are used at all.
-    card->vat = levels.kdvdrm >= 1 && levels.kdvdrm <= 3 ? toFixed(v.KDV) : 0;
-    card->discount = levels.iskdrm == 1 || levels.iskdrm == 2 ? toFixed(v.ISKONTO) : 0;
+    card->vat = levels.kdvdrm >= 1 && levels.kdvdrm <= 3 ? v.KDV : 0;
+    card->discount = levels.iskdrm == 1 || levels.iskdrm == 2 ? v.ISKONTO : 0;
     return true;
 }
 

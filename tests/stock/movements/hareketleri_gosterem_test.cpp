@@ -1,5 +1,5 @@
 // The movements of one card: the list, its type filter and the delete.
-#include "movement_fixture.h"
+#include "movement_window_fixture.h"
 
 #include "stock/movements/frm_hareketleri_gosterem.h"
 #include "stock/movements/movement_writer.h"

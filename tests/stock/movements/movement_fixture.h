@@ -1,18 +1,31 @@
 #pragma once
-// The movement windows' fixture: a fresh database on both backends with the
-// data modules bound to company 001, two cards in 001 and one in 002, and
-// every right of the movement windows.
+// Movements for the browser's tests, on both databases, with the data
+// modules bound to company 001 as after a login.
 #include "support/db_fixture.h"
 
 #include "db/data_tablolar.h"
 #include "db/datalar.h"
-#include "db/global_class.h"
+#include "db/sql_routines.h"
 #include "db/table_binding.h"
-#include "db/user_rights.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
 
-class MovementWindowTest : public DbTest
+struct TestMovement {
+    qint32 id;
+    QString code, name;
+    QDate date;
+    QString counterparty;
+    double giren = 0, cikan = 0, fiyat = 0, tutar = 0;
+    bool normalDegil = false;
+    bool mrec = false;
+    QString kblg = {};
+    QString aciklama = {};
+};
+
+class MovementDb : public DbTest
 {
 protected:
     void SetUp() override
@@ -24,14 +37,7 @@ protected:
         tablolar = std::make_unique<TDATA_TABLOLAR>();
         BindDataModuleToCompany(datalar.get());
         BindDataModuleToCompany(tablolar.get());
-        const TFormRights all{true, true, true, true};
-        FormRightsTable[RightsForm::yeni_stok_hareketi] = all;
-        FormRightsTable[RightsForm::hizli_stok_cik] = all;
-        insertCard(1, "KALEM", "Kurşun kalem", 2, 10, 12);
-        insertCard(2, "SİLGİ", "Silgi", 1, 0, 0);
-        insertCard(1, "KALEM", "Kurşun kalem", 2, 0, 0, "002");
     }
-
     void TearDown() override
     {
         tablolar.reset();
@@ -39,26 +45,35 @@ protected:
         DbTest::TearDown();
     }
 
-    int rows(const QString &company)
+    // Written in one transaction with bound values; a null name stays NULL.
+    void insertMovements(const std::vector<TestMovement> &rows, const QString &company = QStringLiteral("001"))
     {
-        return scalar("SELECT COUNT(*) FROM stokhareketi_" + company).toInt();
-    }
-
-    static TStokHareketAllOf movement(std::int32_t id, double in, double out, const QString &counterparty = {})
-    {
-        TStokHareketAllOf m;
-        m.GIZLI_NO = id;
-        m.STOK_KODU = "KALEM";
-        m.CINSI = "Kurşun kalem";
-        m.TARIHI = QDate(2026, 4, id % 28 + 1);
-        m.ISLEMYAPILAN = counterparty;
-        m.GIREN = toFixed(in);
-        m.CIKAN = toFixed(out);
-        m.FIYAT = toFixed(2);
-        m.TUTAR = toFixed(2 * (in + out));
-        m.ISLEMCINSI = "NORMAL";
-        m.KAYNAK = "STOK";
-        return m;
+        DbTransaction t(db());
+        ASSERT_TRUE(t.ok()) << t.error().toStdString();
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO stokhareketi_%1 (GIZLI_NO, STOK_KODU, CINSI, TARIHI, "
+                                             "ISLEMYAPILAN, GIREN, CIKAN, FIYAT, TUTAR, NORMAL_DEGIL, MREC, KBLG_KOD, "
+                                             "ACIKLAMA1, EVRAKNO, OZELNO, ISLEMCINSI, BIRIMI) VALUES (?, ?, ?, ?, ?, "
+                                             "?, ?, ?, ?, ?, ?, ?, ?, '', '', 'NORMAL', 'ADET')")
+                                  .arg(company)))
+            << q.lastError().text().toStdString();
+        for (const TestMovement &m : rows) {
+            q.addBindValue(m.id);
+            q.addBindValue(m.code);
+            q.addBindValue(m.name.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(m.name));
+            q.addBindValue(m.date.isValid() ? QVariant(m.date) : QVariant(QMetaType(QMetaType::QDate)));
+            q.addBindValue(m.counterparty);
+            q.addBindValue(m.giren);
+            q.addBindValue(m.cikan);
+            q.addBindValue(m.fiyat);
+            q.addBindValue(m.tutar);
+            q.addBindValue(m.normalDegil ? 1 : 0);
+            q.addBindValue(m.mrec ? 1 : 0);
+            q.addBindValue(m.kblg);
+            q.addBindValue(m.aciklama);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        ASSERT_TRUE(t.commit()) << t.error().toStdString();
     }
 
     std::unique_ptr<TDATALAR> datalar;

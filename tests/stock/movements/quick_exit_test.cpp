@@ -1,5 +1,5 @@
 // The quick exit's search and save without its window, on both databases.
-#include "movement_fixture.h"
+#include "movement_window_fixture.h"
 
 #include "db/stock_lookups.h"
 #include "stock/movements/quick_exit.h"
