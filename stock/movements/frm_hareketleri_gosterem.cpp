@@ -2,14 +2,19 @@
 
 #include "db/data_tablolar.h"
 #include "db/db_connection.h"
+#include "db/sql_routines.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
+#include "platform/numberformat.h"
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/widgets/band_report.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/movements/movement_writer.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -153,8 +158,6 @@ Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
     Rapor2 = RaporMenu->addAction(QStringLiteral("Rapor - 2"));
     Rapor2->setObjectName(QStringLiteral("Rapor2"));
     btnRaporla->setMenu(RaporMenu);
-    // The printouts wait for the shared report renderer.
-    btnRaporla->setEnabled(false);
 
     btnIlk = ui::place<QPushButton>(this, "btnIlk", QRect(120, y, 40, 30), QStringLiteral("<"));
     btnSon = ui::place<QPushButton>(this, "btnSon", QRect(165, y, 40, 30), QStringLiteral(">"));
@@ -191,6 +194,8 @@ Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
             DBGrid1->selectRow(shownCount() - 1);
     });
     connect(TurMenu, &QMenu::triggered, this, [this](QAction *a) { chooseType(a); });
+    connect(Rapor1, &QAction::triggered, this, [this] { printList(1); });
+    connect(Rapor2, &QAction::triggered, this, [this] { printList(2); });
     connect(btnHareketSil, &QPushButton::clicked, this, [this] { deleteMovement(); });
 
     ui::installRecordKeys(this);
@@ -313,6 +318,71 @@ void Thareketleri_gosterem::deleteMovement()
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nKayıt silinemedi !"), msg::Icon::Error, msg::Ok, msg::Ok,
                  this);
     }
+}
+
+void Thareketleri_gosterem::printList(int which)
+{
+    SqlDataSet *query = movementsQuery();
+    if (!query || shownCount() == 0) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nKAYIT YOK."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    struct Column {
+        const char *title, *field;
+        double width;
+        bool number;
+    };
+    static const std::vector<Column> first{{"İŞ.TARİHİ", "TARIHI", 11, false}, {"GİREN", "GIREN", 10, true},
+                                           {"ÇIKAN", "CIKAN", 10, true},      {"FİYAT", "FIYAT", 11, true},
+                                           {"TUTAR", "TUTAR", 12, true},      {"SATICI/MÜŞTERİ", "ISLEMYAPILAN", 22, false},
+                                           {"AÇIKLAMA", "ACIKLAMA1", 24, false}};
+    static const std::vector<Column> second{{"İŞ.TARİHİ", "TARIHI", 12, false}, {"GİREN", "GIREN", 12, true},
+                                            {"ÇIKAN", "CIKAN", 12, true},      {"AÇIKLAMA", "ACIKLAMA1", 40, false},
+                                            {"ÖZEL KOD", "OZELNO", 12, false}};
+    const std::vector<Column> &columns = which == 1 ? first : second;
+    const QString mask = QStringLiteral("#,###0.###");
+
+    BandReport report;
+    report.title = QStringLiteral("STOK KODU : ") + lblStokNo->text() + QStringLiteral("     STOK CİNSİ : ") +
+                   lblStokAdi->text();
+    report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
+    report.recordCount = shownCount();
+    for (const Column &c : columns)
+        report.columns.push_back({QString::fromUtf8(c.title), c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
+    int row = 0;
+    std::vector<Fixed> sums(columns.size(), 0);
+    report.rewind = [&] {
+        row = 0;
+        std::fill(sums.begin(), sums.end(), 0);
+    };
+    report.next = [&](QStringList &cells) {
+        if (row >= shownCount())
+            return false;
+        const int source = m_filter->mapToSource(m_filter->index(row++, 0)).row();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QVariant v = query->value(source, QString::fromLatin1(columns[i].field));
+            if (columns[i].number) {
+                const Fixed f = sqlrun::fixedOf(v);
+                sums[i] += f;
+                cells << formatMask(mask, f);
+            } else if (QLatin1String(columns[i].field) == QLatin1String("TARIHI")) {
+                cells << v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            } else {
+                cells << v.toString();
+            }
+        }
+        return true;
+    };
+    report.summary = [&] {
+        QStringList cells;
+        for (size_t i = 0; i < columns.size(); ++i)
+            cells << (columns[i].number ? formatMask(mask, sums[i]) : QString());
+        return std::vector<QStringList>{cells};
+    };
+    DBGrid1->hide();
+    previewBandReport(report, this);
+    DBGrid1->show();
+    DBGrid1->selectRow(0);
 }
 
 void Thareketleri_gosterem::done(int result)

@@ -35,6 +35,8 @@ public:
     int shownCount() const;
 
     void deleteMovement();
+    // "Rapor - 1" or "Rapor - 2" over the listed rows.
+    void printList(int which);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,6 +3,8 @@
 
 #include "stock/movements/frm_hareketleri_gosterem.h"
 #include "stock/movements/movement_writer.h"
+#include "platform/printing.h"
+#include "support/pdf_tools.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -154,6 +156,39 @@ TEST_P(HareketleriGosterem, DeleteNeedsTheDeleteRight)
     w->deleteMovement();
     EXPECT_EQ(rows("001"), 1);
     EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_P(HareketleriGosterem, ReportsPrintTheFilteredRowsWithTheirSums)
+{
+    auto w = open();
+    w->findChild<QAction *>("Rapor1")->trigger();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nKAYIT YOK.");
+
+    TStokHareketAllOf a = movement(1, 2.5, 0, "Ayşe");
+    a.FIYAT = toFixed(1.25);
+    a.TUTAR = toFixed(3.125);
+    insertMovement(a);
+    insertMovement(movement(2, 4, 0, "Ali"));
+    insertMovement(movement(3, 0, 7));
+    w = open();
+    w->findChild<QAction *>("Girisler")->trigger();
+    printing::PdfRecorder pdfs(folder());
+    w->findChild<QAction *>("Rapor1")->trigger();
+    ASSERT_EQ(pdfs.count(), 1);
+    const QString text = pdf::pageTexts(pdfs.lastFile()).join("\n");
+    EXPECT_TRUE(text.contains("STOK KODU : KALEM")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Kayıt Sayısı : 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Ayşe"));
+    EXPECT_TRUE(text.contains("6,5")) << "entries summed: 2,5 + 4";
+    EXPECT_TRUE(text.contains("11,125")) << "amounts summed: 3,125 + 8";
+    EXPECT_TRUE(w->findChild<QTableView *>("DBGrid1")->isVisible());
+
+    w->findChild<QAction *>("Rapor2")->trigger();
+    ASSERT_EQ(pdfs.count(), 2);
+    const QString second = pdf::pageTexts(pdfs.lastFile()).join("\n");
+    EXPECT_TRUE(second.contains("ÖZEL KOD"));
+    EXPECT_FALSE(second.contains("11,125")) << "the second report sums quantities only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, HareketleriGosterem, DB_BACKENDS);
