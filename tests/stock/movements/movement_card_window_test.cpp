@@ -6,7 +6,9 @@
 #include "platform/modal.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
+#include "stock/movements/movement_list_model.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -366,6 +370,50 @@ TEST_P(MovementCardWindow, ClosingOverChangesAsks)
     messages.answer(msg::Yes);
     QTest::keyClick(w.get(), Qt::Key_F12);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
+{
+    insertMovement(movement(1, 0, 4, "Müşteri A"));
+    insertMovement(movement(2, 6, 0, "Satıcı B"));
+    Tstok_hareketleri browser;
+    browser.show();
+    MovementListModel *rowsOf = browser.list();
+    ASSERT_EQ(rowsOf->rowCount(), 2);
+    const std::int32_t first = *rowsOf->movementId(0), second = *rowsOf->movementId(1);
+
+    child<QToolButton>(&browser, "KaydiGoster")->click();
+    ASSERT_TRUE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    Tyeni_stok_hareketi *card = yeni_stok_hareketi;
+    EXPECT_EQ(card->RECSTATUS, EDIT__);
+    EXPECT_EQ(card->HCRD.GIZLI_NO, first);
+    EXPECT_EQ(list(card, "Q4")->currentText(), first == 1 ? "Müşteri A" : "Satıcı B");
+    EXPECT_TRUE(child<QToolButton>(&browser, "KaydiGoster")->isEnabled());
+
+    // The same row again is refused; the next row is followed by the open card.
+    child<QToolButton>(&browser, "KaydiGoster")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."});
+    child<QToolButton>(&browser, "Sonraki")->click();
+    EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+
+    // A card with unsaved changes stays where it is.
+    messages.clear();
+    line(card, "Q5")->setText("Değişti");
+    child<QToolButton>(&browser, "Ilk")->click();
+    EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    QTest::keyClick(child<QTableView>(&browser, "DBGrid1"), Qt::Key_Return);
+    EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nStok Hareket kaydına geçişi yapılamadı."));
+    EXPECT_TRUE(child<QTableView>(&browser, "DBGrid1")->isEnabled());
+
+    // An empty list has nothing to open.
+    exec("DELETE FROM stokhareketi_001");
+    child<QToolButton>(&browser, "YeniSorgu")->click();
+    messages.clear();
+    child<QToolButton>(&browser, "KaydiGoster")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nKAYIT YOK..."});
+    messages.answer(msg::Yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, MovementCardWindow, DB_BACKENDS);

@@ -11,6 +11,7 @@
 #include "db/user_rights.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 
 #include <memory>
 
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         // The long-lived dialogs the windows open hold nothing into the next test.
+        delete yeni_stok_hareketi.data();
         delete hareketten_stok_tanimlama.data();
         delete stok_sorgulama_listesi.data();
         tablolar.reset();
