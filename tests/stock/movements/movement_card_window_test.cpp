@@ -6,10 +6,13 @@
 #include "platform/modal.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "shell/frm_anasayfa.h"
 #include "stock/movements/frm_stok_hareketleri.h"
+#include "stock/movements/movements_commands.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "stock/movements/movement_list_model.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -414,6 +417,32 @@ TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
     child<QToolButton>(&browser, "KaydiGoster")->click();
     EXPECT_EQ(messages.texts(), QStringList{"\r\nKAYIT YOK..."});
     messages.answer(msg::Yes);
+}
+
+TEST_P(MovementCardWindow, TheMainWindowOpensTheCardOnceAndTheQuickExit)
+{
+    Tfrmana main;
+    createMovementsWindows(main);
+    for (QAction *item : {main.YENSTOKHAREKET1, main.YeniStokHareketik1, main.Hzlk1})
+        ASSERT_TRUE(main.hasCommand(item)) << item->objectName().toStdString();
+
+    main.YeniStokHareketik1->trigger();
+    ASSERT_TRUE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    Tyeni_stok_hareketi *card = yeni_stok_hareketi;
+    EXPECT_EQ(card->Tag, 2);
+    EXPECT_EQ(card->windowTitle(), "[Çıkış] Yeni Stok Hareketi");
+    // A second request leaves the open card as it is.
+    main.YENSTOKHAREKET1->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nSTOK HAREKET FORMU AÇIK."});
+    EXPECT_EQ(card->Tag, 2);
+    card->close();
+    main.YENSTOKHAREKET1->trigger();
+    EXPECT_EQ(yeni_stok_hareketi.data(), card) << "created once";
+    EXPECT_EQ(card->Tag, 1);
+    EXPECT_EQ(card->windowTitle(), "[Giriş] Yeni Stok Hareketi");
+
+    main.Hzlk1->trigger();
+    ASSERT_TRUE(hizli_stok_cik && hizli_stok_cik->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, MovementCardWindow, DB_BACKENDS);
