@@ -6,7 +6,9 @@
 #include "platform/modal.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "stock/common/frm_samu_lis.h"
 #include "shell/frm_anasayfa.h"
+#include "shell/frm_genel_ayarlar.h"
 #include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/movements_commands.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
@@ -244,7 +246,6 @@ TEST_P(MovementCardWindow, ATransferWritesTheMirroredRowAndDeletesItFirst)
     EXPECT_TRUE(messages.last().text.startsWith("\r\nAynı şirket içerisinde veri aktarımı yapılamaz !"))
         << messages.last().text.toStdString();
     EXPECT_EQ(w->RECSTATUS, NEW__);
-    messages.answer(msg::Yes);
 }
 
 TEST_P(MovementCardWindow, AnUnknownCodeOffersTheCompactCard)
@@ -306,7 +307,31 @@ TEST_P(MovementCardWindow, AnUnknownCodeOffersTheCompactCard)
     EXPECT_FALSE(child<QFrame>(w.get(), "pnlArama")->isVisible());
     EXPECT_TRUE(child<QFrame>(w.get(), "pnlAlanlar")->isEnabled());
     EXPECT_EQ(line(w.get(), "Q1")->text(), "DEFTER"); // a cancelled card changes nothing
-    messages.answer(msg::Yes);
+}
+
+TEST_P(MovementCardWindow, APickedCompanyIsCutInItsNameNeverInItsCode)
+{
+    auto w = openNew(2);
+    bool lockedList = true;
+    modal::ScopedHandler user([&](QDialog *d) {
+        auto *picker = static_cast<TSAMU_LIS *>(d);
+        lockedList = picker->tb1;
+        picker->drm = true;
+        picker->svalue = QString(45, u'Ş') + "#002";
+        return 1;
+    });
+    QTest::keyClick(line(w.get(), "Q5"), Qt::Key_F11);
+    EXPECT_FALSE(lockedList); // an empty list takes free text
+    const QString shown = list(w.get(), "Q4")->currentText();
+    EXPECT_EQ(shown, QString(36, u'Ş') + "#002");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("kısaltıldı")) << messages.last().text.toStdString();
+
+    lookUp(w.get(), "KALEM");
+    typeNumber(w.get(), "Q8", "1");
+    click(w.get(), "btnKaydet");
+    ASSERT_EQ(rows("002"), 1) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(scalar("SELECT ISLEMYAPILAN FROM stokhareketi_001").toString(), shown);
 }
 
 TEST_P(MovementCardWindow, AStoredMovementFollowsItsDirectionAndItsSource)
@@ -416,7 +441,6 @@ TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
     messages.clear();
     child<QToolButton>(&browser, "KaydiGoster")->click();
     EXPECT_EQ(messages.texts(), QStringList{"\r\nKAYIT YOK..."});
-    messages.answer(msg::Yes);
 }
 
 TEST_P(MovementCardWindow, TheMainWindowOpensTheCardOnceAndTheQuickExit)
@@ -443,6 +467,51 @@ TEST_P(MovementCardWindow, TheMainWindowOpensTheCardOnceAndTheQuickExit)
 
     main.Hzlk1->trigger();
     ASSERT_TRUE(hizli_stok_cik && hizli_stok_cik->isVisible());
+}
+
+TEST_P(MovementCardWindow, PriceAndRatesFollowTheDirection)
+{
+    genel_ayarlar = new Tgenel_ayarlar;
+    const std::unique_ptr<Tgenel_ayarlar> settings(genel_ayarlar.data());
+    settings->FIY5->setCurrentIndex(1); // entries: price 2
+    settings->FIY6->setCurrentIndex(2); // exits: price 3
+    settings->KDAY->setCurrentIndex(1); // the card's VAT in exits
+    settings->ISAY->setCurrentIndex(2); // the card's discount in entries
+    TStokValueAllOf c;
+    c.OTOSN = 3;
+    c.STOK_KODU = "DEFTER";
+    c.CINSI = "Defter";
+    c.FIYAT1 = toFixed(1);
+    c.FIYAT2 = toFixed(2);
+    c.FIYAT3 = toFixed(3);
+    c.FIYAT4 = toFixed(4);
+    c.KDV = toFixed(18);
+    c.ISKONTO = toFixed(10);
+    insertCard(c);
+    insertMovement(movement(1, 0, 4));
+
+    const struct {
+        int direction;
+        double price, vat, discount;
+    } cases[] = {{1, 2, 0, 10}, {2, 3, 18, 0}, {0, 1, 0, 0}};
+    for (const auto &k : cases) {
+        auto w = openNew(k.direction);
+        lookUp(w.get(), "DEFTER");
+        EXPECT_EQ(number(w.get(), "Q9")->value(), toFixed(k.price)) << k.direction;
+        EXPECT_EQ(number(w.get(), "Q12")->value(), toFixed(k.vat)) << k.direction;
+        EXPECT_EQ(number(w.get(), "Q10")->value(), toFixed(k.discount)) << k.direction;
+        // Ctrl+4 in the price takes price 4 whatever the level.
+        QTest::keyClick(number(w.get(), "Q9"), Qt::Key_4, Qt::ControlModifier);
+        EXPECT_EQ(number(w.get(), "Q9")->value(), toFixed(4)) << k.direction;
+    }
+
+    // An entry window that loaded an exit gives its next new movement the exit price.
+    auto w = openNew(1);
+    w->open(EDIT__, 1);
+    click(w.get(), "btnYeni");
+    EXPECT_EQ(w->windowTitle(), "[Çıkış] Yeni Stok Hareketi");
+    lookUp(w.get(), "DEFTER");
+    EXPECT_EQ(number(w.get(), "Q9")->value(), toFixed(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, MovementCardWindow, DB_BACKENDS);
