@@ -3,6 +3,7 @@
 #include "movement_window_fixture.h"
 
 #include "db/stock_lookups.h"
+#include "platform/codepage.h"
 #include "platform/modal.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,11 +361,36 @@ TEST_P(MovementCardWindow, AStoredMovementFollowsItsDirectionAndItsSource)
     click(w.get(), "btnKaydet");
     EXPECT_EQ(messages.count(), 1);
 
+    // The card's details open the compact card on its code; the help shows its block.
+    QString detailCode;
+    QChar mode;
+    {
+        modal::ScopedHandler user([&](QDialog *d) {
+            auto *card = static_cast<Thareketten_stok_tanimlama *>(d);
+            mode = card->paramx;
+            detailCode = card->ISLEM_GORECEK_STOK_KODU;
+            return 0;
+        });
+        QTest::keyClick(w.get(), Qt::Key_F10);
+    }
+    EXPECT_EQ(mode, u'G');
+    EXPECT_EQ(detailCode, "KALEM");
+    QFile help(folder() + "helpmsg.txt");
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write(cp1254::encode("<y3>\r\nBaşka\r\n</y3>\r\n<y4>\r\nF6 : Kaydet\r\nF7 : Sil\r\n</y4>\r\n"));
+    help.close();
+    messages.clear();
+    click(w.get(), "btnYardim");
+    EXPECT_EQ(messages.texts(), QStringList{"F6 : Kaydet\r\nF7 : Sil\r\n"});
+
     // A movement that is gone turns the window into a new one.
     messages.clear();
     w->open(EDIT__, 99);
     EXPECT_EQ(messages.texts(), QStringList{"\r\nStok hareket kaydı bulunamadı."});
     EXPECT_EQ(w->RECSTATUS, NEW__);
+    messages.clear();
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nYeni kayıt modundasınız."});
 }
 
 TEST_P(MovementCardWindow, TheWindowChecksItsOwnRights)
