@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,36 +18,65 @@ inline int roundEven(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-// Appends narrow and wide modules at one device resolution.
+// Appends narrow and wide modules at one device resolution. Pixels are
+// written through a pointer into room made ahead; the string is cut to what
+// was written when the writer goes, so an encoder reads it only afterwards.
 class ModuleWriter
 {
 public:
     ModuleWriter(TppDataBits &out, double barWidthInches, double wideBarRatio, double ppi)
         : m_out(out),
-          m_narrow(roundEven(barWidthInches * ppi)),
-          m_wide(roundEven(barWidthInches * ppi * wideBarRatio))
+          m_used(out.size()),
+          m_narrow(std::max(0, roundEven(barWidthInches * ppi))),
+          m_wide(std::max(0, roundEven(barWidthInches * ppi * wideBarRatio)))
     {
     }
+    ~ModuleWriter() { m_out.resize(m_used); }
+    ModuleWriter(const ModuleWriter &) = delete;
+    ModuleWriter &operator=(const ModuleWriter &) = delete;
 
     int narrowPixels() const { return m_narrow; }
     int widePixels() const { return m_wide; }
+    // Room for this many more narrow modules, made at once.
+    void reserveModules(size_t modules) { room(modules * static_cast<size_t>(m_narrow) + kSlack); }
+    void reservePixels(size_t pixels) { room(pixels + kSlack); }
 
-    void narrow(char c) { m_out.append(static_cast<size_t>(m_narrow), c); }
-    void wide(char c) { m_out.append(static_cast<size_t>(m_wide), c); }
+    void narrow(char c) { pixels(c, m_narrow); }
+    void wide(char c) { pixels(c, m_wide); }
+    // Written sixteen at a time, the stores running into the slack made
+    // ahead: module widths are a few pixels, and a call or a loop per run
+    // costs more than the pixels themselves.
     void pixels(char c, int count)
     {
-        if (count > 0)
-            m_out.append(static_cast<size_t>(count), c);
+        if (count <= 0)
+            return;
+        room(static_cast<size_t>(count) + kSlack);
+        char *out = m_out.data() + m_used;
+        const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
+        std::memcpy(out, &eight, 8);
+        std::memcpy(out + 8, &eight, 8);
+        for (int k = 16; k < count; k += 8)
+            std::memcpy(out + k, &eight, 8);
+        m_used += static_cast<size_t>(count);
     }
     // Each character of the pattern is one narrow module.
     void pattern(std::string_view p)
     {
+        room(p.size() * static_cast<size_t>(m_narrow) + kSlack);
         for (char c : p)
-            narrow(c);
+            pixels(c, m_narrow);
     }
 
 private:
+    static constexpr size_t kSlack = 16;
+    void room(size_t more)
+    {
+        if (m_used + more > m_out.size())
+            m_out.resize(std::max(m_used + more, 2 * m_out.size()));
+    }
+
     TppDataBits &m_out;
+    size_t m_used;
     int m_narrow;
     int m_wide;
 };

@@ -39,7 +39,7 @@ class TppDrawBarCode
 {
 public:
     TppDrawBarCode() = default;
-    TppDrawBarCode(const BarCodeProperties &props, const QString &data, bool codeOK);
+    TppDrawBarCode(BarCodeProperties props, const QString &data, bool codeOK);
 
     const BarCodeProperties &properties() const { return m_props; }
     const QString &data() const { return m_data; }
@@ -95,6 +95,9 @@ private:
     QString m_encodeError;
     double m_screenPpi = 0;
 };
+
+// Empty, or blanks only: such data draws no symbol whatever its symbology.
+bool isBlank(const QString &data);
 
 // The logical resolution of the primary screen, 96 without one.
 double screenPpi();
