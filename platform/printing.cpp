@@ -1,8 +1,10 @@
 #include "platform/printing.h"
 
 #include "platform/modal.h"
+#include "platform/print_preview.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -54,6 +56,47 @@ bool print(const Request &request, const Paint &paint, QWidget *parent)
     return paint(printer);
 }
 } // namespace
+
+bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    for (int i = 0; i < pages.count; ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        pages.paint(p, i, std::nullopt);
+        if (goOn && !goOn(i + 1)) {
+            printer.abort();
+            return false;
+        }
+    }
+    return p.end();
+}
+
+Outcome run(const Request &request, const Pages &pages, QWidget *parent)
+{
+    const auto told = [&pages](int done) {
+        if (pages.printed)
+            pages.printed(done);
+        return true;
+    };
+    const auto outcome = [](bool ok) { return ok ? Outcome::Done : Outcome::Failed; };
+    if (handler())
+        return outcome(handler()(request, [&](QPrinter &printer) { return printPages(printer, pages, told); }));
+    if (request.output == Output::Preview) {
+        PreviewWindow window(request, pages, parent);
+        modal::exec(&window);
+        return Outcome::Done;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, request);
+    QPrintDialog dialog(&printer, parent);
+    if (modal::exec(&dialog) != QDialog::Accepted)
+        return Outcome::Cancelled;
+    printer.setPageLayout(request.layout);
+    return outcome(printPages(printer, pages, told));
+}
 
 bool run(const Request &request, const Paint &paint, QWidget *parent)
 {

@@ -55,7 +55,7 @@ struct Marks {
     explicit Marks(const QString &d)
     {
         for (QChar ch : d)
-            if (Code128::carries(ch) && !removedBeforeEncoding(ch.unicode()))
+            if (Code128::keeps(ch))
                 c.push_back(ch.unicode());
         const qsizetype n = c.size();
         pairFirst.resize(n);
@@ -99,6 +99,11 @@ bool Code128::carries(QChar ch)
     if (c == u'Ö' || c == u'Ü' || c == u'ç')
         return false;
     return (c >= 32 && c <= 127) || (c >= Fnc3 && c <= Us);
+}
+
+bool Code128::keeps(QChar c)
+{
+    return carries(c) && !removedBeforeEncoding(c.unicode());
 }
 
 std::string_view Code128::widths(int value)

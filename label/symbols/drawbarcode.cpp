@@ -85,6 +85,12 @@ QSize TppDrawBarCode::calcBarCodeSize(double ppi, int boxExtent)
     return {pass.layout.m.width, pass.layout.height};
 }
 
+bool TppDrawBarCode::barsFit(double ppi, int boxExtent)
+{
+    const Pass pass = layOut(ppi, boxExtent);
+    return pass.encoded && pass.layout.fits();
+}
+
 QSizeF TppDrawBarCode::calcDrawCommandSize(double ppiX, double ppiY, const QSizeF &boxMm)
 {
     const bool vertical = isVertical(m_props.orientation);

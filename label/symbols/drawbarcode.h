@@ -56,6 +56,9 @@ public:
     // Lays the symbol out without painting: its upright frame in pixels.
     // boxExtent is the box's size along the bars in pixels (without AutoSize).
     QSize calcBarCodeSize(double ppi, int boxExtent = 0);
+    // Whether the bars have room in a box of this extent along the bars
+    // (pixels; used without AutoSize) once the text takes its line.
+    bool barsFit(double ppi, int boxExtent);
     // The size of the symbol on a device of this resolution, in millimetres,
     // width and height exchanged for the vertical orientations. Empty when
     // nothing would be drawn.
