@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -172,20 +173,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                m_times[r.run_name.function_name] = r.GetAdjustedRealTime() * 1000 / kSymbols;
+            if (r.aggregate_name == "min")
+                m_times[r.run_name.function_name] = r.GetAdjustedCPUTime() * 1000 / kSymbols;
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nencoding alone, microseconds per symbol (median), and zint's time over ours\n");
+        std::printf("\nencoding alone, microseconds per symbol (least of five), and zint's time over ours\n");
         std::printf("%-9s %10s %10s %10s\n", "", "ours", "zint", "zint/ours");
         for (const char *name : {"EAN13", "Code128", "Code39"}) {
             const double o = m_times["ours_encode/" + std::string(name)];
             const double z = m_times["zint_encode/" + std::string(name)];
             std::printf("%-9s %10.3f %10.3f %10.2f\n", name, o, z, z / o);
         }
-        std::printf("\nencoding and drawing, microseconds per symbol (median), and zint's time over ours\n");
+        std::printf("\nencoding and drawing, microseconds per symbol (least of five), and zint's time over ours\n");
         std::printf("%-9s %10s %10s %10s %12s %12s\n", "", "ours grey", "ours RGB32", "zint", "zint/grey",
                     "zint/RGB32");
         for (const char *name : {"EAN13", "Code128", "Code39"}) {
@@ -213,7 +214,14 @@ int main(int argc, char **argv)
               benchmark::RegisterBenchmark(("zint/" + n).c_str(), zint, kind),
               benchmark::RegisterBenchmark(("ours_encode/" + n).c_str(), oursEncode, kind),
               benchmark::RegisterBenchmark(("zint_encode/" + n).c_str(), zintEncode, kind)})
-            b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+            // The least of five runs: on a shared machine other work only
+            // ever adds time.
+            b->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ComputeStatistics("min", [](const std::vector<double> &v) {
+                    return *std::min_element(v.begin(), v.end());
+                });
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -83,9 +83,7 @@ void Code39::encode(Encoding &e, const EncodeInput &in) const
     w.reservePixels(static_cast<size_t>(characters) *
                    static_cast<size_t>(6 * w.narrowPixels() + 3 * w.widePixels() + std::max(0, gap)));
     auto put = [&](QChar c) {
-        const std::string_view p = *pattern(upperAscii(c));
-        for (size_t k = 0; k < p.size(); ++k)
-            w.pixels(k % 2 == 0 ? '1' : '0', p[k] == '1' ? w.widePixels() : w.narrowPixels());
+        w.elements(*pattern(upperAscii(c)));
         w.pixels('0', gap);
     };
     if (openStar)

@@ -51,24 +51,49 @@ public:
         if (count <= 0)
             return;
         room(static_cast<size_t>(count) + kSlack);
-        char *out = m_out.data() + m_used;
-        const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
-        std::memcpy(out, &eight, 8);
-        std::memcpy(out + 8, &eight, 8);
-        for (int k = 16; k < count; k += 8)
-            std::memcpy(out + k, &eight, 8);
+        fill(m_out.data() + m_used, c, static_cast<size_t>(count));
         m_used += static_cast<size_t>(count);
     }
     // Each character of the pattern is one narrow module.
     void pattern(std::string_view p)
     {
-        room(p.size() * static_cast<size_t>(m_narrow) + kSlack);
-        for (char c : p)
-            pixels(c, m_narrow);
+        const size_t n = static_cast<size_t>(m_narrow);
+        if (n == 0)
+            return;
+        room(p.size() * n + kSlack);
+        char *out = m_out.data() + m_used;
+        for (char c : p) {
+            fill(out, c, n);
+            out += n;
+        }
+        m_used += p.size() * n;
+    }
+    // Elements alternating bar and space, starting with a bar; "1" marks a
+    // wide element, anything else a narrow one.
+    void elements(std::string_view wideMarks)
+    {
+        const size_t wide = static_cast<size_t>(std::count(wideMarks.begin(), wideMarks.end(), '1'));
+        room(wide * static_cast<size_t>(m_wide) + (wideMarks.size() - wide) * static_cast<size_t>(m_narrow) + kSlack);
+        char *out = m_out.data() + m_used;
+        for (size_t k = 0; k < wideMarks.size(); ++k) {
+            const size_t count = static_cast<size_t>(wideMarks[k] == '1' ? m_wide : m_narrow);
+            if (count > 0)
+                fill(out, k % 2 == 0 ? '1' : '0', count);
+            out += count;
+        }
+        m_used = static_cast<size_t>(out - m_out.data());
     }
 
 private:
     static constexpr size_t kSlack = 16;
+    static void fill(char *out, char c, size_t count)
+    {
+        const std::uint64_t eight = 0x0101010101010101ull * static_cast<unsigned char>(c);
+        std::memcpy(out, &eight, 8);
+        std::memcpy(out + 8, &eight, 8);
+        for (size_t k = 16; k < count; k += 8)
+            std::memcpy(out + k, &eight, 8);
+    }
     void room(size_t more)
     {
         if (m_used + more > m_out.size())
