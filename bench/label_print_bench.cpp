@@ -95,10 +95,14 @@ void BM_Pdf(benchmark::State &state)
     const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
     resetPeak();
     for (auto _ : state) {
+        // As the window prints: the report's pages through the print service.
         const LabelReport report = makeLabelReport(threeColumns());
         QPrinter printer(QPrinter::HighResolution);
         setUpPdf(printer, pdf, report);
-        if (!paintLabelReport(printer, report, list))
+        printing::Pages pages;
+        pages.count = report.pageCount(n);
+        pages.paint = [&](QPainter &p, int page, std::optional<double>) { paintLabelPage(p, report, list, page); };
+        if (!printing::printPages(printer, pages))
             state.SkipWithError("the PDF could not be written");
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -157,29 +161,29 @@ void BM_PdfFloor(benchmark::State &state)
     }
     QFont numberFont = defaultBarCodeFont();
     numberFont.setPointSize(9);
-    for (auto _ : state) {
-        QPainter p(&printer);
-        const size_t perPage = size_t(report.labelsPerPage());
-        for (size_t first = 0; first < labels.size(); first += perPage) {
-            if (first > 0)
-                printer.newPage();
-            const size_t end = std::min(labels.size(), first + perPage);
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
-            for (size_t i = first; i < end; ++i) {
-                p.translate(labels[i].at);
-                p.drawRects(labels[i].bars);
-                p.translate(-labels[i].at);
-            }
-            p.setPen(Qt::black);
-            p.setFont(numberFont);
-            for (size_t i = first; i < end; ++i)
-                p.drawText(labels[i].numberAt, labels[i].number);
-            p.setFont(text.font);
-            for (size_t i = first; i < end; ++i)
-                p.drawText(labels[i].textAt, labels[i].text);
+    printing::Pages pages;
+    const size_t perPage = size_t(report.labelsPerPage());
+    pages.count = report.pageCount(n);
+    pages.paint = [&](QPainter &p, int page, std::optional<double>) {
+        const size_t first = size_t(page) * perPage;
+        const size_t end = std::min(labels.size(), first + perPage);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (size_t i = first; i < end; ++i) {
+            p.translate(labels[i].at);
+            p.drawRects(labels[i].bars);
+            p.translate(-labels[i].at);
         }
-    }
+        p.setPen(Qt::black);
+        p.setFont(numberFont);
+        for (size_t i = first; i < end; ++i)
+            p.drawText(labels[i].numberAt, labels[i].number);
+        p.setFont(text.font);
+        for (size_t i = first; i < end; ++i)
+            p.drawText(labels[i].textAt, labels[i].text);
+    };
+    for (auto _ : state)
+        printing::printPages(printer, pages);
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
 }

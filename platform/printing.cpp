@@ -10,6 +10,10 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace printing {
 
 namespace {
@@ -57,8 +61,38 @@ bool print(const Request &request, const Paint &paint, QWidget *parent)
 }
 } // namespace
 
+namespace {
+// The PDF and print engines free the memory of each page and take it again
+// for the next. With glibc's defaults that memory goes back to the system
+// after every page and is faulted in anew: on 100,000 labels that cost
+// three times the drawing. While pages are printed, freed memory stays with
+// the program; afterwards it is given back.
+class KeepFreedMemory
+{
+public:
+    KeepFreedMemory()
+    {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    }
+    ~KeepFreedMemory()
+    {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+#endif
+    }
+    KeepFreedMemory(const KeepFreedMemory &) = delete;
+    KeepFreedMemory &operator=(const KeepFreedMemory &) = delete;
+};
+} // namespace
+
 bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn)
 {
+    const KeepFreedMemory keep;
     QPainter p;
     if (!p.begin(&printer))
         return false;
