@@ -80,12 +80,12 @@ void Code39::encode(Encoding &e, const EncodeInput &in) const
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
     const int gap = roundEven(2 * in.barWidthInches * in.ppi);
     const qsizetype characters = d.size() + openStar + closeStar;
-    w.reservePixels(static_cast<size_t>(characters) *
-                   static_cast<size_t>(6 * w.narrowPixels() + 3 * w.widePixels() + std::max(0, gap)));
-    auto put = [&](QChar c) {
-        w.elements(*pattern(upperAscii(c)));
-        w.pixels('0', gap);
-    };
+    // Every character has three wide elements of nine; the last one may
+    // ask for room as if all nine were wide.
+    const int perCharacter = 6 * w.narrowPixels() + 3 * w.widePixels() + std::max(0, gap);
+    w.reservePixels(static_cast<size_t>(characters) * static_cast<size_t>(perCharacter) +
+                    9 * static_cast<size_t>(std::max(w.narrowPixels(), w.widePixels())));
+    auto put = [&](QChar c) { w.elements(*pattern(upperAscii(c)), gap); };
     if (openStar)
         put(u'*');
     for (QChar c : d)

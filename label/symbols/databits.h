@@ -68,18 +68,24 @@ public:
         }
         m_used += p.size() * n;
     }
-    // Elements alternating bar and space, starting with a bar; "1" marks a
-    // wide element, anything else a narrow one.
-    void elements(std::string_view wideMarks)
+    // Elements alternating bar and space, starting with a bar ("1" marks a
+    // wide element, anything else a narrow one), then `space` pixels of
+    // space. Room is checked once, for the widest the elements can be.
+    void elements(std::string_view wideMarks, int space = 0)
     {
-        const size_t wide = static_cast<size_t>(std::count(wideMarks.begin(), wideMarks.end(), '1'));
-        room(wide * static_cast<size_t>(m_wide) + (wideMarks.size() - wide) * static_cast<size_t>(m_narrow) + kSlack);
+        const size_t widest = static_cast<size_t>(std::max(m_narrow, m_wide));
+        const size_t after = static_cast<size_t>(std::max(0, space));
+        room(wideMarks.size() * widest + after + kSlack);
         char *out = m_out.data() + m_used;
         for (size_t k = 0; k < wideMarks.size(); ++k) {
+            // A count of 0 writes only into the slack, which the next run covers.
             const size_t count = static_cast<size_t>(wideMarks[k] == '1' ? m_wide : m_narrow);
-            if (count > 0)
-                fill(out, k % 2 == 0 ? '1' : '0', count);
+            fill(out, k % 2 == 0 ? '1' : '0', count);
             out += count;
+        }
+        if (after > 0) {
+            fill(out, '0', after);
+            out += after;
         }
         m_used = static_cast<size_t>(out - m_out.data());
     }
