@@ -539,6 +539,8 @@ bool Tbarform::FormShow()
 
     if (QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
         loadLayoutFile();
+    else
+        useDefaultLayout();
 
     QString group = kDefaultGroup;
     if (c_auto_file->isChecked()) {
