@@ -366,22 +366,22 @@ void Tbarform::buildRecordsPage()
     RzMenuButton3 = menuButton(QStringLiteral("RzMenuButton3"), QStringLiteral("Norvel Programlardan Örnekler"),
                                products, 404, 364, 230);
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Tbarform::RzBitBtn1Click);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &Tbarform::RzBitBtn2Click);
-    connect(RzBitBtn4, &QPushButton::clicked, this, &Tbarform::RzBitBtn4Click);
-    connect(RzBitBtn16, &QPushButton::clicked, this, &Tbarform::RzBitBtn16Click);
-    connect(RzBitBtn6, &QPushButton::clicked, this, &Tbarform::RzBitBtn6Click);
-    connect(RzBitBtn7, &QPushButton::clicked, this, &Tbarform::RzBitBtn7Click);
-    connect(RzBitBtn8, &QPushButton::clicked, this, &Tbarform::RzBitBtn8Click);
-    connect(Sil1, &QAction::triggered, this, &Tbarform::Sil1Click);
-    connect(TumunuSil1, &QAction::triggered, this, &Tbarform::TumunuSil1Click);
-    connect(RzBitBtn13, &QPushButton::clicked, this, &Tbarform::RzBitBtn13Click);
-    connect(RzBitBtn19, &QPushButton::clicked, this, &Tbarform::RzBitBtn19Click);
-    connect(RzBitBtn20, &QPushButton::clicked, this, &Tbarform::RzBitBtn20Click);
-    connect(RzBitBtn21, &QPushButton::clicked, this, &Tbarform::RzBitBtn21Click);
-    connect(RzBitBtn9, &QPushButton::clicked, this, &Tbarform::RzBitBtn9Click);
-    connect(RzBitBtn10, &QPushButton::clicked, this, &Tbarform::RzBitBtn10Click);
-    connect(RzBitBtn11, &QPushButton::clicked, this, &Tbarform::RzBitBtn11Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Tbarform::newRecord);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &Tbarform::saveRecord);
+    connect(RzBitBtn4, &QPushButton::clicked, this, &Tbarform::cancelEdit);
+    connect(RzBitBtn16, &QPushButton::clicked, this, &Tbarform::firstRecord);
+    connect(RzBitBtn6, &QPushButton::clicked, this, &Tbarform::previousRecord);
+    connect(RzBitBtn7, &QPushButton::clicked, this, &Tbarform::nextRecord);
+    connect(RzBitBtn8, &QPushButton::clicked, this, &Tbarform::lastRecord);
+    connect(Sil1, &QAction::triggered, this, &Tbarform::deleteRecord);
+    connect(TumunuSil1, &QAction::triggered, this, &Tbarform::deleteAllRecords);
+    connect(RzBitBtn13, &QPushButton::clicked, this, &Tbarform::copyRecord);
+    connect(RzBitBtn19, &QPushButton::clicked, this, &Tbarform::findRecord);
+    connect(RzBitBtn20, &QPushButton::clicked, this, &Tbarform::numberSerially);
+    connect(RzBitBtn21, &QPushButton::clicked, this, &Tbarform::importSpreadsheet);
+    connect(RzBitBtn9, &QPushButton::clicked, this, &Tbarform::newGroup);
+    connect(RzBitBtn10, &QPushButton::clicked, this, &Tbarform::chooseGroup);
+    connect(RzBitBtn11, &QPushButton::clicked, this, &Tbarform::deleteGroup);
 }
 
 void Tbarform::buildSettingsPage()
@@ -727,7 +727,7 @@ bool Tbarform::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- records
 
-void Tbarform::RzBitBtn1Click()
+void Tbarform::newRecord()
 {
     commitGridEdit();
     if (!m_table->append())
@@ -735,7 +735,7 @@ void Tbarform::RzBitBtn1Click()
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn2Click()
+void Tbarform::saveRecord()
 {
     commitGridEdit();
     if (!m_table->edit() || !m_table->post())
@@ -743,41 +743,41 @@ void Tbarform::RzBitBtn2Click()
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn4Click()
+void Tbarform::cancelEdit()
 {
     m_table->cancel();
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn16Click()
+void Tbarform::firstRecord()
 {
     if (!m_table->first())
         showTableError();
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn6Click()
+void Tbarform::previousRecord()
 {
     if (!m_table->prior())
         showTableError();
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn7Click()
+void Tbarform::nextRecord()
 {
     if (!m_table->next())
         showTableError();
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn8Click()
+void Tbarform::lastRecord()
 {
     if (!m_table->last())
         showTableError();
     focusGrid(true);
 }
 
-void Tbarform::Sil1Click()
+void Tbarform::deleteRecord()
 {
     if (refusePendingChange())
         return;
@@ -791,7 +791,7 @@ void Tbarform::Sil1Click()
     focusGrid(true);
 }
 
-void Tbarform::TumunuSil1Click()
+void Tbarform::deleteAllRecords()
 {
     if (refusePendingChange())
         return;
@@ -804,7 +804,7 @@ void Tbarform::TumunuSil1Click()
     focusGrid(true);
 }
 
-void Tbarform::RzBitBtn13Click()
+void Tbarform::copyRecord()
 {
     wwDBGrid1->setFocus();
     if (refusePendingChange())
@@ -822,7 +822,7 @@ void Tbarform::RzBitBtn13Click()
     focusGrid(false);
 }
 
-void Tbarform::RzBitBtn19Click()
+void Tbarform::findRecord()
 {
     wwDBGrid1->setFocus();
     if (modal::exec(find_rec) != QDialog::Accepted)
@@ -837,7 +837,7 @@ void Tbarform::RzBitBtn19Click()
 
 // ---------------------------------------------------------------- groups
 
-void Tbarform::RzBitBtn9Click()
+void Tbarform::newGroup()
 {
     if (refusePendingChange())
         return;
@@ -886,7 +886,7 @@ bool Tbarform::pickGroup(QString &name)
     return true;
 }
 
-void Tbarform::RzBitBtn10Click()
+void Tbarform::chooseGroup()
 {
     if (refusePendingChange())
         return;
@@ -895,7 +895,7 @@ void Tbarform::RzBitBtn10Click()
         openGroup(name);
 }
 
-void Tbarform::RzBitBtn11Click()
+void Tbarform::deleteGroup()
 {
     QString name;
     if (!pickGroup(name))
@@ -955,7 +955,7 @@ void Tbarform::StokExImport()
     m_table->first();
 }
 
-void Tbarform::RzBitBtn21Click()
+void Tbarform::importSpreadsheet()
 {
     commitGridEdit();
     const QString path = filedlg::openFile(this, QStringLiteral("Aç"), pbdzn,
@@ -1021,7 +1021,7 @@ void Tbarform::RzBitBtn21Click()
     msg::dialog(msg::Kind::Warning, QStringLiteral("İŞLEM TAMAMLANDI."), msg::Ok, msg::Ok, this);
 }
 
-void Tbarform::RzBitBtn20Click()
+void Tbarform::numberSerially()
 {
     commitGridEdit();
     if (modal::exec(numfrom) != QDialog::Accepted)

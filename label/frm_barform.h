@@ -93,35 +93,35 @@ public:
     std::vector<LabelRecord> tbarcodeList; // the print list of the last run
 
     // Layout commands of the printing page.
-    void RzBitBtn17Click(); // save
-    void RzBitBtn3Click();  // save as
-    void RzBitBtn12Click(); // load
-    void RzBitBtn18Click(); // reload
-    void RzBitBtn15Click(); // defaults
+    void saveLayout(); // save
+    void saveLayoutAs();  // save as
+    void loadLayout(); // load
+    void reloadLayout(); // reload
+    void resetLayoutToDefaults(); // defaults
 
     // Number-service commands.
-    void webYeniNumaraClick();   // F5: one number
-    void webSeriNumaraClick();   // F6: a series
-    void webBellektenOkuClick(); // F7: a number from the clipboard
+    void fetchOneNumber();   // F5: one number
+    void fetchNumberSeries();   // F6: a series
+    void readNumberFromClipboard(); // F7: a number from the clipboard
     NumberServiceClient *numberService = nullptr;
 
     // Commands.
-    void RzBitBtn1Click();  // new record
-    void RzBitBtn2Click();  // save
-    void RzBitBtn4Click();  // cancel
-    void RzBitBtn16Click(); // first
-    void RzBitBtn6Click();  // previous
-    void RzBitBtn7Click();  // next
-    void RzBitBtn8Click();  // last
-    void Sil1Click();       // delete the current record
-    void TumunuSil1Click(); // delete all
-    void RzBitBtn13Click(); // copy N times
-    void RzBitBtn19Click(); // find
-    void RzBitBtn9Click();  // new group
-    void RzBitBtn10Click(); // open group
-    void RzBitBtn11Click(); // delete group
-    void RzBitBtn21Click(); // spreadsheet import
-    void RzBitBtn20Click(); // serial numbering
+    void newRecord();  // new record
+    void saveRecord();  // save
+    void cancelEdit();  // cancel
+    void firstRecord(); // first
+    void previousRecord();  // previous
+    void nextRecord();  // next
+    void lastRecord();  // last
+    void deleteRecord();       // delete the current record
+    void deleteAllRecords(); // delete all
+    void copyRecord(); // copy N times
+    void findRecord(); // find
+    void newGroup();  // new group
+    void chooseGroup(); // open group
+    void deleteGroup(); // delete group
+    void importSpreadsheet(); // spreadsheet import
+    void numberSerially(); // serial numbering
     void StokExImport();    // hand-over import from the stock program
 
     // Controls of the records page. Every control is null until it is made:

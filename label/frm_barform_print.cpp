@@ -49,9 +49,9 @@ void Tbarform::buildPrinting()
         a->setEnabled(true);
     }
     const std::pair<QPushButton *, void (Tbarform::*)()> buttons[] = {
-        {RzBitBtn17, &Tbarform::RzBitBtn17Click}, {RzBitBtn3, &Tbarform::RzBitBtn3Click},
-        {RzBitBtn12, &Tbarform::RzBitBtn12Click}, {RzBitBtn18, &Tbarform::RzBitBtn18Click},
-        {RzBitBtn15, &Tbarform::RzBitBtn15Click}};
+        {RzBitBtn17, &Tbarform::saveLayout}, {RzBitBtn3, &Tbarform::saveLayoutAs},
+        {RzBitBtn12, &Tbarform::loadLayout}, {RzBitBtn18, &Tbarform::reloadLayout},
+        {RzBitBtn15, &Tbarform::resetLayoutToDefaults}};
     for (const auto &[button, command] : buttons) {
         connect(button, &QPushButton::clicked, this, command);
         button->setEnabled(true);
@@ -60,9 +60,9 @@ void Tbarform::buildPrinting()
         if (checked)
             reportTypeChosen(id);
     });
-    const std::pair<QAction *, void (Tbarform::*)()> fetches[] = {{webYeniNumara, &Tbarform::webYeniNumaraClick},
-                                                                  {webSeriNumara, &Tbarform::webSeriNumaraClick},
-                                                                  {webBellektenOku, &Tbarform::webBellektenOkuClick}};
+    const std::pair<QAction *, void (Tbarform::*)()> fetches[] = {{webYeniNumara, &Tbarform::fetchOneNumber},
+                                                                  {webSeriNumara, &Tbarform::fetchNumberSeries},
+                                                                  {webBellektenOku, &Tbarform::readNumberFromClipboard}};
     for (const auto &[action, command] : fetches) {
         connect(action, &QAction::triggered, this, command);
         action->setEnabled(true);
@@ -98,7 +98,7 @@ bool Tbarform::writeLayout(const QString &path, bool replaceFile)
     return false;
 }
 
-void Tbarform::RzBitBtn17Click()
+void Tbarform::saveLayout()
 {
     const LabelLayout l = layoutControls->values();
     if (l.RzSpinEdit2 > l.ColumnWidthx)
@@ -115,7 +115,7 @@ void Tbarform::RzBitBtn17Click()
                     msg::Ok, msg::Ok, this);
 }
 
-void Tbarform::RzBitBtn3Click()
+void Tbarform::saveLayoutAs()
 {
     QString path = filedlg::saveFile(this, QStringLiteral("Farklı Kaydet"), pbdzn, kLayoutFilter, false);
     if (path.isEmpty())
@@ -147,7 +147,7 @@ void Tbarform::RzBitBtn3Click()
     setLayoutPanel(name);
 }
 
-void Tbarform::RzBitBtn12Click()
+void Tbarform::loadLayout()
 {
     const QString path = filedlg::openFile(this, QStringLiteral("Ayar Yükle"), pbdzn, kLayoutFilter);
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -166,20 +166,20 @@ void Tbarform::RzBitBtn12Click()
     IniFile(findFileNoCase(pbdzn, kSettingsFile)).writeString(kGeneral, QStringLiteral("aktif_dosya"), name);
 }
 
-void Tbarform::RzBitBtn18Click()
+void Tbarform::reloadLayout()
 {
     if (QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
         loadLayoutFile();
 }
 
-void Tbarform::RzBitBtn15Click()
+void Tbarform::resetLayoutToDefaults()
 {
     if (rapor_turu->checkedId() != 1)
         rapor_turu->button(1)->setChecked(true); // applies that type's preset
     LabelLayout l = layoutControls->values();
     layout_file::applyDefaults(l);
     layoutControls->setValues(l);
-    RzBitBtn17Click();
+    saveLayout();
 }
 
 // ---------------------------------------------------------------- printing
@@ -367,7 +367,7 @@ void Tbarform::afterFetch(int printTag, int previewTag)
         printReport(previewTag);
 }
 
-void Tbarform::webYeniNumaraClick()
+void Tbarform::fetchOneNumber()
 {
     if (m_busy || refusePendingChange())
         return;
@@ -391,7 +391,7 @@ void Tbarform::webYeniNumaraClick()
     afterFetch(4, 3);
 }
 
-void Tbarform::webSeriNumaraClick()
+void Tbarform::fetchNumberSeries()
 {
     if (m_busy || refusePendingChange())
         return;
@@ -433,7 +433,7 @@ void Tbarform::webSeriNumaraClick()
     afterFetch(6, 5);
 }
 
-void Tbarform::webBellektenOkuClick()
+void Tbarform::readNumberFromClipboard()
 {
     if (m_busy || refusePendingChange())
         return;

@@ -64,12 +64,12 @@ Tnumfrom::Tnumfrom(QWidget *parent) : QDialog(parent)
     RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
     RzBitBtn2->setGeometry(257, 180, 75, 25);
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &Tnumfrom::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &Tnumfrom::acceptRange);
     connect(RzBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(RzBitBtn3, &QPushButton::clicked, this, &Tnumfrom::RzBitBtn3Click);
+    connect(RzBitBtn3, &QPushButton::clicked, this, &Tnumfrom::showFormatHelp);
 }
 
-void Tnumfrom::RzBitBtn1Click()
+void Tnumfrom::acceptRange()
 {
     if (!serialRangeValid(e1->value(), e2->value())) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBAŞLANGIÇ VE BİTİŞ NUMARALARI UYGUN DEĞİL."), msg::Ok,
@@ -79,7 +79,7 @@ void Tnumfrom::RzBitBtn1Click()
     accept();
 }
 
-void Tnumfrom::RzBitBtn3Click()
+void Tnumfrom::showFormatHelp()
 {
     msg::dialog(msg::Kind::Information,
                 QStringLiteral("Kullanımı:\r\n0000 formatının sonucu\r\n\r\n1 rakamını 0001\r\n10 rakamını "

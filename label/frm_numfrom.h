@@ -25,6 +25,6 @@ public:
     QPushButton *RzBitBtn2;
 
 private:
-    void RzBitBtn1Click();
-    void RzBitBtn3Click();
+    void acceptRange();
+    void showFormatHelp();
 };

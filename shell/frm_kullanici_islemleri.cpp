@@ -137,7 +137,7 @@ Tkullanici_islemleri::Tkullanici_islemleri(QWidget *parent) : QDialog(parent)
     connect(btnVarsayilanDizin, &QToolButton::clicked, this, [this] {
         chooseFolder(Edit13, QStringLiteral("ZVK Varsayılan Yedekleme konumunu belirleyin"));
     });
-    connect(btnSon, &QPushButton::clicked, this, &Tkullanici_islemleri::btnSonClick);
+    connect(btnSon, &QPushButton::clicked, this, &Tkullanici_islemleri::saveBackupSettings);
     connect(btnIptal, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCikis, &QPushButton::clicked, this, &QDialog::accept);
     EnableWindowDrag(this, {DigerAyarlar, SONN});
@@ -166,7 +166,7 @@ void Tkullanici_islemleri::chooseFolder(QLineEdit *edit, const QString &prompt)
         edit->setText(WithTrailingSlash(folder));
 }
 
-void Tkullanici_islemleri::btnSonClick()
+void Tkullanici_islemleri::saveBackupSettings()
 {
     IniFile ini = Ayarlar();
     ini.writeBool(kSection, QStringLiteral("YE"), YE->isChecked());

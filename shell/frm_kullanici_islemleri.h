@@ -40,7 +40,7 @@ public:
 
 private:
     void chooseFolder(QLineEdit *edit, const QString &prompt);
-    void btnSonClick();
+    void saveBackupSettings();
 };
 
 // A chosen folder is stored with exactly one trailing "/".
