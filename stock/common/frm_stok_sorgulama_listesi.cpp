@@ -233,6 +233,10 @@ void Tstok_sorgulama_listesi::reopen()
     }
     if (ds->rowCount() > 0)
         DBGrid1->setCurrentIndex(ds->model()->index(0, 0));
+    // Code, name, unit, group, then the four prices.
+    const int widths[] = {110, 250, 60, 100};
+    for (int c = 0; c < 4; ++c)
+        DBGrid1->setColumnWidth(ds->model()->columnCount() > c ? c : 0, widths[c]);
 }
 
 QString Tstok_sorgulama_listesi::conditionLine() const
