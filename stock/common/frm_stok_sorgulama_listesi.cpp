@@ -104,6 +104,8 @@ Tstok_sorgulama_listesi::Tstok_sorgulama_listesi(QWidget *parent) : QDialog(pare
             ds->setFieldTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
         for (const char *f : kHidden)
             ds->setFieldVisible(QString::fromLatin1(f), false);
+        // Every card of the company: the rows come as the grid scrolls.
+        ds->setFetchAll(false);
         DBGrid1 = ui::datasetGrid(this, "DBGrid1", ds);
     } else {
         DBGrid1 = ui::make<QTableView>(this, "DBGrid1");
