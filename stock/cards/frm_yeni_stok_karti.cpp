@@ -389,24 +389,28 @@ void Tyeni_stok_karti::GooSRecord__(std::int32_t RecID___)
 void Tyeni_stok_karti::loadCard(std::int32_t id, TRECTYPE mode)
 {
     setEditable(mode != LOOK__ && rights().Updx);
+    bool found = false;
     {
         WaitWindow wait(QStringLiteral("STOK KARTI YÜKLENİYOR... LÜTFEN BEKLEYİN..."), m_busy);
         TStokValueAllOf card;
-        if (!GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, id, card)) {
-            clearWindow();
-            RECSTATUS = NEW__;
-            setEditable(true);
-            updateLinkedCommands();
-            msg::box(kTitle, QStringLiteral("\r\nStok kaydı bulunamadı..."), msg::Icon::Warning, msg::Ok, msg::Ok,
-                     this);
-            return;
+        found = GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, id, card);
+        if (found) {
+            SCRD = card;
+            restoreFromSnapshot();
+            refillLists();
+            fillSummary();
+            RECSTATUS = mode;
+            setWindowTitle(QStringLiteral("Stok Kartı [ ") + SCRD.STOK_KODU + QStringLiteral(" ]"));
         }
-        SCRD = card;
-        restoreFromSnapshot();
-        refillLists();
-        fillSummary();
-        RECSTATUS = mode;
-        setWindowTitle(QStringLiteral("Stok Kartı [ ") + SCRD.STOK_KODU + QStringLiteral(" ]"));
+    }
+    if (!found) {
+        // A card another user deleted: the window starts a new card instead.
+        clearWindow();
+        RECSTATUS = NEW__;
+        setEditable(true);
+        updateLinkedCommands();
+        msg::box(kTitle, QStringLiteral("\r\nStok kaydı bulunamadı..."), msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
     }
     updateLinkedCommands();
     if (pnlFields->isEnabled())
