@@ -255,6 +255,11 @@ QString SqlDialect::firstRows(const QString &select, int n) const
     return select + QStringLiteral(" LIMIT ") + QString::number(n);
 }
 
+QString SqlDialect::rowsFrom(const QString &select, qint64 offset, int n) const
+{
+    return firstRows(select, n) + QStringLiteral(" OFFSET ") + QString::number(offset);
+}
+
 QString SqlDialect::addColumn(const QString &table, const QString &column, ColumnType type, int size) const
 {
     return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, columnType(type, size));
