@@ -10,6 +10,8 @@
 // percentile per call (counters "median_us", "p99_us"). The floors run the
 // same statements prepared once: through the SQLite C API for the lookups,
 // through Qt on the same connection for the card windows (on both databases).
+#include "stock_db.h"
+
 #include "db/data_tablolar.h"
 #include "db/db_admin.h"
 #include "db/db_connection.h"
@@ -49,181 +51,10 @@
 
 namespace {
 
-constexpr int kCards = 100'000;
-constexpr int kBarcodesPerCard = 2;
-constexpr int kMovements = 2'000'000;
-constexpr int kHotMovements = 100'000; // of card 1
-constexpr int kCounterparties = 5'000;
-const QString kCompany = QStringLiteral("001");
-// Bumped whenever the generated data changes, so an older file is rebuilt.
-const QString kDataVersion = QStringLiteral("bench_data_v2");
+using namespace benchdb;
 
 bool g_postgres = false;
 
-QString cardCode(int i)
-{
-    return QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-// Names as a shop writes them: a product, a quality and a number, with
-// Turkish letters in every position of the alphabet.
-QString cardName(int i)
-{
-    static const char *const products[] = {
-        "Kalem", "Defter", "Şişe", "Çay", "Kahve", "Silgi", "Makas", "Zımba", "Ilık su", "İğne", "Ölçü kabı", "Ütü",
-        "Gazoz", "Bardak", "Çatal", "Kaşık", "Tabak", "Kalemtıraş", "Dosya", "Klasör", "Şeker", "Un", "Pirinç",
-        "Mercimek", "Nohut", "Sabun", "Şampuan", "Havlu", "Peçete", "Pil", "Ampul", "Kablo"};
-    static const char *const qualities[] = {"kırmızı", "mavi", "büyük", "küçük", "ince", "kalın",  "ithal",
-                                            "yerli",   "özel", "ekonomik", "lüks", "ağır", "hafif", "İnce uçlu"};
-    const int np = int(std::size(products)), nq = int(std::size(qualities));
-    return QString::fromUtf8(products[i % np]) + u' ' + QString::fromUtf8(qualities[(i / np) % nq]) + u' ' +
-           QString::number(i);
-}
-
-QString counterparty(int i)
-{
-    static const char *const names[] = {"Şahin", "Çelik", "Öztürk", "Yıldız", "Aydın", "Ilgaz", "İnce", "Güneş"};
-    static const char *const kinds[] = {"Ticaret", "Market", "Ltd. Şti.", "Gıda", "Kırtasiye"};
-    return QString::fromUtf8(names[i % 8]) + u' ' + QString::fromUtf8(kinds[(i / 8) % 5]) + u' ' + QString::number(i);
-}
-
-QString barcode(int card, int n)
-{
-    return QStringLiteral("869%1").arg(qint64(card) * kBarcodesPerCard + n, 10, 10, QLatin1Char('0'));
-}
-
-QString databaseFile()
-{
-    QString dir = qEnvironmentVariable("DEPORA_BENCH_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/depora-db-bench");
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/Stok_DB.sqlite");
-}
-
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
-// ---- Generation: one generator, two ways of loading its rows ----
-
-struct Movement {
-    int id;
-    QString code, date, counterparty;
-    double in, out, price, amount;
-};
-
-// Takes the generated rows in one transaction.
-class RowSink
-{
-public:
-    virtual ~RowSink() = default;
-    virtual void card(int id, const QString &code, const QString &name, double price, double opening) = 0;
-    virtual void barcode(int id, const QString &number) = 0;
-    virtual void movement(const Movement &m) = 0;
-    virtual void finish() = 0;
-};
-
-void generateRows(RowSink &sink)
-{
-    QRandomGenerator rng(20260101);
-    for (int i = 1; i <= kCards; ++i) {
-        sink.card(i, cardCode(i), cardName(i), (i % 1000) * 1.0, i % 50);
-        for (int n = 0; n < kBarcodesPerCard; ++n)
-            sink.barcode(i, barcode(i, n));
-    }
-    const QDate first(2024, 1, 1);
-    for (int id = 1; id <= kMovements; ++id) {
-        const int c = id <= kHotMovements ? 1 : 2 + static_cast<int>(rng.bounded(kCards - 1));
-        const double qty = 1 + rng.bounded(100);
-        const bool in = rng.bounded(2) == 0;
-        const double price = 1 + (c % 1000);
-        sink.movement({id, cardCode(c), first.addDays(rng.bounded(3 * 365)).toString(Qt::ISODate),
-                       counterparty(static_cast<int>(rng.bounded(kCounterparties))), in ? qty : 0, in ? 0 : qty, price,
-                       qty * price});
-    }
-    sink.finish();
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db))));
-}
-
-void exec(sqlite3 *db, const QString &sql)
-{
-    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
-
-// SQLite: prepared inserts through the C API.
-class SqliteSink final : public RowSink
-{
-public:
-    explicit SqliteSink(sqlite3 *db) : m_db(db)
-    {
-        prepare(&m_card, "INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI, BIRIMI, FIYAT1, FIYAT2, FIYAT3, "
-                         "FIYAT4, KRITIK, KDV, ISKONTO, YILB_MIK, YILB_TUT, KAYIT_TARIHI) "
-                         "VALUES (?, ?, ?, 'ADET', ?, ?, ?, ?, 10, 18, 0, ?, 0, '2025-01-01')");
-        prepare(&m_bar, "INSERT INTO anastokgirisi_bar_001 (OTOSN, DUDODENO, aciklama) VALUES (?, ?, '')");
-        prepare(&m_move, "INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, CINSI, TARIHI, ISLEMYAPILAN, GIREN, "
-                         "CIKAN, FIYAT, TUTAR, ISKONTO, KDV, ISLEMCINSI, ISK_TUT, KDV_TUT, KAYNAK, NORMAL_DEGIL, "
-                         "MREC, KBLG_KOD) VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, 0, 18, 'NORMAL', 0, 0, 'STOK', 0, 0, '')");
-    }
-    void card(int id, const QString &code, const QString &name, double price, double opening) override
-    {
-        sqlite3_bind_int(m_card, 1, id);
-        text(m_card, 2, code);
-        text(m_card, 3, name);
-        for (int p = 0; p < 4; ++p)
-            sqlite3_bind_double(m_card, 4 + p, price * (1.0 + p / 10.0));
-        sqlite3_bind_double(m_card, 8, opening);
-        step(m_card, "card");
-    }
-    void barcode(int id, const QString &number) override
-    {
-        sqlite3_bind_int(m_bar, 1, id);
-        text(m_bar, 2, number);
-        step(m_bar, "barcode");
-    }
-    void movement(const Movement &m) override
-    {
-        sqlite3_bind_int(m_move, 1, m.id);
-        text(m_move, 2, m.code);
-        text(m_move, 3, m.date);
-        text(m_move, 4, m.counterparty);
-        sqlite3_bind_double(m_move, 5, m.in);
-        sqlite3_bind_double(m_move, 6, m.out);
-        sqlite3_bind_double(m_move, 7, m.price);
-        sqlite3_bind_double(m_move, 8, m.amount);
-        step(m_move, "movement");
-    }
-    void finish() override
-    {
-        for (sqlite3_stmt *s : {m_card, m_bar, m_move})
-            sqlite3_finalize(s);
-    }
-
-private:
-    void prepare(sqlite3_stmt **s, const char *sql) { check(sqlite3_prepare_v2(m_db, sql, -1, s, nullptr), m_db, sql); }
-    static void text(sqlite3_stmt *s, int i, const QString &t)
-    {
-        const QByteArray u = t.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
-    }
-    void step(sqlite3_stmt *s, const char *what)
-    {
-        check(sqlite3_step(s), m_db, what);
-        sqlite3_reset(s);
-    }
-    sqlite3 *m_db;
-    sqlite3_stmt *m_card = nullptr, *m_bar = nullptr, *m_move = nullptr;
-};
-
-// Any database through Qt: rows gathered into multi-row inserts, because
-// one round trip per row through ODBC would take most of an hour.
 class QtSink final : public RowSink
 {
 public:
@@ -287,58 +118,7 @@ private:
 };
 
 // Loads the rows through the C API in one transaction; the movement indexes
-// are built after the rows, which is much faster than keeping them up.
-void generateSqlite(const QString &file)
-{
-    std::fprintf(stderr, "generating %s ...\n", qPrintable(file));
-    QFile::remove(file);
-    {
-        QString error;
-        auto c = DbConnection::open(DbSettings::sqlite(file), QStringLiteral("bench-setup"), &error);
-        if (!c || !dbadmin::CreateDatabase(*c).ok || !dbadmin::AddCompany(*c, kCompany, QStringLiteral("Bench")).ok)
-            die(QStringLiteral("cannot create %1: %2").arg(file, error));
-    }
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(file.toUtf8().constData(), &db), db, "open");
-    for (const IndexDef &ix : FindTable(QStringLiteral("stokhareketi"))->indexes)
-        exec(db, QStringLiteral("DROP INDEX ix_stokhareketi_001_%1").arg(ix.name.mid(3)));
-    exec(db, QStringLiteral("BEGIN"));
-    SqliteSink sink(db);
-    generateRows(sink);
-    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'anastokgirisi'").arg(kCards));
-    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(kMovements));
-    exec(db, QStringLiteral("CREATE TABLE %1 (v INTEGER)").arg(kDataVersion));
-    exec(db, QStringLiteral("COMMIT"));
-    auto dialect = SqlDialect::create(SqlDialect::Kind::SQLite);
-    for (const QString &s : CreateIndexStatements(*dialect, *FindTable(QStringLiteral("stokhareketi")), kCompany))
-        exec(db, s);
-    exec(db, QStringLiteral("ANALYZE"));
-    sqlite3_close(db);
-}
 
-bool completeSqlite(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return false;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_stmt *s = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM stokhareketi_001), (SELECT COUNT(*) FROM "
-                                          "sqlite_master WHERE name = '%1')")
-                               .arg(kDataVersion)
-                               .toUtf8();
-    const bool ok = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
-                    sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == kMovements &&
-                    sqlite3_column_int(s, 1) == 1;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return ok;
-}
-
-// PostgreSQL: its own database on the server of DEPORA_PG_DSN.
 DbSettings postgresSettings()
 {
     const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
@@ -1012,9 +792,7 @@ int main(int argc, char **argv)
             generatePostgres(*appdb::current());
         // Only the lookup and window benchmarks that run through Qt.
     } else {
-        const QString file = databaseFile();
-        if (!completeSqlite(file))
-            generateSqlite(file);
+        const QString file = ensureDatabase();
         if (!appdb::open(DbSettings::sqlite(file), &error))
             die(QStringLiteral("cannot open %1: %2").arg(file, error));
     }
