@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace benchdb {
 
@@ -22,137 +23,32 @@ QString cardCode(int i)
     return QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'));
 }
 
+// Names as a shop writes them: a product, a quality and a number, with
+// Turkish letters in every position of the alphabet.
+QString cardName(int i)
+{
+    static const char *const products[] = {
+        "Kalem", "Defter", "Şişe", "Çay", "Kahve", "Silgi", "Makas", "Zımba", "Ilık su", "İğne", "Ölçü kabı", "Ütü",
+        "Gazoz", "Bardak", "Çatal", "Kaşık", "Tabak", "Kalemtıraş", "Dosya", "Klasör", "Şeker", "Un", "Pirinç",
+        "Mercimek", "Nohut", "Sabun", "Şampuan", "Havlu", "Peçete", "Pil", "Ampul", "Kablo"};
+    static const char *const qualities[] = {"kırmızı", "mavi", "büyük", "küçük", "ince", "kalın",  "ithal",
+                                            "yerli",   "özel", "ekonomik", "lüks", "ağır", "hafif", "İnce uçlu"};
+    const int np = int(std::size(products)), nq = int(std::size(qualities));
+    return QString::fromUtf8(products[i % np]) + u' ' + QString::fromUtf8(qualities[(i / np) % nq]) + u' ' +
+           QString::number(i);
+}
+
+QString counterparty(int i)
+{
+    static const char *const names[] = {"Şahin", "Çelik", "Öztürk", "Yıldız", "Aydın", "Ilgaz", "İnce", "Güneş"};
+    static const char *const kinds[] = {"Ticaret", "Market", "Ltd. Şti.", "Gıda", "Kırtasiye"};
+    return QString::fromUtf8(names[i % 8]) + u' ' + QString::fromUtf8(kinds[(i / 8) % 5]) + u' ' + QString::number(i);
+}
+
 QString barcode(int card, int n)
 {
     return QStringLiteral("869%1").arg(qint64(card) * kBarcodesPerCard + n, 10, 10, QLatin1Char('0'));
 }
-
-namespace {
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-void exec(sqlite3 *db, const QString &sql)
-{
-    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
-}
-
-// Loads the rows through the C API in one transaction; the movement indexes
-// are built after the rows, which is much faster than keeping them up.
-void generate(const QString &file)
-{
-    std::fprintf(stderr, "generating %s ...\n", qPrintable(file));
-    QFile::remove(file);
-    {
-        QString error;
-        auto c = DbConnection::open(DbSettings::sqlite(file), QStringLiteral("bench-setup"), &error);
-        if (!c || !dbadmin::CreateDatabase(*c).ok || !dbadmin::AddCompany(*c, kCompany, QStringLiteral("Bench")).ok) {
-            std::fprintf(stderr, "cannot create %s: %s\n", qPrintable(file), qPrintable(error));
-            std::exit(1);
-        }
-    }
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(file.toUtf8().constData(), &db), db, "open");
-    exec(db, QStringLiteral("DROP INDEX ix_stokhareketi_001_kod"));
-    exec(db, QStringLiteral("DROP INDEX ix_stokhareketi_001_tarih"));
-    exec(db, QStringLiteral("BEGIN"));
-    QRandomGenerator rng(20260101);
-
-    sqlite3_stmt *card = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI, BIRIMI, FIYAT1, FIYAT2, FIYAT3, "
-                             "FIYAT4, KRITIK, KDV, ISKONTO, YILB_MIK, YILB_TUT, KAYIT_TARIHI) "
-                             "VALUES (?, ?, ?, 'ADET', ?, ?, ?, ?, 10, 18, 0, ?, 0, '2025-01-01')",
-                             -1, &card, nullptr),
-          db, "prepare card");
-    sqlite3_stmt *bar = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO anastokgirisi_bar_001 (OTOSN, DUDODENO, aciklama) VALUES (?, ?, '')",
-                             -1, &bar, nullptr),
-          db, "prepare barcode");
-    for (int i = 1; i <= kCards; ++i) {
-        const QByteArray code = cardCode(i).toUtf8();
-        const QByteArray name = QStringLiteral("Stok kartı %1").arg(i).toUtf8();
-        sqlite3_bind_int(card, 1, i);
-        sqlite3_bind_text(card, 2, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(card, 3, name.constData(), -1, SQLITE_TRANSIENT);
-        for (int p = 0; p < 4; ++p)
-            sqlite3_bind_double(card, 4 + p, (i % 1000) * (1.0 + p / 10.0));
-        sqlite3_bind_double(card, 8, i % 50);
-        check(sqlite3_step(card), db, "card");
-        sqlite3_reset(card);
-        for (int n = 0; n < kBarcodesPerCard; ++n) {
-            const QByteArray b = barcode(i, n).toUtf8();
-            sqlite3_bind_int(bar, 1, i);
-            sqlite3_bind_text(bar, 2, b.constData(), -1, SQLITE_TRANSIENT);
-            check(sqlite3_step(bar), db, "barcode");
-            sqlite3_reset(bar);
-        }
-    }
-    sqlite3_stmt *move = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, CINSI, TARIHI, ISLEMYAPILAN, GIREN, "
-                             "CIKAN, FIYAT, TUTAR, ISKONTO, KDV, ISLEMCINSI, ISK_TUT, KDV_TUT, KAYNAK, NORMAL_DEGIL, "
-                             "MREC, KBLG_KOD) VALUES (?, ?, '', ?, 'Bench', ?, ?, ?, ?, 0, 18, 'NORMAL', 0, 0, "
-                             "'STOK', 0, 0, '')",
-                             -1, &move, nullptr),
-          db, "prepare movement");
-    const QDate first(2024, 1, 1);
-    for (int id = 1; id <= kMovements; ++id) {
-        const int c = 1 + static_cast<int>(rng.bounded(kCards));
-        const QByteArray code = cardCode(c).toUtf8();
-        const QByteArray date = first.addDays(rng.bounded(3 * 365)).toString(Qt::ISODate).toUtf8();
-        const double qty = 1 + rng.bounded(100);
-        const bool in = rng.bounded(2) == 0;
-        const double price = 1 + (c % 1000);
-        sqlite3_bind_int(move, 1, id);
-        sqlite3_bind_text(move, 2, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(move, 3, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(move, 4, in ? qty : 0);
-        sqlite3_bind_double(move, 5, in ? 0 : qty);
-        sqlite3_bind_double(move, 6, price);
-        sqlite3_bind_double(move, 7, qty * price);
-        check(sqlite3_step(move), db, "movement");
-        sqlite3_reset(move);
-    }
-    sqlite3_finalize(card);
-    sqlite3_finalize(bar);
-    sqlite3_finalize(move);
-    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'anastokgirisi'").arg(kCards));
-    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(kMovements));
-    exec(db, QStringLiteral("COMMIT"));
-    auto dialect = SqlDialect::create(SqlDialect::Kind::SQLite);
-    for (const QString &s : CreateIndexStatements(*dialect, *FindTable(QStringLiteral("stokhareketi")), kCompany))
-        exec(db, s);
-    sqlite3_close(db);
-}
-
-bool complete(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return false;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_stmt *s = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "SELECT (SELECT COUNT(*) FROM stokhareketi_001), (SELECT COUNT(*) FROM "
-                                     "anastokgirisi_bar_001), (SELECT COUNT(*) FROM sqlite_master WHERE name = "
-                                     "'ix_stokhareketi_001_kod')",
-                                 -1, &s, nullptr) == SQLITE_OK &&
-              sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == kMovements &&
-              sqlite3_column_int(s, 1) == kCards * kBarcodesPerCard && sqlite3_column_int(s, 2) == 1;
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return ok;
-}
-
-} // namespace
 
 QString databaseFile()
 {
@@ -163,11 +59,173 @@ QString databaseFile()
     return dir + QStringLiteral("/Stok_DB.sqlite");
 }
 
+[[noreturn]] void die(const QString &what)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// ---- Generation: one generator, two ways of loading its rows ----
+
+void generateRows(RowSink &sink)
+{
+    QRandomGenerator rng(20260101);
+    for (int i = 1; i <= kCards; ++i) {
+        sink.card(i, cardCode(i), cardName(i), (i % 1000) * 1.0, i % 50);
+        for (int n = 0; n < kBarcodesPerCard; ++n)
+            sink.barcode(i, barcode(i, n));
+    }
+    const QDate first(2024, 1, 1);
+    for (int id = 1; id <= kMovements; ++id) {
+        const int c = id <= kHotMovements ? 1 : 2 + static_cast<int>(rng.bounded(kCards - 1));
+        const double qty = 1 + rng.bounded(100);
+        const bool in = rng.bounded(2) == 0;
+        const double price = 1 + (c % 1000);
+        sink.movement({id, cardCode(c), first.addDays(rng.bounded(3 * 365)).toString(Qt::ISODate),
+                       counterparty(static_cast<int>(rng.bounded(kCounterparties))), in ? qty : 0, in ? 0 : qty, price,
+                       qty * price});
+    }
+    sink.finish();
+}
+
+
+namespace {
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    check(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db, "exec");
+}
+
+// SQLite: prepared inserts through the C API.
+class SqliteSink final : public RowSink
+{
+public:
+    explicit SqliteSink(sqlite3 *db) : m_db(db)
+    {
+        prepare(&m_card, "INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI, BIRIMI, FIYAT1, FIYAT2, FIYAT3, "
+                         "FIYAT4, KRITIK, KDV, ISKONTO, YILB_MIK, YILB_TUT, KAYIT_TARIHI) "
+                         "VALUES (?, ?, ?, 'ADET', ?, ?, ?, ?, 10, 18, 0, ?, 0, '2025-01-01')");
+        prepare(&m_bar, "INSERT INTO anastokgirisi_bar_001 (OTOSN, DUDODENO, aciklama) VALUES (?, ?, '')");
+        prepare(&m_move, "INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, CINSI, TARIHI, ISLEMYAPILAN, GIREN, "
+                         "CIKAN, FIYAT, TUTAR, ISKONTO, KDV, ISLEMCINSI, ISK_TUT, KDV_TUT, KAYNAK, NORMAL_DEGIL, "
+                         "MREC, KBLG_KOD) VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, 0, 18, 'NORMAL', 0, 0, 'STOK', 0, 0, '')");
+    }
+    void card(int id, const QString &code, const QString &name, double price, double opening) override
+    {
+        sqlite3_bind_int(m_card, 1, id);
+        text(m_card, 2, code);
+        text(m_card, 3, name);
+        for (int p = 0; p < 4; ++p)
+            sqlite3_bind_double(m_card, 4 + p, price * (1.0 + p / 10.0));
+        sqlite3_bind_double(m_card, 8, opening);
+        step(m_card, "card");
+    }
+    void barcode(int id, const QString &number) override
+    {
+        sqlite3_bind_int(m_bar, 1, id);
+        text(m_bar, 2, number);
+        step(m_bar, "barcode");
+    }
+    void movement(const Movement &m) override
+    {
+        sqlite3_bind_int(m_move, 1, m.id);
+        text(m_move, 2, m.code);
+        text(m_move, 3, m.date);
+        text(m_move, 4, m.counterparty);
+        sqlite3_bind_double(m_move, 5, m.in);
+        sqlite3_bind_double(m_move, 6, m.out);
+        sqlite3_bind_double(m_move, 7, m.price);
+        sqlite3_bind_double(m_move, 8, m.amount);
+        step(m_move, "movement");
+    }
+    void finish() override
+    {
+        for (sqlite3_stmt *s : {m_card, m_bar, m_move})
+            sqlite3_finalize(s);
+    }
+
+private:
+    void prepare(sqlite3_stmt **s, const char *sql) { check(sqlite3_prepare_v2(m_db, sql, -1, s, nullptr), m_db, sql); }
+    static void text(sqlite3_stmt *s, int i, const QString &t)
+    {
+        const QByteArray u = t.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+    }
+    void step(sqlite3_stmt *s, const char *what)
+    {
+        check(sqlite3_step(s), m_db, what);
+        sqlite3_reset(s);
+    }
+    sqlite3 *m_db;
+    sqlite3_stmt *m_card = nullptr, *m_bar = nullptr, *m_move = nullptr;
+};
+
+// Any database through Qt: rows gathered into multi-row inserts, because
+
+void generateSqlite(const QString &file)
+{
+    std::fprintf(stderr, "generating %s ...\n", qPrintable(file));
+    QFile::remove(file);
+    {
+        QString error;
+        auto c = DbConnection::open(DbSettings::sqlite(file), QStringLiteral("bench-setup"), &error);
+        if (!c || !dbadmin::CreateDatabase(*c).ok || !dbadmin::AddCompany(*c, kCompany, QStringLiteral("Bench")).ok)
+            die(QStringLiteral("cannot create %1: %2").arg(file, error));
+    }
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(file.toUtf8().constData(), &db), db, "open");
+    for (const IndexDef &ix : FindTable(QStringLiteral("stokhareketi"))->indexes)
+        exec(db, QStringLiteral("DROP INDEX ix_stokhareketi_001_%1").arg(ix.name.mid(3)));
+    exec(db, QStringLiteral("BEGIN"));
+    SqliteSink sink(db);
+    generateRows(sink);
+    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'anastokgirisi'").arg(kCards));
+    exec(db, QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(kMovements));
+    exec(db, QStringLiteral("CREATE TABLE %1 (v INTEGER)").arg(kDataVersion));
+    exec(db, QStringLiteral("COMMIT"));
+    auto dialect = SqlDialect::create(SqlDialect::Kind::SQLite);
+    for (const QString &s : CreateIndexStatements(*dialect, *FindTable(QStringLiteral("stokhareketi")), kCompany))
+        exec(db, s);
+    exec(db, QStringLiteral("ANALYZE"));
+    sqlite3_close(db);
+}
+
+bool completeSqlite(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return false;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_stmt *s = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM stokhareketi_001), (SELECT COUNT(*) FROM "
+                                          "sqlite_master WHERE name = '%1')")
+                               .arg(kDataVersion)
+                               .toUtf8();
+    const bool ok = sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK &&
+                    sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == kMovements &&
+                    sqlite3_column_int(s, 1) == 1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return ok;
+}
+
+
+} // namespace
+
 QString ensureDatabase()
 {
     const QString file = databaseFile();
-    if (!complete(file))
-        generate(file);
+    if (!completeSqlite(file))
+        generateSqlite(file);
     return file;
 }
 

@@ -2,22 +2,52 @@
 #include <QString>
 
 // The large stock database the benchmarks share: one company with 100,000
-// cards, 200,000 barcodes and 2,000,000 movements (random cards and dates over
-// three years), about 270 MB, generated once into $DEPORA_BENCH_DIR (default:
-// the temporary folder) and reused.
+// cards (varied Turkish names), 200,000 barcodes and 2,000,000 movements
+// (random cards and dates over three years, about 5,000 counterparties), one
+// card ("S000001") carrying 100,000 of them. Generated once into
+// $DEPORA_BENCH_DIR (default: the temporary folder) and reused; the same rows
+// go into PostgreSQL through generateRows.
 namespace benchdb {
 
 constexpr int kCards = 100'000;
 constexpr int kBarcodesPerCard = 2;
 constexpr int kMovements = 2'000'000;
+constexpr int kHotMovements = 100'000; // of card 1
+constexpr int kCounterparties = 5'000;
 inline const QString kCompany = QStringLiteral("001");
+// Bumped whenever the generated data changes, so an older file is rebuilt.
+inline const QString kDataVersion = QStringLiteral("bench_data_v2");
 
 QString cardCode(int i);
+QString cardName(int i);
+QString counterparty(int i);
 QString barcode(int card, int n);
 
 // Where the database lies.
 QString databaseFile();
 // The database file, generated first when it is missing or incomplete.
 QString ensureDatabase();
+
+[[noreturn]] void die(const QString &what);
+
+struct Movement {
+    int id;
+    QString code, date, counterparty;
+    double in, out, price, amount;
+};
+
+// Takes the generated rows in one transaction.
+class RowSink
+{
+public:
+    virtual ~RowSink() = default;
+    virtual void card(int id, const QString &code, const QString &name, double price, double opening) = 0;
+    virtual void barcode(int id, const QString &number) = 0;
+    virtual void movement(const Movement &m) = 0;
+    virtual void finish() = 0;
+};
+
+// The one generator: every row, in a fixed order, into a sink.
+void generateRows(RowSink &sink);
 
 } // namespace benchdb

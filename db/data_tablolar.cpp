@@ -119,9 +119,12 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
     TTARIHLER = table(this, "TTARIHLER", "devirtarih");
     TAYARLAR_T = table(this, "TAYARLAR_T", "kdvoran");
 
+    // The picker's fields only: a list of every card is read often.
     SQLSTOKLIST = query(this, "SQLSTOKLIST", 3,
-                        {QStringLiteral("SELECT * FROM AnaStokgirisi_%userid"), QString(),
-                         QStringLiteral("Order By STOK_KODU ASC")});
+                        {QStringLiteral("SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, FIYAT1, FIYAT2, FIYAT3, "
+                                        "FIYAT4, KRITIK, KDV, ISKONTO, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, OZELKOD1, "
+                                        "OZELKOD2 FROM AnaStokgirisi_%userid"),
+                         QString(), QStringLiteral("Order By STOK_KODU ASC")});
 
     THIZLISTHAR = query(this, "THIZLISTHAR", 3,
                         {QStringLiteral("SELECT * FROM stokhareketi_%userid"), QStringLiteral("Where GIREN = 0")});

@@ -232,7 +232,7 @@ void SqlDataSet::open()
         m_source.reset(m);
         m->setQuery(std::move(q));
     }
-    while (m_source->canFetchMore())
+    while (m_fetchAll && m_source->canFetchMore())
         m_source->fetchMore();
     m_model->setSourceModel(m_source.get());
     m_open = true;

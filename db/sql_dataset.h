@@ -88,7 +88,13 @@ public:
     // The calculated fields in the order they were added.
     std::vector<const Field *> calculatedFields() const;
 
-    // Opens (all rows fetched); throws DbError. Emits afterOpen.
+    // Whether open() fetches every row (the default, needed before rows
+    // are counted, totalled or exported) or only the first ones, the rest
+    // as a view scrolls: for a long list that is only looked at and
+    // picked from, rowCount() is then the rows fetched so far.
+    void setFetchAll(bool all) { m_fetchAll = all; }
+
+    // Opens (all rows fetched unless told otherwise); throws DbError. Emits afterOpen.
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -141,5 +147,6 @@ private:
     std::unique_ptr<QSqlQueryModel> m_source;
     DataSetModel *m_model;
     bool m_open = false;
+    bool m_fetchAll = true;
     int m_current = -1;
 };

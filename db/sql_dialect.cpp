@@ -1,6 +1,5 @@
 #include "db/sql_dialect.h"
 
-#include "platform/turkish_text.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -12,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -26,16 +26,42 @@ bool run(QSqlDatabase &db, const QString &statement, QString *error)
 }
 
 // Turkish upper case inside SQLite, so both sides of a search fold alike.
+// It runs once per row of a search, so it works on the stored UTF-8 bytes:
+// the program's table (TurkishUpperChar) changes ASCII letters and the
+// two-byte letters ç, ö, ü (C3 ..), ı, ğ (C4 ..) and ş (C5 ..) only.
 void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    const QString upper = TurkishUpperCase(QString::fromUtf16(text, bytes / 2));
-    sqlite3_result_text16(ctx, upper.utf16(), static_cast<int>(upper.size() * 2), SQLITE_TRANSIENT);
+    const auto *in = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    std::string out;
+    out.reserve(static_cast<size_t>(n) + 8);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = in[i];
+        if (c == 'i') {
+            out += "\xC4\xB0"; // İ
+        } else if (c >= 'a' && c <= 'z') {
+            out += static_cast<char>(c - 32);
+        } else if (i + 1 < n && (c == 0xC3 || c == 0xC4 || c == 0xC5)) {
+            const unsigned char d = in[++i];
+            if (c == 0xC4 && d == 0xB1) { // ı
+                out += 'I';
+                continue;
+            }
+            unsigned char up = d;
+            if ((c == 0xC3 && (d == 0xA7 || d == 0xB6 || d == 0xBC)) || // ç ö ü
+                (c == 0xC4 && d == 0x9F) || (c == 0xC5 && d == 0x9F))   // ğ ş
+                up = c == 0xC3 ? static_cast<unsigned char>(d - 0x20) : static_cast<unsigned char>(d - 1);
+            out += static_cast<char>(c);
+            out += static_cast<char>(up);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
 class SqliteDialect final : public SqlDialect
@@ -72,7 +98,7 @@ public:
             return false;
         }
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
-        if (sqlite3_create_function_v2(h, "TR_UPPER", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+        if (sqlite3_create_function_v2(h, "TR_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        &sqliteTurkishUpper, nullptr, nullptr, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(h));

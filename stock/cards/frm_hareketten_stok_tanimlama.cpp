@@ -116,18 +116,19 @@ Thareketten_stok_tanimlama::Thareketten_stok_tanimlama(QWidget *parent) : QDialo
     // The detail panel of mode 'G', right of the fields.
     pnlDetay = ui::place<QWidget>(this, "pnlDetay", {kNarrow, 0, kWide - kNarrow, kHeight - 44});
     const auto detail = [&](const char *name, const QString &label, int at) {
-        caption(pnlDetay, label, {4, at, 230, 16});
-        auto *v = ui::place<QLabel>(pnlDetay, name, {14, at + 15, 214, 16});
+        caption(pnlDetay, label, {4, at, 140, 20});
+        auto *v = ui::place<QLabel>(pnlDetay, name, {144, at, 90, 20});
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         v->setTextFormat(Qt::PlainText);
         QFont f = v->font();
         f.setBold(true);
         v->setFont(f);
         return v;
     };
-    int dy = 4;
+    int dy = 8;
     const auto next = [&] {
         const int a = dy;
-        dy += 30;
+        dy += 26;
         return a;
     };
     lblInDate = detail("lblInDate", QStringLiteral("Son Alış Tarihi"), next());
@@ -143,8 +144,8 @@ Thareketten_stok_tanimlama::Thareketten_stok_tanimlama(QWidget *parent) : QDialo
     lblMinOut = detail("lblMinOut", QStringLiteral("En Ucuz Satış Fiyatı"), next());
     lblMaxOut = detail("lblMaxOut", QStringLiteral("En Pahalı Satış Fiyatı"), next());
     lblMiktar = detail("lblMiktar", QStringLiteral("Mevcut Stok Miktarı :"), next());
-    caption(pnlDetay, QStringLiteral("Bugün"), {4, dy, 60, 16});
-    lblBugun = ui::place<QLabel>(pnlDetay, "lblBugun", {14, dy + 15, 220, 16});
+    caption(pnlDetay, QStringLiteral("Bugün"), {4, dy + 4, 60, 20});
+    lblBugun = ui::place<QLabel>(pnlDetay, "lblBugun", {4, dy + 24, 230, 20});
 
     InstallCodeKeys(STOK_KODU);
     InstallCodeKeys(RAFNO); // typed in upper case

@@ -116,7 +116,7 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
 {
     setObjectName(QStringLiteral("yeni_stok_karti"));
     setWindowTitle(QStringLiteral("Stok Kartı"));
-    setFixedSize(912, 556);
+    setFixedSize(928, 556);
 
     // Card fields.
     pnlFields = ui::place<QFrame>(this, "pnlFields", {8, 8, 592, 352});
@@ -165,10 +165,10 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
     Q14 = number(pnlFields, "Q14", QStringLiteral("Fiyat 3"), {fx, 292, 120, 24}, lx, 94);
     Q15 = number(pnlFields, "Q15", QStringLiteral("Fiyat 4"), {300, 292, 120, 24}, 240, 56);
     Q18 = number(pnlFields, "Q18", QStringLiteral("Kritik Stok S."), {fx, 320, 120, 24}, lx, 94);
-    Q19 = number(pnlFields, "Q19", QStringLiteral("KDV Oranı"), {300, 320, 70, 24}, 240, 60);
-    Q20 = number(pnlFields, "Q20", QStringLiteral("İskonto Oranı"), {480, 320, 70, 24}, 382, 96);
-    label(pnlFields, QStringLiteral("%"), {372, 323, 14, 18});
-    label(pnlFields, QStringLiteral("%"), {552, 323, 14, 18});
+    Q19 = number(pnlFields, "Q19", QStringLiteral("KDV Oranı"), {300, 320, 60, 24}, 234, 64);
+    Q20 = number(pnlFields, "Q20", QStringLiteral("İskonto Oranı"), {496, 320, 60, 24}, 394, 98);
+    label(pnlFields, QStringLiteral("%"), {364, 323, 14, 18});
+    label(pnlFields, QStringLiteral("%"), {560, 323, 14, 18});
 
     // Picture.
     label(this, QStringLiteral("STOK RESMİ"), {610, 8, 184, 18})->setAlignment(Qt::AlignCenter);
@@ -257,12 +257,12 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
     lblMaxOut = pair(SAY3, "lblMaxOut", QStringLiteral("En Pahalı Satış Fiyatı"), 400, 38);
 
     // Button strip.
-    pnlButtons = ui::place<QFrame>(this, "pnlButtons", {802, 8, 102, 540});
+    pnlButtons = ui::place<QFrame>(this, "pnlButtons", {802, 8, 118, 540});
     pnlButtons->setFrameShape(QFrame::StyledPanel);
     int by = 6;
     const auto button = [&](const char *name, const QString &text, const QString &key, int gap = 0) {
         by += gap;
-        auto *b = ui::place<QPushButton>(pnlButtons, name, {4, by, 94, 32}, text);
+        auto *b = ui::place<QPushButton>(pnlButtons, name, {4, by, 110, 32}, text);
         by += 36;
         if (!key.isEmpty())
             b->setToolTip(text + QStringLiteral(" [") + key + u']');
@@ -389,24 +389,28 @@ void Tyeni_stok_karti::GooSRecord__(std::int32_t RecID___)
 void Tyeni_stok_karti::loadCard(std::int32_t id, TRECTYPE mode)
 {
     setEditable(mode != LOOK__ && rights().Updx);
+    bool found = false;
     {
         WaitWindow wait(QStringLiteral("STOK KARTI YÜKLENİYOR... LÜTFEN BEKLEYİN..."), m_busy);
         TStokValueAllOf card;
-        if (!GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, id, card)) {
-            clearWindow();
-            RECSTATUS = NEW__;
-            setEditable(true);
-            updateLinkedCommands();
-            msg::box(kTitle, QStringLiteral("\r\nStok kaydı bulunamadı..."), msg::Icon::Warning, msg::Ok, msg::Ok,
-                     this);
-            return;
+        found = GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, id, card);
+        if (found) {
+            SCRD = card;
+            restoreFromSnapshot();
+            refillLists();
+            fillSummary();
+            RECSTATUS = mode;
+            setWindowTitle(QStringLiteral("Stok Kartı [ ") + SCRD.STOK_KODU + QStringLiteral(" ]"));
         }
-        SCRD = card;
-        restoreFromSnapshot();
-        refillLists();
-        fillSummary();
-        RECSTATUS = mode;
-        setWindowTitle(QStringLiteral("Stok Kartı [ ") + SCRD.STOK_KODU + QStringLiteral(" ]"));
+    }
+    if (!found) {
+        // A card another user deleted: the window starts a new card instead.
+        clearWindow();
+        RECSTATUS = NEW__;
+        setEditable(true);
+        updateLinkedCommands();
+        msg::box(kTitle, QStringLiteral("\r\nStok kaydı bulunamadı..."), msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
     }
     updateLinkedCommands();
     if (pnlFields->isEnabled())

@@ -55,9 +55,11 @@ protected:
         const QAbstractItemModel *m = sourceModel();
         if (m_key >= 0 && !m_allowed.contains(m->index(row, m_key, parent).data(Qt::EditRole).toString()))
             return false;
-        if (m_prefix.isEmpty())
-            return true;
-        return TurkishUpperCase(m->index(row, m_text, parent).data(Qt::EditRole).toString()).startsWith(m_prefix);
+        // Movements without a counterparty give nothing to pick.
+        const QString text = m->index(row, m_text, parent).data(Qt::EditRole).toString();
+        if (text.trimmed().isEmpty())
+            return false;
+        return m_prefix.isEmpty() || TurkishUpperCase(text).startsWith(m_prefix);
     }
 
 private:

@@ -104,6 +104,8 @@ Tstok_sorgulama_listesi::Tstok_sorgulama_listesi(QWidget *parent) : QDialog(pare
             ds->setFieldTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
         for (const char *f : kHidden)
             ds->setFieldVisible(QString::fromLatin1(f), false);
+        // Every card of the company: the rows come as the grid scrolls.
+        ds->setFetchAll(false);
         DBGrid1 = ui::datasetGrid(this, "DBGrid1", ds);
     } else {
         DBGrid1 = ui::make<QTableView>(this, "DBGrid1");
@@ -233,6 +235,10 @@ void Tstok_sorgulama_listesi::reopen()
     }
     if (ds->rowCount() > 0)
         DBGrid1->setCurrentIndex(ds->model()->index(0, 0));
+    // Code, name, unit, group, then the four prices.
+    const int widths[] = {110, 250, 60, 100};
+    for (int c = 0; c < 4; ++c)
+        DBGrid1->setColumnWidth(ds->model()->columnCount() > c ? c : 0, widths[c]);
 }
 
 QString Tstok_sorgulama_listesi::conditionLine() const

@@ -164,6 +164,25 @@ TEST_P(CardEditor, ShowingACardChangesNothing)
     EXPECT_EQ(messages.last().text, "\r\nHerhangi bir değişiklik olmamış.");
 }
 
+// Saving or opening a card another user deleted is a failure, not a success.
+TEST_P(CardEditor, ACardAnotherUserDeleted)
+{
+    insertCard(5, "S", "Silgi");
+    Tyeni_stok_karti *e = open(EDIT__, 5);
+    exec("DELETE FROM anastokgirisi_001");
+    edit(e, "Q2")->setText("Beyaz silgi");
+    click(e, "StokKaydet");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nKayıt Güncelleme işlemi gerçekleştirilemedi.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 0);
+    EXPECT_FALSE(e->SModif_()) << "the typed change is kept to save again";
+
+    e->GooSRecord__(5);
+    EXPECT_EQ(messages.last().text, "\r\nStok kaydı bulunamadı...");
+    EXPECT_EQ(e->RECSTATUS, NEW__);
+    EXPECT_EQ(edit(e, "Q1")->text(), "");
+}
+
 TEST_P(CardEditor, SummaryPagesShowTheCardsFigures)
 {
     TStokValueAllOf c;

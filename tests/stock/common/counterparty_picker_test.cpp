@@ -31,6 +31,7 @@ protected:
             m.GIZLI_NO = ++id;
             insertMovement(m); // each twice: listed once
         }
+        insertMovement(99, "A", QDate(2026, 1, 1), 1, 0, 0, 0); // no counterparty: not listed
         ASSERT_TRUE(dbadmin::AddCompany(db(), "003", "ACME # Şube").ok);
     }
     // Shows a fresh picker; `user` plays in it.
