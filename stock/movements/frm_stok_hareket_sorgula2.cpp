@@ -64,7 +64,7 @@ void setTextOf(QWidget *box, const QString &text)
 
 Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "stok_hareket_sorgula2", QStringLiteral("Stok Hareket Sorgu Formu"), QSize(560, 520));
+    ui::setupFixedDialog(this, "stok_hareket_sorgula2", QStringLiteral("Stok Hareket Sorgu Formu"), QSize(560, 500));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(10, 6, 540, 58),
