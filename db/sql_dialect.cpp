@@ -146,9 +146,12 @@ public:
         return {};
     }
 
+    // The program's own table, letter by letter: UPPER would follow the
+    // server's locale (a C locale leaves "ş" alone, others change "â").
     QString foldCase(const QString &expr) const override
     {
-        return QStringLiteral("UPPER(TRANSLATE(%1, 'iı', 'İI'))").arg(expr);
+        return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
+            .arg(expr);
     }
 
     QString connectOptions() const override { return {}; }
