@@ -25,18 +25,18 @@ QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 
 Ttarih_secimi_3::Ttarih_secimi_3(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "tarih_secimi_3", QStringLiteral("Tarih Aralığı Belirleyin"), QSize(260, 150));
+    ui::setupFixedDialog(this, "tarih_secimi_3", QStringLiteral("Tarih Aralığı Belirleyin"), QSize(280, 150));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto *group = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 244, 100));
-    ui::place<QLabel>(group, "Label1", QRect(12, 24, 100, 22), QStringLiteral("Başlangıç Tarihi"));
-    ba = datePicker(group, "ba", QRect(118, 22, 114, 24));
-    ui::place<QLabel>(group, "Label2", QRect(12, 62, 100, 22), QStringLiteral("Bitiş Tarihi"));
-    bi = datePicker(group, "bi", QRect(118, 60, 114, 24));
+    auto *group = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 264, 100));
+    ui::place<QLabel>(group, "Label1", QRect(12, 24, 112, 22), QStringLiteral("Başlangıç Tarihi"));
+    ba = datePicker(group, "ba", QRect(130, 22, 120, 24));
+    ui::place<QLabel>(group, "Label2", QRect(12, 62, 112, 22), QStringLiteral("Bitiş Tarihi"));
+    bi = datePicker(group, "bi", QRect(130, 60, 120, 24));
 
-    Button1 = ui::place<QPushButton>(this, "Button1", QRect(92, 116, 75, 26), QStringLiteral("Tamam"));
+    Button1 = ui::place<QPushButton>(this, "Button1", QRect(112, 116, 75, 26), QStringLiteral("Tamam"));
     Button1->setDefault(true);
-    Button2 = ui::place<QPushButton>(this, "Button2", QRect(176, 116, 75, 26), QStringLiteral("Vazgeç"));
+    Button2 = ui::place<QPushButton>(this, "Button2", QRect(196, 116, 75, 26), QStringLiteral("Vazgeç"));
 
     connect(Button1, &QPushButton::clicked, this, &Ttarih_secimi_3::confirm);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

@@ -58,7 +58,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 
 TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "SAMU_FIL", QStringLiteral("Ürün Satıcı/Alıcı Hareket Listele"), QSize(560, 400));
+    ui::setupFixedDialog(this, "SAMU_FIL", QStringLiteral("Ürün Satıcı/Alıcı Hareket Listele"), QSize(600, 400));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     ui::place<QLabel>(this, "Label1", QRect(8, 6, 320, 20), QStringLiteral("Kayıtlı Ürün Satıcı/Ürün Alıcı Listesi :"));
@@ -79,15 +79,15 @@ TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
 
-    auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(340, 6, 212, 120),
+    auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(340, 6, 252, 120),
                                        QStringLiteral("Hareket Başlangıç ve Bitiş Tarihi"));
-    ui::place<QLabel>(dates, "Label2", QRect(10, 26, 90, 22), QStringLiteral("Başlangıç Tarihi"));
-    ba = datePicker(dates, "ba", QRect(100, 24, 102, 24));
-    ui::place<QLabel>(dates, "Label3", QRect(10, 58, 90, 22), QStringLiteral("Bitiş Tarihi"));
-    bi = datePicker(dates, "bi", QRect(100, 56, 102, 24));
-    stao = ui::place<QCheckBox>(dates, "stao", QRect(10, 88, 190, 22), QStringLiteral("Tarih Aralığı &Kullanma"));
+    ui::place<QLabel>(dates, "Label2", QRect(10, 26, 110, 22), QStringLiteral("Başlangıç Tarihi"));
+    ba = datePicker(dates, "ba", QRect(122, 24, 120, 24));
+    ui::place<QLabel>(dates, "Label3", QRect(10, 58, 110, 22), QStringLiteral("Bitiş Tarihi"));
+    bi = datePicker(dates, "bi", QRect(122, 56, 120, 24));
+    stao = ui::place<QCheckBox>(dates, "stao", QRect(10, 88, 230, 22), QStringLiteral("Tarih Aralığı &Kullanma"));
 
-    txx = ui::place<QGroupBox>(this, "txx", QRect(340, 134, 212, 110), QStringLiteral("İşlem Türü"));
+    txx = ui::place<QGroupBox>(this, "txx", QRect(340, 134, 252, 110), QStringLiteral("İşlem Türü"));
     m_direction = new QButtonGroup(this);
     const QString captions[] = {QStringLiteral("Tümü"), QStringLiteral("Girişler"), QStringLiteral("Çıkışlar")};
     for (int i = 0; i < 3; ++i) {

@@ -8,7 +8,10 @@
 #include "shell/widgets/builders.h"
 #include "shell/widgets/list_fillers.h"
 #include "shell/widgets/window_drag.h"
+#include "platform/modal.h"
 #include "stock/common/frm_bilgiliste.h"
+#include "stock/common/frm_samu_lis.h"
+#include "stock/common/frm_stok_sorgulama_listesi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +67,7 @@ void setTextOf(QWidget *box, const QString &text)
 
 Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "stok_hareket_sorgula2", QStringLiteral("Stok Hareket Sorgu Formu"), QSize(560, 520));
+    ui::setupFixedDialog(this, "stok_hareket_sorgula2", QStringLiteral("Stok Hareket Sorgu Formu"), QSize(560, 500));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(10, 6, 540, 58),
@@ -102,15 +105,18 @@ Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent
 
     label("Label1", QStringLiteral("Stok No"));
     Edit1 = lineEdit("Edit1", 22);
+    btnStokNo = dots("btnStokNo");
     y += 30;
     label("Label2", QStringLiteral("Cinsi"));
     Edit2 = lineEdit("Edit2", 80);
+    btnCinsi = dots("btnCinsi");
     y += 30;
     label("Label3", QStringLiteral("Birimi"));
     ComboBox1 = combo("ComboBox1", 0);
     y += 30;
     label("Label4", QStringLiteral("Sat./Müşteri Numarası"));
     ComboBox2 = combo("ComboBox2", 40);
+    btnSatMus = dots("btnSatMus");
     y += 30;
     label("Label5", QStringLiteral("Açıklama"));
     Edit3 = lineEdit("Edit3", 40);
@@ -126,6 +132,7 @@ Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent
     y += 30;
     label("Label8", QStringLiteral("Şirket No"));
     Edit5 = lineEdit("Edit5", 10);
+    btnSirketNo = dots("btnSirketNo");
     y += 30;
     label("Label9", QStringLiteral("Şirket Türü"));
     ComboBox4 = ui::place<QComboBox>(this, "ComboBox4", QRect(160, y, 200, 24));
@@ -195,9 +202,11 @@ Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent
     connect(FormuTemizle, &QPushButton::clicked, this, &Tstok_hareket_sorgula2::clearForm);
     connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
     connect(Yardim, &QPushButton::clicked, this, &Tstok_hareket_sorgula2::showHelp);
-    connect(btnAciklama, &QToolButton::clicked, this, [this] { pickValue(Edit3, QStringLiteral("ACIKLAMA1")); });
-    connect(btnEvrakNo, &QToolButton::clicked, this, [this] { pickValue(ComboBox3, QStringLiteral("EVRAKNO")); });
-    connect(btnOzelNo, &QToolButton::clicked, this, [this] { pickValue(Edit4, QStringLiteral("OZELNO")); });
+    const std::pair<QToolButton *, QWidget *> aids[] = {{btnStokNo, Edit1},   {btnCinsi, Edit2},   {btnSatMus, ComboBox2},
+                                                        {btnAciklama, Edit3}, {btnEvrakNo, ComboBox3}, {btnOzelNo, Edit4},
+                                                        {btnSirketNo, Edit5}};
+    for (const auto &[button, box] : aids)
+        connect(button, &QToolButton::clicked, this, [this, box = box] { openChoiceAid(box); });
     ui::installRecordKeys(this);
     EnableWindowDrag(this, {this});
 
@@ -342,6 +351,65 @@ void Tstok_hareket_sorgula2::pickValue(QWidget *box, const QString &column)
     box->setFocus();
 }
 
+bool Tstok_hareket_sorgula2::openChoiceAid(QObject *box)
+{
+    if (box == ComboBox2->lineEdit())
+        box = ComboBox2;
+    if (box == ComboBox3->lineEdit())
+        box = ComboBox3;
+    if (box == Edit1)
+        pickCard(Edit1, false);
+    else if (box == Edit2)
+        pickCard(Edit2, true);
+    else if (box == ComboBox2)
+        pickCounterparty();
+    else if (box == Edit3)
+        pickValue(Edit3, QStringLiteral("ACIKLAMA1"));
+    else if (box == ComboBox3)
+        pickValue(ComboBox3, QStringLiteral("EVRAKNO"));
+    else if (box == Edit4)
+        pickValue(Edit4, QStringLiteral("OZELNO"));
+    else if (box == Edit5)
+        pickCompany();
+    else
+        return false;
+    return true;
+}
+
+void Tstok_hareket_sorgula2::pickCard(QLineEdit *box, bool name)
+{
+    Tstok_sorgulama_listesi *picker = StockPicker();
+    picker->cb1->setCurrentIndex(0);
+    modal::exec(picker);
+    if (StokSecimOK)
+        box->setText(name ? picker->stokvalues.CINSI : picker->stokvalues.STOK_KODU);
+    box->setFocus();
+}
+
+void Tstok_hareket_sorgula2::pickCounterparty()
+{
+    TSAMU_LIS picker(this);
+    picker.tb1 = false;
+    modal::exec(&picker);
+    if (!picker.drm)
+        return;
+    ComboBox2->setEditText(picker.svalue);
+    Edit3->setFocus();
+}
+
+void Tstok_hareket_sorgula2::pickCompany()
+{
+    TSAMU_LIS picker(this);
+    picker.tb1 = true;
+    modal::exec(&picker);
+    if (!picker.drm)
+        return;
+    // The company code follows the last "#" of name#code.
+    const qsizetype hash = picker.svalue.lastIndexOf(u'#');
+    Edit5->setText(hash < 0 ? picker.svalue : picker.svalue.mid(hash + 1));
+    ComboBox4->setFocus();
+}
+
 void Tstok_hareket_sorgula2::keyPressEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::NoModifier) {
@@ -365,17 +433,8 @@ bool Tstok_hareket_sorgula2::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        // F1 opens a box's value list where it has one.
-        if (watched == Edit3 || watched == btnAciklama)
-            pickValue(Edit3, QStringLiteral("ACIKLAMA1"));
-        else if (watched == ComboBox3 || watched == ComboBox3->lineEdit())
-            pickValue(ComboBox3, QStringLiteral("EVRAKNO"));
-        else if (watched == Edit4)
-            pickValue(Edit4, QStringLiteral("OZELNO"));
-        else
-            return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+        openChoiceAid(watched))
         return true;
-    }
     return QDialog::eventFilter(watched, event);
 }

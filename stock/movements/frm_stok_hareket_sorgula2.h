@@ -43,8 +43,9 @@ public:
     QComboBox *ComboBox6; // hidden: its columns
     QPlainTextEdit *Memo1;
     QPushButton *KayitlariListele, *FormuTemizle, *Vazgec, *Yardim;
-    // "..." beside the boxes with a value list.
-    QToolButton *btnAciklama, *btnEvrakNo, *btnOzelNo;
+    // "..." beside the boxes: the stock picker, the counterparty and
+    // company picker, the value lists.
+    QToolButton *btnStokNo, *btnCinsi, *btnSatMus, *btnAciklama, *btnEvrakNo, *btnOzelNo, *btnSirketNo;
 
     MovementFilter filter() const { return m_filter; }
     QString orderColumn() const;
@@ -61,6 +62,11 @@ protected:
 private:
     void amountToggled(int i, bool on);
     void pickValue(QWidget *box, const QString &column);
+    void pickCard(QLineEdit *box, bool name);
+    void pickCounterparty();
+    void pickCompany();
+    // The choice aid of a box (F1 or "..."); false when it has none.
+    bool openChoiceAid(QObject *box);
     void fillUnits();
 
     MovementFilter m_filter;

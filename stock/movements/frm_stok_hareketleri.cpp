@@ -116,10 +116,14 @@ Tstok_hareketleri::Tstok_hareketleri(QWidget *parent) : QWidget(parent, Qt::Wind
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setSectionsMovable(true);
-    const int charWidth = DBGrid1->fontMetrics().averageCharWidth();
+    // Widths in characters, never narrower than the title.
+    const QFontMetrics header(DBGrid1->horizontalHeader()->font());
+    const int charWidth = DBGrid1->fontMetrics().horizontalAdvance(u'0');
     const auto &columns = MovementGridColumns();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        DBGrid1->setColumnWidth(i, columns[static_cast<size_t>(i)].widthChars * charWidth + 12);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const MovementGridColumn &c = columns[static_cast<size_t>(i)];
+        DBGrid1->setColumnWidth(i, std::max(c.widthChars * charWidth + 12, header.horizontalAdvance(c.title) + 20));
+    }
     page->addWidget(DBGrid1, 1);
     outer->addWidget(m_page, 1);
 
@@ -371,12 +375,16 @@ void Tstok_hareketleri::toggleCounts()
         return;
     }
     // Rows marked NORMAL_DEGIL are not counted.
-    const int in = RCRD_CNT(QStringLiteral("stokhareketi"),
-                            QStringLiteral("WHERE (GIREN <> 0) AND (COALESCE(NORMAL_DEGIL, 0) <> 1)"), true);
-    const int out = RCRD_CNT(QStringLiteral("stokhareketi"),
-                             QStringLiteral("WHERE (CIKAN <> 0) AND (COALESCE(NORMAL_DEGIL, 0) <> 1)"), true);
-    lblHareketSayisi->setText(QStringLiteral("Giriş :") + QString::number(in) + QStringLiteral(" - ") +
-                              QStringLiteral("Çıkış :") + QString::number(out));
+    MovementCounts counts;
+    try {
+        BusyCursor busy;
+        counts = CountEntriesAndExits(ProgramGlobals::ActiveCompanyCode);
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("RCRD_CNT"), e.message(), e.statement());
+        return;
+    }
+    lblHareketSayisi->setText(QStringLiteral("Giriş :") + QString::number(counts.entries) + QStringLiteral(" - ") +
+                              QStringLiteral("Çıkış :") + QString::number(counts.exits));
     btnSayilar->setText(QStringLiteral("<<"));
 }
 

@@ -2,6 +2,10 @@
 
 #include "db/db_connection.h"
 #include "db/sql_dialect.h"
+#include "db/sql_routines.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 MovementListSpec DefaultMovementList(bool lastFortyOnly)
 {
@@ -103,7 +107,7 @@ MovementStatement MovementListStatement(const MovementListSpec &spec, const QStr
             conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(q(order), id);
             st.values << after->orderValue << after->orderValue << after->id;
         }
-    } else if (paged && before) {
+    } else if (paged && before && !before->end) {
         if (order.isEmpty()) {
             conditions << u'(' + id + QStringLiteral(" < ?)");
             st.values << before->id;
@@ -149,4 +153,18 @@ MovementStatement MovementCountStatement(const MovementListSpec &spec, const QSt
     st.select = QStringLiteral("SELECT COUNT(*) FROM ") + CompanyTable(QStringLiteral("stokhareketi"), company);
     st.order.clear();
     return st;
+}
+
+MovementCounts CountEntriesAndExits(const QString &company)
+{
+    if (!isValidCompanyCode(company))
+        throw DbError(QStringLiteral("Geçersiz şirket kodu"), company);
+    const QString text = QStringLiteral("SELECT COUNT(CASE WHEN GIREN <> 0 THEN 1 END), COUNT(CASE WHEN CIKAN <> 0 THEN 1 "
+                                        "END) FROM %1 WHERE COALESCE(NORMAL_DEGIL, 0) <> 1")
+                             .arg(CompanyTable(QStringLiteral("stokhareketi"), company));
+    QSqlQuery q(sqlrun::connection().db());
+    q.setForwardOnly(true);
+    if (!q.exec(text) || !q.next())
+        throw DbError(q.lastError().text(), text);
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
 }

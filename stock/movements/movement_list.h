@@ -43,6 +43,8 @@ bool IsSortableMovementColumn(const QString &column);
 struct MovementKey {
     QVariant orderValue;
     qint32 id = 0;
+    // Past the last row: "before" it reads the list from its end.
+    bool end = false;
 };
 
 // A statement with its bound values.
@@ -67,3 +69,11 @@ QString MovementStatementSql(const MovementStatement &statement, const SqlDialec
 // The count of the list's rows (the last-N list counts at most N).
 MovementStatement MovementCountStatement(const MovementListSpec &spec, const QString &company,
                                          const SqlDialect &dialect);
+
+struct MovementCounts {
+    qint64 entries = 0;
+    qint64 exits = 0;
+};
+// The company's entries (GIREN <> 0) and exits (CIKAN <> 0), rows marked
+// NORMAL_DEGIL left out, counted by the database in one pass. Throws DbError.
+MovementCounts CountEntriesAndExits(const QString &company);

@@ -103,6 +103,14 @@ std::vector<MovementRow> ReadMovementRows(const MovementListSpec &spec, const QS
     return rows;
 }
 
+std::vector<MovementListModel::Row> MovementListModel::readLast(int count) const
+{
+    // The last rows of the list, read from its end rather than counted to.
+    MovementKey end;
+    end.end = true;
+    return read(nullptr, &end, 0, count);
+}
+
 std::vector<MovementListModel::Row> MovementListModel::read(const MovementKey *after, const MovementKey *before,
                                                             qint64 offset, int limit) const
 {
@@ -215,6 +223,8 @@ void MovementListModel::loadBlock(qint64 index) const
         rows = read(&before->second, nullptr, 0, kBlock);
     else if (auto after = m_firstKeys.find(index + 1); after != m_firstKeys.end())
         rows = read(nullptr, &after->second, 0, kBlock);
+    else if (m_atEnd && index == (m_rows - 1) / kBlock)
+        rows = readLast(static_cast<int>(m_rows - index * kBlock));
     else
         rows = read(nullptr, nullptr, index * kBlock, kBlock);
     if (rows.empty())

@@ -81,6 +81,7 @@ private:
     };
 
     std::vector<Row> read(const MovementKey *after, const MovementKey *before, qint64 offset, int limit) const;
+    std::vector<Row> readLast(int count) const;
     const Row *row(int r) const;
     void loadBlock(qint64 index) const;
     void keep(qint64 index, std::vector<Row> rows) const;

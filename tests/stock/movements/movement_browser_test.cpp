@@ -5,6 +5,9 @@
 #include "platform/printing.h"
 #include "shell/settings.h"
 #include "stock/common/frm_bilgiliste.h"
+#include "stock/common/frm_samu_lis.h"
+#include "stock/common/frm_stok_sorgulama_listesi.h"
+#include <QTabWidget>
 #include "stock/movements/frm_samu_fil.h"
 #include "stock/movements/frm_stok_hareket_sorgula.h"
 #include "stock/movements/frm_stok_hareket_sorgula2.h"
@@ -78,6 +81,8 @@ protected:
     void TearDown() override
     {
         browser.reset();
+        // The stock picker lives on between uses, bound to this test's data module.
+        delete stok_sorgulama_listesi.data();
         MovementDb::TearDown();
     }
 
@@ -316,6 +321,57 @@ TEST_P(MovementBrowser, SimpleFilterListsAndRefuses)
     // 1-5 January are ids 56..60, sorted by "STOK CİNSİ".
     EXPECT_EQ(ids(), std::vector<int>({56, 57, 58, 59, 60}));
     EXPECT_EQ(shown, 2);
+    browser->close();
+}
+
+TEST_P(MovementBrowser, SimpleFilterTakesCardsCounterpartiesAndCompaniesFromThePickers)
+{
+    insertCard(1, "K05", "MAL 5");
+    browser->show();
+    modal::ScopedHandler h([&](QDialog *d) {
+        if (auto *picker = qobject_cast<Tstok_sorgulama_listesi *>(d)) {
+            EXPECT_EQ(picker->cb1->currentIndex(), 0);
+            picker->DBGrid1->setCurrentIndex(picker->DBGrid1->model()->index(0, 0));
+            picker->btnSec->click();
+            return d->result();
+        }
+        if (auto *picker = qobject_cast<TSAMU_LIS *>(d)) {
+            const int page = picker->tb1 ? 1 : 0;
+            picker->hareket2saticisec->setCurrentIndex(page);
+            (page ? picker->Edit2 : picker->Edit1)->setText(page ? "iki" : "ahm");
+            picker->btnSec->click();
+            return d->result();
+        }
+        auto *w = static_cast<Tstok_hareket_sorgula2 *>(d);
+        w->CheckBox1->setChecked(true);
+        w->btnStokNo->click();
+        EXPECT_EQ(w->Edit1->text(), "K05");
+        press(w->Edit2, Qt::Key_F1);
+        EXPECT_EQ(w->Edit2->text(), "MAL 5");
+        w->btnSatMus->click();
+        EXPECT_EQ(w->ComboBox2->currentText(), "AHMET");
+        w->KayitlariListele->click();
+        return d->result();
+    });
+    child<QAction>(browser.get(), "BasitSorguSihirbazi1")->trigger();
+    EXPECT_EQ(ids(), std::vector<int>({5}));
+
+    modal::ScopedHandler companies([&](QDialog *d) {
+        if (auto *picker = qobject_cast<TSAMU_LIS *>(d)) {
+            EXPECT_TRUE(picker->tb1) << "no counterparty for the company box";
+            picker->hareket2saticisec->setCurrentIndex(1);
+            picker->Edit2->setText("iki");
+            picker->btnSec->click();
+            return d->result();
+        }
+        auto *w = static_cast<Tstok_hareket_sorgula2 *>(d);
+        w->btnSirketNo->click();
+        EXPECT_EQ(w->Edit5->text(), "002") << "the code after the last #";
+        w->Vazgec->click();
+        return d->result();
+    });
+    child<QAction>(browser.get(), "BasitSorguSihirbazi1")->trigger();
+    EXPECT_EQ(ids(), std::vector<int>({5})) << "cancelled: the list stays";
     browser->close();
 }
 
