@@ -53,3 +53,8 @@ Fixed fixedPercent(Fixed a, Fixed percent)
 {
     return divRoundEven(static_cast<__int128>(a) * percent, static_cast<__int128>(100) * kFixedScale);
 }
+
+Fixed fixedMulDiv(Fixed a, Fixed b, Fixed c)
+{
+    return divRoundEven(static_cast<__int128>(a) * b, c);
+}

@@ -15,3 +15,5 @@ Fixed fixedMul(Fixed a, Fixed b);
 Fixed fixedDiv(Fixed a, Fixed b); // 0 when b is 0
 // a × percent / 100 (percent itself fixed), rounded half to even.
 Fixed fixedPercent(Fixed a, Fixed percent);
+// a × b / c exactly, rounded once half to even; 0 when c is 0.
+Fixed fixedMulDiv(Fixed a, Fixed b, Fixed c);

@@ -1,0 +1,218 @@
+#include "stock/browser/browser_layouts.h"
+
+#include "db/sql_dataset.h"
+#include "db/sql_routines.h"
+#include "platform/numberformat.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kListTitle = QStringLiteral(" S T O K   L İ S T E S İ ");
+
+struct Col {
+    const char *heading;
+    int width;
+    bool number;
+};
+
+report::Layout layoutOf(const QString &title, std::initializer_list<Col> cols, bool rowLines)
+{
+    report::Layout l;
+    l.title = title;
+    l.rowLines = rowLines;
+    for (const Col &c : cols)
+        l.columns.push_back({QString::fromUtf8(c.heading), c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
+    l.page = report::pageFor(int(l.columns.size()), 6);
+    return l;
+}
+
+// The list query's fields of each plain list, in column order.
+QStringList listFields(ListReport which)
+{
+    switch (which) {
+    case ListReport::Standard: return {"STOK_KODU", "CINSI", "BIRIMI", "SINIFI", "GRUBU"};
+    case ListReport::Detailed:
+        return {"STOK_KODU", "CINSI", "BIRIMI", "SINIFI", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3"};
+    case ListReport::Shelf: return {"STOK_KODU", "CINSI", "RAFNO", "GOZNO"};
+    case ListReport::Prices: return {"STOK_KODU", "CINSI", "FIYAT1", "FIYAT2", "FIYAT3", "FIYAT4"};
+    case ListReport::PricesDetailed:
+        return {"STOK_KODU", "CINSI", "FIYAT1", "FIYAT2", "FIYAT3", "FIYAT4", "ACIKLAMA1"};
+    }
+    return {};
+}
+
+QString amount(const QString &mask, Fixed v)
+{
+    return formatMask(mask, v);
+}
+
+template <class F>
+Fixed sumOf(const std::vector<BalanceRow> &rows, F f)
+{
+    Fixed s = 0;
+    for (const BalanceRow &r : rows)
+        s += f(r);
+    return s;
+}
+
+Fixed difference(const BalanceRow &r)
+{
+    return r.DEVIRTUT + r.GTOPLAM - r.CTOPLAM;
+}
+
+} // namespace
+
+report::Layout ListLayout(ListReport which, bool rowLines)
+{
+    switch (which) {
+    case ListReport::Standard:
+        return layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Birimi", 8, false},
+                                     {"Sınıfı", 14, false}, {"Grubu", 14, false}},
+                        rowLines);
+    case ListReport::Detailed:
+        return layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Birimi", 8, false},
+                                     {"Sınıfı", 12, false}, {"Açıklama - 1", 14, false}, {"Açıklama - 2", 14, false},
+                                     {"Açıklama - 3", 14, false}},
+                        rowLines);
+    case ListReport::Shelf:
+        return layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 34, false}, {"Raf No", 14, false},
+                                     {"Göz No", 14, false}},
+                        rowLines);
+    case ListReport::Prices:
+        return layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"1.Fiyat", 10, true},
+                                     {"2.Fiyat", 10, true}, {"3.Fiyat", 10, true}, {"4.Fiyat", 10, true}},
+                        rowLines);
+    case ListReport::PricesDetailed:
+        return layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"1.Fiyat", 10, true},
+                                     {"2.Fiyat", 10, true}, {"3.Fiyat", 10, true}, {"4.Fiyat", 10, true},
+                                     {"Açıklama", 20, false}},
+                        rowLines);
+    }
+    return {};
+}
+
+report::RowText ListRowText(ListReport which, const SqlDataSet &list, const QString &mask)
+{
+    const QStringList fields = listFields(which);
+    return [fields, &list, mask](int row) {
+        const QSqlRecord r = list.record(row);
+        QStringList cells;
+        for (const QString &f : fields) {
+            const QVariant v = r.value(f);
+            cells << (f.startsWith(QLatin1String("FIYAT")) ? amount(mask, sqlrun::fixedOf(v)) : v.toString());
+        }
+        return cells;
+    };
+}
+
+BalanceReport BalanceReportOfTag(int tag)
+{
+    switch (tag) {
+    case kBalanceStandard: return BalanceReport::Standard;
+    case kBalanceValue: return BalanceReport::Value;
+    case kBalanceCurrent: return BalanceReport::Current;
+    case kBalanceOutgoing: return BalanceReport::Outgoing;
+    default: return BalanceReport::Detailed;
+    }
+}
+
+QString ReportRangeText(bool on, const QDate &start, const QDate &end)
+{
+    if (!on)
+        return {};
+    return start.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" / ") +
+           end.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+report::Layout BalanceLayout(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
+                             bool rowLines, const QString &mask)
+{
+    report::Layout l;
+    const auto total = [&](auto f) { return amount(mask, sumOf(rows, f)); };
+    switch (which) {
+    case BalanceReport::Detailed:
+        l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Giren Mik.", 11, true},
+                                  {"Çıkan Mik.", 11, true}, {"Bakiye Mik.", 11, true}, {"Devir Miktarı", 11, true}},
+                     rowLines);
+        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.GIREN; }),
+                    total([](const BalanceRow &r) { return r.CIKAN; }),
+                    total([](const BalanceRow &r) { return r.BAKIYE; }),
+                    total([](const BalanceRow &r) { return r.DEVIRMIK; })};
+        break;
+    case BalanceReport::Standard:
+        l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 36, false}, {"Bakiye Mik.", 12, true},
+                                  {"Kritik Miktar", 12, true}},
+                     rowLines);
+        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {}};
+        break;
+    case BalanceReport::Value:
+        l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Bakiye Mik.", 11, true},
+                                  {"Fiyat", 11, true}, {"Stok Değeri", 13, true}},
+                     rowLines);
+        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {},
+                    total([](const BalanceRow &r) { return fixedMul(r.FIYAT, r.BAKIYE); })};
+        break;
+    case BalanceReport::Current:
+        l = layoutOf(kListTitle,
+                     {{"Stok Kodu", 11, false}, {"Cinsi", 22, false}, {"Giren Miktar", 9, true},
+                      {"Çıkan Miktar", 9, true}, {"Bakiye Mikt", 9, true}, {"Devir Mikt", 9, true},
+                      {"Giriş Toplam Tutar", 11, true}, {"Çıkış Toplam Tutar", 11, true}, {"F a r k", 11, true},
+                      {"Devir Tutarı", 10, true}, {"Giriş Ort. Birim Fiyat", 10, true},
+                      {"Çıkış Ort. Birim Fiyat", 10, true}},
+                     rowLines);
+        l.totals = {{},
+                    {},
+                    total([](const BalanceRow &r) { return r.GIREN; }),
+                    total([](const BalanceRow &r) { return r.CIKAN; }),
+                    total([](const BalanceRow &r) { return r.BAKIYE; }),
+                    total([](const BalanceRow &r) { return r.DEVIRMIK; }),
+                    total([](const BalanceRow &r) { return r.GTOPLAM; }),
+                    total([](const BalanceRow &r) { return r.CTOPLAM; }),
+                    total(difference),
+                    total([](const BalanceRow &r) { return r.DEVIRTUT; }),
+                    {},
+                    {}};
+        break;
+    case BalanceReport::Outgoing:
+        l = layoutOf(QStringLiteral(" S T O K Ç I K I Ş  L İ S T E S İ "),
+                     {{"Stok Kodu", 13, false}, {"Cinsi", 32, false}, {"Çıkış Miktarı", 12, true},
+                      {"Açıklama-1", 20, false}},
+                     rowLines);
+        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }), {}};
+        break;
+    case BalanceReport::Profit:
+        l = layoutOf(QStringLiteral(" KAR / ZARAR LİSTESİ"),
+                     {{"Stok Kodu", 13, false}, {"Cinsi", 28, false}, {"Satış Miktarı", 11, true},
+                      {"Toplam Kar", 12, true}, {"Ortalama Ürün Karı", 12, true}, {"Toplam Satış", 12, true}},
+                     rowLines);
+        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }),
+                    total([](const BalanceRow &r) { return r.FIYAT; }), {},
+                    total([](const BalanceRow &r) { return r.DEVIRTUT; })};
+        return l;
+    }
+    l.subtitle = rangeText;
+    return l;
+}
+
+report::RowText BalanceRowText(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &mask)
+{
+    return [which, &rows, mask](int i) -> QStringList {
+        const BalanceRow &r = rows[size_t(i)];
+        const auto a = [&](Fixed v) { return amount(mask, v); };
+        switch (which) {
+        case BalanceReport::Detailed: return {r.STOKKODU, r.STOKADI, a(r.GIREN), a(r.CIKAN), a(r.BAKIYE), a(r.DEVIRMIK)};
+        case BalanceReport::Standard: return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.KIRITIK)};
+        case BalanceReport::Value:
+            return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.FIYAT), a(fixedMul(r.FIYAT, r.BAKIYE))};
+        case BalanceReport::Current:
+            return {r.STOKKODU,    r.STOKADI,     a(r.GIREN),         a(r.CIKAN),         a(r.BAKIYE),
+                    a(r.DEVIRMIK), a(r.GTOPLAM),  a(r.CTOPLAM),       a(difference(r)),   a(r.DEVIRTUT),
+                    a(r.GI_ORT_FIY), a(r.CI_ORT_FIY)};
+        case BalanceReport::Outgoing: return {r.STOKKODU, r.STOKADI, a(r.CIKAN), r.ACIKLAMA1};
+        case BalanceReport::Profit:
+            return {r.STOKKODU, r.STOKADI, a(r.CIKAN), a(r.FIYAT), a(fixedDiv(r.FIYAT, r.CIKAN)), a(r.DEVIRTUT)};
+        }
+        return {};
+    };
+}
