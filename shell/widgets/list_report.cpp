@@ -29,6 +29,7 @@ struct Renderer::Metrics {
     double bodyBottom = 0;   // where the footer starts
     double summaryH = 0;
     int perPage = 1;         // detail rows on a page
+    int headLines = 1;
     std::vector<double> x, w; // column positions and widths
 };
 
@@ -57,15 +58,7 @@ Renderer::Metrics Renderer::measure(QPagedPaintDevice &device) const
     const auto height = [&](const QFont &f) { return QFontMetricsF(f, &device).height(); };
     m.titleH = height(m.titleFont) * 1.4;
     m.lineH = height(m.textFont) * 1.3;
-    m.headH = height(m.headFont) * 1.6;
     m.rowH = height(m.rowFont) * 1.35;
-    m.headerBottom = m.titleH + (m_layout.subtitle.isEmpty() ? 0 : m.lineH) + m.lineH + m.headH;
-    m.bodyBottom = m.height - m.lineH * 1.5;
-    const bool anyTotal =
-        std::any_of(m_layout.totals.begin(), m_layout.totals.end(), [](const QString &t) { return !t.isEmpty(); });
-    m.summaryH = m.lineH * 0.6 + (anyTotal ? m.rowH : 0) + m.lineH;
-    m.perPage = std::max(1, int((m.bodyBottom - m.headerBottom) / m.rowH));
-
     int weight = 0;
     for (const Column &c : m_layout.columns)
         weight += std::max(1, c.width);
@@ -76,6 +69,19 @@ Renderer::Metrics Renderer::measure(QPagedPaintDevice &device) const
         m.w.push_back(w);
         x += w;
     }
+    // Headings that do not fit their column take a second line.
+    const QFontMetricsF head(m.headFont, &device);
+    bool wrap = false;
+    for (size_t c = 0; c < m_layout.columns.size(); ++c)
+        wrap = wrap || head.horizontalAdvance(m_layout.columns[c].heading) > m.w[c] - 2 * m.mm;
+    m.headLines = wrap ? 2 : 1;
+    m.headH = head.height() * (wrap ? 2.4 : 1.6);
+    m.headerBottom = m.titleH + (m_layout.subtitle.isEmpty() ? 0 : m.lineH) + m.lineH + m.headH;
+    m.bodyBottom = m.height - m.lineH * 1.5;
+    const bool anyTotal =
+        std::any_of(m_layout.totals.begin(), m_layout.totals.end(), [](const QString &t) { return !t.isEmpty(); });
+    m.summaryH = m.lineH * 0.6 + (anyTotal ? m.rowH : 0) + m.lineH;
+    m.perPage = std::max(1, int((m.bodyBottom - m.headerBottom) / m.rowH));
     return m;
 }
 
@@ -98,6 +104,10 @@ void Renderer::paintHeader(QPainter &p, const Metrics &m) const
     for (size_t c = 0; c < m_layout.columns.size(); ++c) {
         const Column &col = m_layout.columns[c];
         const QRectF r(m.x[c] + pad, y, m.w[c] - 2 * pad, m.headH);
+        if (m.headLines > 1) {
+            p.drawText(r, (col.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextWordWrap, col.heading);
+            continue;
+        }
         const QString text = QFontMetricsF(m.headFont, p.device()).elidedText(col.heading, Qt::ElideRight, r.width());
         p.drawText(r, (col.align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, text);
     }

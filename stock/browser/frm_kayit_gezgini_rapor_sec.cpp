@@ -24,21 +24,21 @@ QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 
 Tkayit_gezgini_rapor_sec::Tkayit_gezgini_rapor_sec(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "kayit_gezgini_rapor_sec", QStringLiteral("Rapor Seçenekleri"), QSize(470, 210));
-    CheckBox1 = ui::place<QCheckBox>(this, "CheckBox1", QRect(12, 10, 450, 22),
+    ui::setupFixedDialog(this, "kayit_gezgini_rapor_sec", QStringLiteral("Rapor Seçenekleri"), QSize(520, 210));
+    CheckBox1 = ui::place<QCheckBox>(this, "CheckBox1", QRect(12, 10, 500, 22),
                                      QStringLiteral("İşlemi belirli bir tarih aralığında yap ( hareket tarihi )"));
     ui::place<QLabel>(this, "Label1", QRect(32, 40, 110, 22), QStringLiteral("Başlangıç Tarihi"));
     ba = datePicker(this, "ba", QRect(146, 40, 110, 24));
     ui::place<QLabel>(this, "Label2", QRect(32, 70, 110, 22), QStringLiteral("Bitiş Tarihi"));
     bi = datePicker(this, "bi", QRect(146, 70, 110, 24));
-    CheckBox2 = ui::place<QCheckBox>(this, "CheckBox2", QRect(12, 104, 450, 22),
+    CheckBox2 = ui::place<QCheckBox>(this, "CheckBox2", QRect(12, 104, 500, 22),
                                      QStringLiteral("Bakiye miktarı sıfır olan stokları rapor'a ekle"));
     CheckBox3 = ui::place<QCheckBox>(
-        this, "CheckBox3", QRect(12, 132, 450, 22),
+        this, "CheckBox3", QRect(12, 132, 500, 22),
         QStringLiteral("Toplam Devir Tutarı / Toplam Devir Miktarını Ortalama Giriş Fiyatına ekle"));
     CheckBox3->setEnabled(false);
-    Button1 = ui::place<QPushButton>(this, "Button1", QRect(262, 172, 96, 28), QStringLiteral("Tamam"));
-    Button2 = ui::place<QPushButton>(this, "Button2", QRect(364, 172, 96, 28), QStringLiteral("Vazgeç"));
+    Button1 = ui::place<QPushButton>(this, "Button1", QRect(312, 172, 96, 28), QStringLiteral("Tamam"));
+    Button2 = ui::place<QPushButton>(this, "Button2", QRect(414, 172, 96, 28), QStringLiteral("Vazgeç"));
     Button1->setDefault(true);
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         ba->setEnabled(on);

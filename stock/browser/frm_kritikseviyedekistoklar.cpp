@@ -64,7 +64,13 @@ void Tkritikseviyedekistoklar::reopen()
         q->open();
     } catch (const DbError &e) {
         ReportSqlFailure(QStringLiteral("KTIKLISTE"), e.message(), e.statement());
+        return;
     }
+    // Code, name, then the four amounts, in characters.
+    static const int widths[] = {13, 32, 14, 18, 18, 14};
+    const int charWidth = DBGrid1->fontMetrics().averageCharWidth();
+    for (int c = 0; c < DBGrid1->model()->columnCount() && c < 6; ++c)
+        DBGrid1->setColumnWidth(c, widths[c] * charWidth + 12);
 }
 
 void Tkritikseviyedekistoklar::sortChanged()

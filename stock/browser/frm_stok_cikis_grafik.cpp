@@ -63,6 +63,7 @@ Tstok_cikis_grafik::Tstok_cikis_grafik(QWidget *parent) : QDialog(parent)
     series = new QLineSeries;
     series->setName(QStringLiteral("Stok Çıkışları"));
     series->setPen(QPen(Qt::red, 2));
+    series->setPointsVisible(true); // a day with one exit is a point, not a line
     chart->addSeries(series);
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("dd.MM.yyyy"));
@@ -162,7 +163,7 @@ void Tstok_cikis_grafik::buildChart()
     const auto axes = kGrafik->chart()->axes();
     for (QAbstractAxis *axis : axes) {
         if (auto *x = qobject_cast<QDateTimeAxis *>(axis))
-            x->setRange(QDateTime(basl->date(), QTime(0, 0)), QDateTime(bits->date(), QTime(0, 0)).addSecs(1));
+            x->setRange(QDateTime(basl->date(), QTime(0, 0)), QDateTime(bits->date().addDays(1), QTime(0, 0)));
         if (auto *y = qobject_cast<QValueAxis *>(axis)) {
             double top = 0;
             for (const QPointF &p : points)

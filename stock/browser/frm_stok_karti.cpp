@@ -325,6 +325,10 @@ void Tstok_karti::buildMenus()
     // windows; their items stay off until those are wired in.
     for (QAction *a : {KaydiGoster1, DudodeTanimla1, KayitHareketleri1, AktifStokHareketListesi1})
         a->setEnabled(false);
+    // So are the reports that ask for a price level, an amount or a date
+    // range in dialogs of their own.
+    for (QAction *a : {StokKarZararDurum1, StokDegerRaporu1, KritikSeviyedekiStoklar2})
+        a->setEnabled(false);
     connect(KayitCikisHareketleri1, &QAction::triggered, this, &Tstok_karti::showChart);
     connect(KayitBakiyeDurumu1, &QAction::triggered, this, &Tstok_karti::showBalanceAcrossCompanies);
     connect(KayitGrupDegistir1, &QAction::triggered, this, [this] { changeClassOrGroup(true); });

@@ -24,8 +24,8 @@ QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 
 Turun_dudode_basimi::Turun_dudode_basimi(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "urun_dudode_basimi", QStringLiteral("Ürün Vovada Basımı"), QSize(520, 420));
-    auto *range = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 504, 150));
+    ui::setupFixedDialog(this, "urun_dudode_basimi", QStringLiteral("Ürün Vovada Basımı"), QSize(600, 420));
+    auto *range = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 584, 150));
     ui::place<QLabel>(range, "Label1", QRect(12, 14, 110, 22), QStringLiteral("Başlangıç Tarihi"));
     ba = datePicker(range, "ba", QRect(126, 14, 110, 24));
     ui::place<QLabel>(range, "Label2", QRect(262, 14, 90, 22), QStringLiteral("Bitiş Tarihi"));
@@ -38,7 +38,7 @@ Turun_dudode_basimi::Turun_dudode_basimi(QWidget *parent) : QDialog(parent)
     CheckBox2 = ui::place<QCheckBox>(range, "CheckBox2", QRect(12, 98, 486, 22),
                                      QStringLiteral("Bakiyesi 0 (Sıfır) stokları tek kayıt olarak barkod bastır"));
     CheckBox5 = ui::place<QCheckBox>(
-        this, "CheckBox5", QRect(12, 162, 500, 36),
+        this, "CheckBox5", QRect(12, 162, 584, 36),
         QStringLiteral("Stok Kayıt Gezgininde bulunan stok kartlarını kullan ( bakiye miktarlarını hesaplama )"));
     ui::place<QLabel>(this, "Label3", QRect(12, 204, 496, 20),
                       QStringLiteral("Stok adı yanında hangi Stok Fiyatını kullanmak istersiniz"));
@@ -52,8 +52,8 @@ Turun_dudode_basimi::Turun_dudode_basimi(QWidget *parent) : QDialog(parent)
     ui::place<QLabel>(this, "Label4", QRect(12, 262, 496, 20), QStringLiteral("Vovada Numarası Olarak Kullan;"));
     ComboBox2 = ui::place<QComboBox>(this, "ComboBox2", QRect(12, 284, 260, 24));
     ComboBox2->addItems({QStringLiteral("Stok Numarası"), QStringLiteral("Stok Vovada Numarası")});
-    Button1 = ui::place<QPushButton>(this, "Button1", QRect(312, 380, 96, 30), QStringLiteral("Tamam"));
-    Button2 = ui::place<QPushButton>(this, "Button2", QRect(414, 380, 96, 30), QStringLiteral("Vazgeç"));
+    Button1 = ui::place<QPushButton>(this, "Button1", QRect(392, 380, 96, 30), QStringLiteral("Tamam"));
+    Button2 = ui::place<QPushButton>(this, "Button2", QRect(494, 380, 96, 30), QStringLiteral("Vazgeç"));
     Button1->setDefault(true);
     connect(CheckBox5, &QCheckBox::toggled, this, &Turun_dudode_basimi::listOnlyToggled);
     connect(Button1, &QPushButton::clicked, this, &Turun_dudode_basimi::accept);
