@@ -149,9 +149,12 @@ public:
         return {};
     }
 
+    // The program's own table, letter by letter: UPPER would follow the
+    // server's locale (a C locale leaves "ş" alone, others change "â").
     QString foldCase(const QString &expr) const override
     {
-        return QStringLiteral("UPPER(TRANSLATE(%1, 'iı', 'İI'))").arg(expr);
+        return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
+            .arg(expr);
     }
 
     QString connectOptions() const override { return {}; }
@@ -238,6 +241,11 @@ QString SqlDialect::firstRows(const QString &select, int n) const
 QString SqlDialect::like(const QString &expr, const QString &patternLiteral) const
 {
     return expr + QStringLiteral(" like ") + patternLiteral;
+}
+
+QString SqlDialect::rowsFrom(const QString &select, qint64 offset, int n) const
+{
+    return firstRows(select, n) + QStringLiteral(" OFFSET ") + QString::number(offset);
 }
 
 QString SqlDialect::addColumn(const QString &table, const QString &column, ColumnType type, int size) const

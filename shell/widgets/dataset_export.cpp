@@ -1,6 +1,6 @@
 #include "shell/widgets/dataset_export.h"
 
-#include "shell/widgets/list_report.h"
+#include "shell/widgets/band_report.h"
 
 #include "db/db_schema.h"
 #include "db/sql_dataset.h"
@@ -496,8 +496,8 @@ bool writeXlsx(const Source &s, const QString &path, QString *error)
 
 bool writePdf(const Source &s, const QString &path, const Options &o, QString *error)
 {
-    report::Layout layout;
-    layout.title = o.title;
+    BandReport report;
+    report.title = o.title;
     const int cols = int(s.columns().size());
     const int sample = std::min(s.rowCount(), 200);
     for (int c = 0; c < cols; ++c) {
@@ -506,9 +506,20 @@ bool writePdf(const Source &s, const QString &path, const Options &o, QString *e
         for (int r = 0; r < sample; ++r)
             w = std::max(w, s.display(r, c).size());
         const bool right = col.kind == Kind::Number || col.kind == Kind::Integer;
-        layout.columns.push_back({col.title, int(std::clamp<qsizetype>(w, 4, 40)), right ? Qt::AlignRight : Qt::AlignLeft});
+        report.columns.push_back({col.title, double(std::clamp<qsizetype>(w, 4, 40)), right ? Qt::AlignRight : Qt::AlignLeft});
     }
-    layout.page = report::pageFor(cols);
+    report.orientation = cols > 7 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    report.recordCount = s.rowCount();
+    int next = 0;
+    report.rewind = [&next] { next = 0; };
+    report.next = [&](QStringList &cells) {
+        if (next >= s.rowCount())
+            return false;
+        for (int c = 0; c < cols; ++c)
+            cells << s.display(next, c);
+        ++next;
+        return true;
+    };
     TempBeside temp(path);
     if (!temp.ok()) {
         *error = tempError(path);
@@ -519,14 +530,8 @@ bool writePdf(const Source &s, const QString &path, const Options &o, QString *e
         QPdfWriter writer(temp.name());
         writer.setResolution(300);
         writer.setTitle(o.title);
-        writer.setPageLayout(layout.page);
-        const report::Renderer renderer(layout, s.rowCount(), [&](int row) {
-            QStringList cells;
-            for (int c = 0; c < cols; ++c)
-                cells << s.display(row, c);
-            return cells;
-        });
-        painted = renderer.paint(writer);
+        writer.setPageLayout(report.pageLayout());
+        painted = paintBandReport(writer, report);
     }
     if (!painted || QFileInfo(temp.name()).size() == 0 || !temp.commit(path)) {
         *error = tempError(path);

@@ -6,6 +6,8 @@
 
 #include <QSqlRecord>
 
+#include <memory>
+
 namespace {
 
 const QString kListTitle = QStringLiteral(" S T O K   L İ S T E S İ ");
@@ -16,15 +18,30 @@ struct Col {
     bool number;
 };
 
-report::Layout layoutOf(const QString &title, std::initializer_list<Col> cols, bool rowLines)
+BandReport layoutOf(const QString &title, std::initializer_list<Col> cols, bool rowLines)
 {
-    report::Layout l;
-    l.title = title;
-    l.rowLines = rowLines;
+    BandReport r;
+    r.title = title;
+    r.rowLines = rowLines;
     for (const Col &c : cols)
-        l.columns.push_back({QString::fromUtf8(c.heading), c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
-    l.page = report::pageFor(int(l.columns.size()), 6);
-    return l;
+        r.columns.push_back({QString::fromUtf8(c.heading), double(c.width), c.number ? Qt::AlignRight : Qt::AlignLeft});
+    r.orientation = r.columns.size() > 6 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return r;
+}
+
+// Rows handed out one by one from the first on every painting.
+template <class Cells>
+void rowsOf(BandReport &r, int count, Cells cells)
+{
+    auto next = std::make_shared<int>(0);
+    r.recordCount = count;
+    r.rewind = [next] { *next = 0; };
+    r.next = [next, count, cells](QStringList &out) {
+        if (*next >= count)
+            return false;
+        out = cells((*next)++);
+        return true;
+    };
 }
 
 // The list query's fields of each plain list, in column order.
@@ -63,7 +80,9 @@ Fixed difference(const BalanceRow &r)
 
 } // namespace
 
-report::Layout ListLayout(ListReport which, bool rowLines)
+namespace {
+
+BandReport listLayout(ListReport which, bool rowLines)
 {
     switch (which) {
     case ListReport::Standard:
@@ -92,18 +111,22 @@ report::Layout ListLayout(ListReport which, bool rowLines)
     return {};
 }
 
-report::RowText ListRowText(ListReport which, const SqlDataSet &list, const QString &mask)
+} // namespace
+
+BandReport ListReportOf(ListReport which, const SqlDataSet &list, const QString &mask, bool rowLines)
 {
+    BandReport r = listLayout(which, rowLines);
     const QStringList fields = listFields(which);
-    return [fields, &list, mask](int row) {
-        const QSqlRecord r = list.record(row);
+    rowsOf(r, list.rowCount(), [fields, &list, mask](int row) {
+        const QSqlRecord rec = list.record(row);
         QStringList cells;
         for (const QString &f : fields) {
-            const QVariant v = r.value(f);
+            const QVariant v = rec.value(f);
             cells << (f.startsWith(QLatin1String("FIYAT")) ? amount(mask, sqlrun::fixedOf(v)) : v.toString());
         }
         return cells;
-    };
+    });
+    return r;
 }
 
 BalanceReport BalanceReportOfTag(int tag)
@@ -125,33 +148,54 @@ QString ReportRangeText(bool on, const QDate &start, const QDate &end)
            end.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-report::Layout BalanceLayout(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
-                             bool rowLines, const QString &mask)
+namespace {
+
+QStringList balanceCells(BalanceReport which, const BalanceRow &r, const QString &mask)
 {
-    report::Layout l;
+    const auto a = [&](Fixed v) { return amount(mask, v); };
+    switch (which) {
+    case BalanceReport::Detailed: return {r.STOKKODU, r.STOKADI, a(r.GIREN), a(r.CIKAN), a(r.BAKIYE), a(r.DEVIRMIK)};
+    case BalanceReport::Standard: return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.KIRITIK)};
+    case BalanceReport::Value: return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.FIYAT), a(fixedMul(r.FIYAT, r.BAKIYE))};
+    case BalanceReport::Current:
+        return {r.STOKKODU,      r.STOKADI,      a(r.GIREN),   a(r.CIKAN),          a(r.BAKIYE),    a(r.DEVIRMIK),
+                a(r.GTOPLAM),    a(r.CTOPLAM),   a(difference(r)), a(r.DEVIRTUT),   a(r.GI_ORT_FIY), a(r.CI_ORT_FIY)};
+    case BalanceReport::Outgoing: return {r.STOKKODU, r.STOKADI, a(r.CIKAN), r.ACIKLAMA1};
+    case BalanceReport::Profit:
+        return {r.STOKKODU, r.STOKADI, a(r.CIKAN), a(r.FIYAT), a(fixedDiv(r.FIYAT, r.CIKAN)), a(r.DEVIRTUT)};
+    }
+    return {};
+}
+
+} // namespace
+
+BandReport BalanceReportOf(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
+                           bool rowLines, const QString &mask)
+{
+    BandReport l;
+    QStringList totals;
     const auto total = [&](auto f) { return amount(mask, sumOf(rows, f)); };
     switch (which) {
     case BalanceReport::Detailed:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Giren Mik.", 11, true},
                                   {"Çıkan Mik.", 11, true}, {"Bakiye Mik.", 11, true}, {"Devir Miktarı", 11, true}},
                      rowLines);
-        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.GIREN; }),
-                    total([](const BalanceRow &r) { return r.CIKAN; }),
-                    total([](const BalanceRow &r) { return r.BAKIYE; }),
-                    total([](const BalanceRow &r) { return r.DEVIRMIK; })};
+        totals = {{}, {}, total([](const BalanceRow &r) { return r.GIREN; }),
+                  total([](const BalanceRow &r) { return r.CIKAN; }), total([](const BalanceRow &r) { return r.BAKIYE; }),
+                  total([](const BalanceRow &r) { return r.DEVIRMIK; })};
         break;
     case BalanceReport::Standard:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 36, false}, {"Bakiye Mik.", 12, true},
                                   {"Kritik Miktar", 12, true}},
                      rowLines);
-        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {}};
+        totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {}};
         break;
     case BalanceReport::Value:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Bakiye Mik.", 11, true},
                                   {"Fiyat", 11, true}, {"Stok Değeri", 13, true}},
                      rowLines);
-        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {},
-                    total([](const BalanceRow &r) { return fixedMul(r.FIYAT, r.BAKIYE); })};
+        totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {},
+                  total([](const BalanceRow &r) { return fixedMul(r.FIYAT, r.BAKIYE); })};
         break;
     case BalanceReport::Current:
         l = layoutOf(kListTitle,
@@ -161,58 +205,39 @@ report::Layout BalanceLayout(BalanceReport which, const std::vector<BalanceRow> 
                       {"Devir Tutarı", 10, true}, {"Giriş Ort. Birim Fiyat", 10, true},
                       {"Çıkış Ort. Birim Fiyat", 10, true}},
                      rowLines);
-        l.totals = {{},
-                    {},
-                    total([](const BalanceRow &r) { return r.GIREN; }),
-                    total([](const BalanceRow &r) { return r.CIKAN; }),
-                    total([](const BalanceRow &r) { return r.BAKIYE; }),
-                    total([](const BalanceRow &r) { return r.DEVIRMIK; }),
-                    total([](const BalanceRow &r) { return r.GTOPLAM; }),
-                    total([](const BalanceRow &r) { return r.CTOPLAM; }),
-                    total(difference),
-                    total([](const BalanceRow &r) { return r.DEVIRTUT; }),
-                    {},
-                    {}};
+        totals = {{},
+                  {},
+                  total([](const BalanceRow &r) { return r.GIREN; }),
+                  total([](const BalanceRow &r) { return r.CIKAN; }),
+                  total([](const BalanceRow &r) { return r.BAKIYE; }),
+                  total([](const BalanceRow &r) { return r.DEVIRMIK; }),
+                  total([](const BalanceRow &r) { return r.GTOPLAM; }),
+                  total([](const BalanceRow &r) { return r.CTOPLAM; }),
+                  total(difference),
+                  total([](const BalanceRow &r) { return r.DEVIRTUT; }),
+                  {},
+                  {}};
         break;
     case BalanceReport::Outgoing:
         l = layoutOf(QStringLiteral(" S T O K Ç I K I Ş  L İ S T E S İ "),
                      {{"Stok Kodu", 13, false}, {"Cinsi", 32, false}, {"Çıkış Miktarı", 12, true},
                       {"Açıklama-1", 20, false}},
                      rowLines);
-        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }), {}};
+        totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }), {}};
         break;
     case BalanceReport::Profit:
         l = layoutOf(QStringLiteral(" KAR / ZARAR LİSTESİ"),
                      {{"Stok Kodu", 13, false}, {"Cinsi", 28, false}, {"Satış Miktarı", 11, true},
                       {"Toplam Kar", 12, true}, {"Ortalama Ürün Karı", 12, true}, {"Toplam Satış", 12, true}},
                      rowLines);
-        l.totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }),
-                    total([](const BalanceRow &r) { return r.FIYAT; }), {},
-                    total([](const BalanceRow &r) { return r.DEVIRTUT; })};
-        return l;
+        totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }),
+                  total([](const BalanceRow &r) { return r.FIYAT; }), {},
+                  total([](const BalanceRow &r) { return r.DEVIRTUT; })};
+        break;
     }
-    l.subtitle = rangeText;
+    if (which != BalanceReport::Profit)
+        l.subtitle = rangeText;
+    rowsOf(l, int(rows.size()), [which, &rows, mask](int i) { return balanceCells(which, rows[size_t(i)], mask); });
+    l.summary = [totals] { return std::vector<QStringList>{totals}; };
     return l;
-}
-
-report::RowText BalanceRowText(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &mask)
-{
-    return [which, &rows, mask](int i) -> QStringList {
-        const BalanceRow &r = rows[size_t(i)];
-        const auto a = [&](Fixed v) { return amount(mask, v); };
-        switch (which) {
-        case BalanceReport::Detailed: return {r.STOKKODU, r.STOKADI, a(r.GIREN), a(r.CIKAN), a(r.BAKIYE), a(r.DEVIRMIK)};
-        case BalanceReport::Standard: return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.KIRITIK)};
-        case BalanceReport::Value:
-            return {r.STOKKODU, r.STOKADI, a(r.BAKIYE), a(r.FIYAT), a(fixedMul(r.FIYAT, r.BAKIYE))};
-        case BalanceReport::Current:
-            return {r.STOKKODU,    r.STOKADI,     a(r.GIREN),         a(r.CIKAN),         a(r.BAKIYE),
-                    a(r.DEVIRMIK), a(r.GTOPLAM),  a(r.CTOPLAM),       a(difference(r)),   a(r.DEVIRTUT),
-                    a(r.GI_ORT_FIY), a(r.CI_ORT_FIY)};
-        case BalanceReport::Outgoing: return {r.STOKKODU, r.STOKADI, a(r.CIKAN), r.ACIKLAMA1};
-        case BalanceReport::Profit:
-            return {r.STOKKODU, r.STOKADI, a(r.CIKAN), a(r.FIYAT), a(fixedDiv(r.FIYAT, r.CIKAN)), a(r.DEVIRTUT)};
-        }
-        return {};
-    };
 }

@@ -1,19 +1,20 @@
 #pragma once
-// The printed layouts of the stock browser's reports: titles, columns and
-// totals, and the texts of their rows, for the band report.
-#include "shell/widgets/list_report.h"
+// The printed layouts of the stock browser's reports: titles, columns,
+// totals and the texts of their rows, as band reports.
+#include "shell/widgets/band_report.h"
 #include "stock/browser/browser_reports.h"
 
 #include <QDate>
 #include <QString>
+
+#include <vector>
 
 class SqlDataSet;
 
 // The plain lists over the browser's list query.
 enum class ListReport { Standard, Detailed, Shelf, Prices, PricesDetailed };
 
-report::Layout ListLayout(ListReport which, bool rowLines);
-report::RowText ListRowText(ListReport which, const SqlDataSet &list, const QString &mask);
+BandReport ListReportOf(ListReport which, const SqlDataSet &list, const QString &mask, bool rowLines);
 
 // The balance layouts, by the menu tag of the run, and the profit layout.
 enum class BalanceReport { Detailed, Standard, Value, Current, Outgoing, Profit };
@@ -22,6 +23,6 @@ BalanceReport BalanceReportOfTag(int tag);
 // The date label: start + " / " + end, or empty.
 QString ReportRangeText(bool on, const QDate &start, const QDate &end);
 
-report::Layout BalanceLayout(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
-                             bool rowLines, const QString &mask);
-report::RowText BalanceRowText(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &mask);
+// The rows must outlive the report.
+BandReport BalanceReportOf(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
+                           bool rowLines, const QString &mask);

@@ -22,7 +22,6 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
-#include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
 #include "shell/widgets/list_fillers.h"
 
@@ -32,23 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrinter>
 
 namespace {
 
 const QString kClosedShow = QStringLiteral("\r\nGösterilebilecek kayıt yok !");
 const QString kClosedReport = QStringLiteral("\r\nRaporlanabilecek kayıt yok !");
 const QString kClosedWork = QStringLiteral("\r\nİşlem yapılabilecek kayıt yok !");
-
-bool preview(const report::Layout &layout, int rows, const report::RowText &text, QWidget *parent)
-{
-    const report::Renderer renderer(layout, rows, text);
-    printing::Request r;
-    r.output = printing::Output::Preview;
-    r.title = layout.title.simplified();
-    r.layout = layout.page;
-    return printing::run(r, [&renderer](QPrinter &printer) { return renderer.paint(printer); }, parent);
-}
 
 void errorBox(const QString &text)
 {
@@ -180,7 +168,7 @@ void Tstok_karti::printList(int which)
     if (m_busy)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
-    preview(ListLayout(kind, m_rowLines), q->rowCount(), ListRowText(kind, *q, ProgramGlobals::GDisplayFormat), this);
+    previewBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
 }
 
 void Tstok_karti::exportList()
@@ -197,9 +185,7 @@ void Tstok_karti::exportList()
 void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText)
 {
     const auto kind = BalanceReport(reportKind);
-    const QString mask = ProgramGlobals::GDisplayFormat;
-    preview(BalanceLayout(kind, rows, rangeText, m_rowLines, mask), int(rows.size()),
-            BalanceRowText(kind, rows, mask), this);
+    previewBandReport(BalanceReportOf(kind, rows, rangeText, m_rowLines, ProgramGlobals::GDisplayFormat), this);
 }
 
 void Tstok_karti::runBalanceReport(int tag)

@@ -56,7 +56,7 @@ TEST(BrowserFilterLine, Texts)
     // PostgreSQL's fold, and its LIKE told that a backslash is a character.
     const auto pg = SqlDialect::create(SqlDialect::Kind::PostgreSQL);
     EXPECT_EQ(BrowserFilterLine({{}, {}, {}, &column("SOR2"), "a\\b", {}, false, false}, *pg),
-              "Where (UPPER(TRANSLATE(CINSI, 'iı', 'İI')) like 'A\\B' ESCAPE '')");
+              "Where (" + pg->foldCase("CINSI") + " like 'A\\B' ESCAPE '')");
 }
 
 TEST(BrowserFilterLine, OrderAndDropDownTexts)
