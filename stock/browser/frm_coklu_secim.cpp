@@ -2,7 +2,11 @@
 
 #include "stock/browser/card_transfer.h"
 
+#include "db/db_connection.h"
+#include "db/failure_hook.h"
 #include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/widgets/list_fillers.h"
 #include "shell/widgets/builders.h"
 
 #include <QKeyEvent>
@@ -72,4 +76,25 @@ void Tcoklu_secim::acceptChoice()
     secilenler = joined;
     fdrm = true;
     accept();
+}
+
+bool ChooseNames(bool groups, QString *chosen)
+{
+    if (!coklu_secim)
+        coklu_secim = new Tcoklu_secim;
+    Tcoklu_secim *d = coklu_secim;
+    try {
+        FillItemsFromTable(d->secim2, groups ? QStringLiteral("gruplar") : QStringLiteral("siniflar"),
+                           groups ? QStringLiteral("GRUP_ADI") : QStringLiteral("SINIF"));
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("FillItemsFromTable"), e.message(), e.statement());
+        return false;
+    }
+    d->setWindowTitle(groups ? QStringLiteral("Çoklu Grup Seçimi:") : QStringLiteral("Çoklu Sınıf Seçimi:"));
+    d->Label8->setText(groups ? QStringLiteral("Grup Seçiniz") : QStringLiteral("Sınıf Seçiniz"));
+    modal::exec(d);
+    if (!d->fdrm)
+        return false;
+    *chosen = d->secilenler;
+    return true;
 }

@@ -34,3 +34,8 @@ protected:
 };
 
 extern QPointer<Tcoklu_secim> coklu_secim;
+
+// Fills the multi-select with the company's classes (or groups) and shows
+// it; true with the chosen names when it was accepted. A list that cannot be
+// read is reported and gives false.
+bool ChooseNames(bool groups, QString *chosen);

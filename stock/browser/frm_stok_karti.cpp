@@ -17,6 +17,8 @@
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/list_fillers.h"
+#include "stock/cards/frm_yeni_stok_karti.h"
+#include "stock/common/stock_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -191,8 +193,11 @@ void Tstok_karti::buildControls()
             runQuery();
     });
     new QShortcut(QKeySequence(Qt::Key_F12), this, this, &QWidget::close);
-    MBtn13->setEnabled(false); // the card editor is not wired in
-    MBtn1->setEnabled(false);  // nor the repricing dialog
+    connect(MBtn13, &QPushButton::clicked, this, &Tstok_karti::showCard);
+    connect(MBtn1, &QPushButton::clicked, this, &Tstok_karti::repriceList);
+    connect(wwDBGrid1, &QTableView::doubleClicked, this, &Tstok_karti::showCard);
+    new QShortcut(QKeySequence(Qt::Key_F11), this, this, &Tstok_karti::repriceList);
+    InstallTextKeys(aranan_bilgi);
 }
 
 void Tstok_karti::buildMenus()
@@ -321,14 +326,13 @@ void Tstok_karti::buildMenus()
     saktar3 = item(mnek_, "saktar3",
                    QStringLiteral("Seçili Konumdan Sonraki Stok Kartlarını Diğer Şirketlere Aktar ( aktif stok dahil )"));
     saktar3->setProperty("Tag", 2);
-    // The card editor, its barcodes and the movements of a card are other
-    // windows; their items stay off until those are wired in.
-    for (QAction *a : {KaydiGoster1, DudodeTanimla1, KayitHareketleri1, AktifStokHareketListesi1})
+    // The movements of one card are another area's window; its items stay
+    // off until it is wired in.
+    for (QAction *a : {KayitHareketleri1, AktifStokHareketListesi1})
         a->setEnabled(false);
-    // So are the reports that ask for a price level, an amount or a date
-    // range in dialogs of their own.
-    for (QAction *a : {StokKarZararDurum1, StokDegerRaporu1, KritikSeviyedekiStoklar2})
-        a->setEnabled(false);
+    connect(KaydiGoster1, &QAction::triggered, this, &Tstok_karti::showCard);
+    connect(DudodeTanimla1, &QAction::triggered, this, &Tstok_karti::showBarcodes);
+    connect(StokKarZararDurum1, &QAction::triggered, this, &Tstok_karti::runProfitReport);
     connect(KayitCikisHareketleri1, &QAction::triggered, this, &Tstok_karti::showChart);
     connect(KayitBakiyeDurumu1, &QAction::triggered, this, &Tstok_karti::showBalanceAcrossCompanies);
     connect(KayitGrupDegistir1, &QAction::triggered, this, [this] { changeClassOrGroup(true); });
@@ -658,6 +662,11 @@ void Tstok_karti::moveTo(int tag)
     }
     wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(row, std::max(0, wwDBGrid1->currentIndex().column())));
     q->setCurrentRow(row);
+    // A showing editor without changes follows the list.
+    Tyeni_stok_karti *editor = yeni_stok_karti;
+    if (editor && editor->isVisible() && editor->SModif_() &&
+        editor->SCRD.OTOSN != q->value(QStringLiteral("OTOSN")).toInt())
+        openInEditor(true);
 }
 
 bool Tstok_karti::eventFilter(QObject *watched, QEvent *event)

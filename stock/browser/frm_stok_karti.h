@@ -73,12 +73,16 @@ public:
     void moveTo(int tag); // 1 first, 2 previous, 3 next, 4 last
     void setAllChecks(bool checked);
 
+    void showCard();
+    void showBarcodes();
     void showBalanceAcrossCompanies();
     void showChart();
     void changeClassOrGroup(bool group);
     void transferCards(int tag); // 0 current card, 1 whole list, 2 from the current row on
     void printList(int which);
     void runBalanceReport(int tag);
+    void runProfitReport();
+    void repriceList();
     void exportList();
     void exportLabels();
 
@@ -109,6 +113,8 @@ private:
     void gridRowChanged();
 
     bool listUsable(const QString &closedText, bool needRows);
+    // Opens (or, with `switching`, moves) the card editor to the current row.
+    void openInEditor(bool switching);
     bool changeAllowed();
     void previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText);
 

@@ -7,16 +7,24 @@
 #include "stock/browser/card_transfer.h"
 #include "stock/browser/frm_coklu_secim.h"
 #include "stock/browser/frm_kayit_gezgini_rapor_sec.h"
+#include "stock/browser/frm_kritik_miktar_sec.h"
 #include "stock/browser/frm_sirket_secimi.h"
+#include "stock/browser/frm_stok_fiyatlandirma_sec2.h"
 #include "stock/browser/frm_stok_cikis_grafik.h"
 #include "stock/browser/frm_urun_dudode_basimi.h"
 #include "stock/browser/label_export.h"
+#include "stock/browser/repricing.h"
+#include "stock/cards/frm_dudode_tanimla.h"
+#include "stock/cards/frm_yeni_stok_karti.h"
+#include "stock/common/frm_fiyatbelirle.h"
+#include "stock/common/frm_tarih_secimi_3.h"
 
 #include "db/data_tablolar.h"
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_routines.h"
 #include "db/sql_dataset.h"
 #include "db/stock_lookups.h"
 #include "platform/desktop.h"
@@ -31,6 +39,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 
 namespace {
 
@@ -44,6 +53,71 @@ void errorBox(const QString &text)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ the card
+
+void Tstok_karti::showCard()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    Tyeni_stok_karti *editor = CardEditor();
+    if (!editor->isVisible()) {
+        openInEditor(false);
+        return;
+    }
+    // The editor never leaves a card with unsaved changes.
+    if (!editor->SModif_()) {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nStok kaydına geçişi yapılamadı.\r\n\r\nStok formu açık ve stok kaydında "
+                                   "değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok bilgilerini kaydetmeniz "
+                                   "gerekiyor."));
+        return;
+    }
+    openInEditor(true);
+}
+
+void Tstok_karti::openInEditor(bool switching)
+{
+    SqlDataSet *q = list();
+    const QVariant id = q->value(QStringLiteral("OTOSN"));
+    if (id.isNull() || !id.isValid()) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."));
+        return;
+    }
+    const int found = SQLFILTER(id.toInt(), QStringLiteral("OTOSN"), QStringLiteral("anastokgirisi"), 0);
+    if (found == 0) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok kaydı bulunamadı..."));
+        return;
+    }
+    if (found > 1) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla Stok kaydı bulundu..."));
+        return;
+    }
+    Tyeni_stok_karti *editor = CardEditor();
+    if (switching && editor->SCRD.OTOSN == id.toInt()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif."));
+        return;
+    }
+    const BrowserBusy busy(this, false);
+    const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+    if (switching)
+        editor->GooSRecord__(id.toInt());
+    else
+        editor->openCard(EDIT__, id.toInt());
+}
+
+void Tstok_karti::showBarcodes()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    if (!barkod_tanimla)
+        barkod_tanimla = new Tbarkod_tanimla;
+    SqlDataSet *q = list();
+    barkod_tanimla->_stok_id = q->value(QStringLiteral("OTOSN")).toInt();
+    barkod_tanimla->_stok_no = q->value(QStringLiteral("STOK_KODU")).toString();
+    barkod_tanimla->_stok_cinsi = q->value(QStringLiteral("CINSI")).toString();
+    modal::exec(barkod_tanimla);
+}
 
 void Tstok_karti::showBalanceAcrossCompanies()
 {
@@ -73,24 +147,12 @@ void Tstok_karti::changeClassOrGroup(bool group)
 {
     if (!listUsable(kClosedShow, true) || !changeAllowed())
         return;
-    if (!coklu_secim)
-        coklu_secim = new Tcoklu_secim;
-    Tcoklu_secim *d = coklu_secim;
-    try {
-        FillItemsFromTable(d->secim2, group ? QStringLiteral("gruplar") : QStringLiteral("siniflar"),
-                           group ? QStringLiteral("GRUP_ADI") : QStringLiteral("SINIF"));
-    } catch (const DbError &e) {
-        ReportSqlFailure(QStringLiteral("FillItemsFromTable"), e.message(), e.statement());
-        return;
-    }
-    d->setWindowTitle(group ? QStringLiteral("Çoklu Grup Seçimi:") : QStringLiteral("Çoklu Sınıf Seçimi:"));
-    d->Label8->setText(group ? QStringLiteral("Grup Seçiniz") : QStringLiteral("Sınıf Seçiniz"));
-    modal::exec(d);
-    if (!d->fdrm)
+    QString chosen;
+    if (!ChooseNames(group, &chosen))
         return;
     SqlDataSet *q = list();
     const int row = q->currentRow();
-    if (AssignClassOrGroup(group, q->value(QStringLiteral("OTOSN")).toInt(), d->secilenler))
+    if (AssignClassOrGroup(group, q->value(QStringLiteral("OTOSN")).toInt(), chosen))
         reopenList(row);
 }
 
@@ -218,6 +280,23 @@ void Tstok_karti::runBalanceReport(int tag)
     std::vector<BalanceRow> rows;
     {
         const BrowserBusy busy(this, true);
+        if (tag == kBalanceCritical) {
+            if (!kritik_miktar_sec)
+                kritik_miktar_sec = new Tkritik_miktar_sec;
+            if (modal::exec(kritik_miktar_sec) != QDialog::Accepted)
+                return;
+            o.criticalMargin = kritik_miktar_sec->amount();
+        }
+        if (tag == kBalanceValue) {
+            Tfiyatbelirle *prices = PriceLevelDialog();
+            QRadioButton *radios[] = {prices->F1, prices->F2, prices->F3, prices->F4};
+            if (const int entry = EntryPriceLevel(); entry >= 0 && entry < 4)
+                radios[entry]->setChecked(true);
+            modal::exec(prices);
+            if (!FiyatBelirleOK)
+                return;
+            o.priceIndex = prices->chosenPrice();
+        }
         const std::vector<ListCard> cards = ListCards(*q);
         ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
         QHash<QString, MovementSums> sums;
@@ -245,6 +324,97 @@ void Tstok_karti::runBalanceReport(int tag)
         return;
     }
     previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range, start, end));
+}
+
+void Tstok_karti::runProfitReport()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy)
+        return;
+    if (q->rowCount() == 0) {
+        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
+        return;
+    }
+    Tfiyatbelirle *prices = PriceLevelDialog();
+    prices->F1->setChecked(true);
+    const QString caption = prices->windowTitle();
+    prices->setWindowTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
+    modal::exec(prices);
+    prices->setWindowTitle(caption);
+    if (!FiyatBelirleOK)
+        return;
+    const int purchase = prices->chosenPrice();
+    bool range = false;
+    QDate start, end;
+    if (msg::dialog(msg::Kind::Confirmation,
+                    QStringLiteral("\r\nİŞLEMİ BELİRLİ BİR TARİH ARALIĞINDA YAPMAK İSTERMİSİNİZ?"),
+                    msg::Yes | msg::No, msg::Yes) == msg::Yes) {
+        Ttarih_secimi_3 *dates = tarih_secimi_3();
+        if (!dates->ask())
+            return;
+        range = true;
+        start = dates->startDate();
+        end = dates->endDate();
+    }
+    std::vector<BalanceRow> rows;
+    {
+        const BrowserBusy busy(this, true);
+        const std::vector<ListCard> cards = ListCards(*q);
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
+        if (!ProfitRows(cards, purchase, range, start, end, rows))
+            return;
+        wait.step(int(cards.size()));
+        QString error;
+        if (!FillBalanceTable(rows, &error)) {
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+            return;
+        }
+    }
+    previewBalanceRows(int(BalanceReport::Profit), rows, {});
+}
+
+// ------------------------------------------------------------ prices
+
+void Tstok_karti::repriceList()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy || !changeAllowed())
+        return;
+    Tstok_fiyatlandirma_sec2 *d = RepricingDialog();
+    modal::exec(d);
+    if (!d->drm)
+        return;
+    if (msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nFiyatlandırma işlemi STOK KAYIT GEZGİNİ listesinde görünen tüm stok kartlarına "
+                                "uygulanacaktır.\r\n\r\nişleme devam edilsin mi?"),
+                 msg::Icon::Warning, msg::Yes | msg::No, msg::No) != msg::Yes)
+        return;
+    const RepriceSettings settings = d->settings();
+    if (q->rowCount() == 0)
+        return;
+    // The keys and prices first: the list is reread after, never while.
+    std::vector<RepriceCard> cards;
+    for (const ListCard &c : ListCards(*q)) {
+        RepriceCard r;
+        r.OTOSN = c.OTOSN;
+        std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
+        cards.push_back(r);
+    }
+    const int row = q->currentRow();
+    {
+        const BrowserBusy busy(this, false);
+        const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+        RepriceCards(cards, settings);
+    }
+    reopenList(row);
 }
 
 // ------------------------------------------------------------ labels

@@ -5,7 +5,13 @@
 #include "stock/browser/frm_kayit_gezgini_rapor_sec.h"
 #include "stock/browser/frm_sirket_secimi.h"
 #include "stock/browser/frm_stok_karti.h"
+#include "stock/browser/frm_kritik_miktar_sec.h"
+#include "stock/browser/frm_stok_fiyatlandirma_sec2.h"
 #include "stock/browser/frm_urun_dudode_basimi.h"
+#include "stock/cards/frm_dudode_tanimla.h"
+#include "stock/cards/frm_yeni_stok_karti.h"
+#include "stock/common/frm_fiyatbelirle.h"
+#include "stock/common/frm_tarih_secimi_3.h"
 
 #include "common/handover_record.h"
 #include "db/program_globals.h"
@@ -17,6 +23,7 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
 #include "shell/widgets/export_dialog.h"
+#include "shell/widgets/fixed_edit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
@@ -86,6 +94,12 @@ protected:
         delete coklu_secim;
         delete sirket_secimi;
         delete kayit_gezgini_rapor_sec;
+        delete kritik_miktar_sec;
+        delete stok_fiyatlandirma_sec2;
+        delete yeni_stok_karti.data();
+        delete barkod_tanimla.data();
+        delete fiyatbelirle.data();
+        delete tarih_secimi_3();
         BrowserTest::TearDown();
     }
 
@@ -453,6 +467,130 @@ TEST_P(BrowserWindow, CommandsOnAClosedOrEmptyList)
     const int before = messages.count();
     w->transferCards(0); // nothing, silently
     EXPECT_EQ(messages.count(), before);
+}
+
+TEST_P(BrowserWindow, RepricingTheList)
+{
+    w->show();
+    const auto price = [&](int id, int n) {
+        return scalar(QString("SELECT FIYAT%1 FROM anastokgirisi_001 WHERE OTOSN = %2").arg(n).arg(id)).toDouble();
+    };
+    FormRightsTable[RightsForm::yeni_stok_karti].Updx = false;
+    w->MBtn1->click();
+    EXPECT_EQ(messages.last().text, "\r\nStok kartlarını değiştirme yetkiniz yok.");
+    FormRightsTable[RightsForm::yeni_stok_karti].Updx = true;
+
+    modal::ScopedHandler h([](QDialog *d) {
+        auto *r = qobject_cast<Tstok_fiyatlandirma_sec2 *>(d);
+        r->lst1->setCurrentIndex(1); // Fiyat2 from
+        r->lst2->setCurrentIndex(0); // Fiyat1
+        r->lst0->setCurrentIndex(1); // +%
+        r->ppr3->setValue(toFixed(10));
+        r->ppr2->setValue(toFixed(-100));
+        r->RzButton1->click();
+        EXPECT_FALSE(r->drm); // -100 % VAT included is refused
+        r->ppr2->setValue(0);
+        r->RzButton1->click();
+        return d->result();
+    });
+    messages.answer(msg::Ok);  // the refusal
+    messages.answer(msg::No);  // "işleme devam edilsin mi?"
+    w->MBtn1->click();
+    EXPECT_DOUBLE_EQ(price(1, 2), 0);
+    EXPECT_EQ(Ayarlar().readInteger("FIYAT_AYAR", "lst1", -1), 1);
+    EXPECT_DOUBLE_EQ(Ayarlar().readFloat("FIYAT_AYAR", "ppr3", 0), 10);
+
+    messages.answer(msg::Ok);
+    messages.answer(msg::Yes);
+    w->moveTo(3);
+    w->MBtn1->click();
+    EXPECT_DOUBLE_EQ(price(1, 2), 13.75);
+    EXPECT_DOUBLE_EQ(price(2, 2), 44);
+    EXPECT_DOUBLE_EQ(price(3, 2), 7.975);
+    // The grid shows the new prices and keeps its row.
+    EXPECT_DOUBLE_EQ(list()->value("FIYAT2").toDouble(), 44);
+    expectRestored();
+}
+
+// The reports that ask for an amount, a price level or a date range.
+TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
+{
+    printing::PdfRecorder pdfs(folder());
+    w->show();
+    int priceShown = 0;
+    modal::ScopedHandler h([&](QDialog *d) {
+        if (auto *o = qobject_cast<Tkayit_gezgini_rapor_sec *>(d)) {
+            o->CheckBox1->setChecked(false);
+            o->CheckBox2->setChecked(true);
+            o->Button1->click();
+        } else if (auto *k = qobject_cast<Tkritik_miktar_sec *>(d)) {
+            k->CurrencyEdit1->setValue(toFixed(9.5)); // S1: 10.5 > 0 + 9.5; S2, S3: 1 <= 9.5
+            k->Button1->click();
+        } else if (auto *p = qobject_cast<Tfiyatbelirle *>(d)) {
+            ++priceShown;
+            p->F1->setChecked(true);
+            p->btnTamam->click();
+        } else if (auto *t = qobject_cast<Ttarih_secimi_3 *>(d)) {
+            t->ba->setDate({2026, 3, 1});
+            t->bi->setDate({2026, 3, 31});
+            t->Button1->click();
+        }
+        return d->result();
+    });
+    w->runBalanceReport(kBalanceCritical);
+    ASSERT_EQ(pdfs.count(), 1);
+    QString text = pdf::pageTexts(pdfs.lastFile()).join("\n");
+    EXPECT_FALSE(text.contains("S1 ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Kayıt Sayısı : 2"));
+
+    w->runBalanceReport(kBalanceValue);
+    ASSERT_EQ(pdfs.count(), 2);
+    text = pdf::pageTexts(pdfs.lastFile()).join("\n");
+    EXPECT_TRUE(text.contains("131,25")) << text.toStdString(); // 10.5 × 12.5
+
+    // Profit over March: S1 sold 3 at 4, bought at 12.5.
+    messages.answer(msg::Yes);
+    w->runProfitReport();
+    EXPECT_EQ(priceShown, 2);
+    ASSERT_EQ(pdfs.count(), 3);
+    text = pdf::pageTexts(pdfs.lastFile()).join("\n");
+    EXPECT_TRUE(QString(text).remove(' ').contains("KAR/ZARARLİSTESİ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("-25,5"));
+    EXPECT_TRUE(text.contains("-8,5")); // per unit
+    expectRestored();
+}
+
+TEST_P(BrowserWindow, TheCardGoesToTheEditor)
+{
+    w->show();
+    w->moveTo(3); // S2
+    w->MBtn13->click();
+    ASSERT_TRUE(yeni_stok_karti);
+    EXPECT_TRUE(yeni_stok_karti->isVisible());
+    EXPECT_EQ(yeni_stok_karti->RECSTATUS, EDIT__);
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S2");
+    // The editor follows the list while it holds no change.
+    w->moveTo(3);
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S3");
+    w->showCard();
+    EXPECT_EQ(messages.last().text, "\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif.");
+    // With a change it keeps its card.
+    yeni_stok_karti->findChild<QLineEdit *>("Q2")->setText("Değişti");
+    w->moveTo(1);
+    w->showCard();
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nStok kaydına geçişi yapılamadı."));
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S3");
+    expectRestored();
+
+    // F9: the barcodes of the current card.
+    QString shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *b = qobject_cast<Tbarkod_tanimla *>(d);
+        shown = b->_stok_no + "/" + b->_stok_cinsi;
+        return QDialog::Rejected;
+    });
+    w->showBarcodes();
+    EXPECT_EQ(shown, "S1/SİYAH KALEM");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BrowserWindow, DB_BACKENDS);
