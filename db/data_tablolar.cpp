@@ -89,7 +89,7 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                            {"FIYAT1", "Fiyat 1"},        {"FIYAT2", "Fiyat 2"},       {"FIYAT3", "Fiyat 3"},
                            {"FIYAT4", "Fiyat 4"},        {"YILB_MIK", nullptr, true}, {"KDV", nullptr, true},
                            {"YILB_TUT", nullptr, true},  {"KRITIK", nullptr, true},   {"OTOSN", nullptr, true},
-                           {"KAYIT_TARIHI", nullptr, true}});
+                           {"KAYIT_TARIHI", nullptr, true}, {"RESADI", nullptr, true}});
 
     TGRUP = table(this, "TGRUP", "gruplar");
     fields(TGRUP, {{"GRUP_ADI", "GRUP ADI"}});
@@ -157,19 +157,19 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                        {QStringLiteral("select distinct ISLEMYAPILAN from stokhareketi_%userid"),
                         QStringLiteral("order by ISLEMYAPILAN")});
 
+    // The movements are summed per code first and the cards joined after:
+    // the same rows as grouping every joined movement by the card columns,
+    // at a fraction of the cost. Line 5 is the criterion, line 6 the order.
     KTIKLISTE = query(
         this, "KTIKLISTE", 3,
         {QStringLiteral("SELECT     anastokgirisi_%userid.STOK_KODU, anastokgirisi_%userid.CINSI, "
-                        "anastokgirisi_%userid.KRITIK, SUM(stokhareketi_%userid.GIREN) "),
-         QStringLiteral("                      AS GMIK, SUM(stokhareketi_%userid.CIKAN) AS CMIK, "
-                        "SUM(stokhareketi_%userid.GIREN) - SUM(stokhareketi_%userid.CIKAN) AS KALAN"),
+                        "anastokgirisi_%userid.KRITIK, hsum.GMIK, hsum.CMIK, hsum.KALAN"),
          QStringLiteral("FROM         anastokgirisi_%userid LEFT OUTER JOIN"),
-         QStringLiteral("                      stokhareketi_%userid ON anastokgirisi_%userid.STOK_KODU = "
-                        "stokhareketi_%userid.STOK_KODU"),
-         QStringLiteral("GROUP BY anastokgirisi_%userid.STOK_KODU, anastokgirisi_%userid.CINSI, "
-                        "anastokgirisi_%userid.KRITIK"),
-         QStringLiteral("HAVING      (SUM(stokhareketi_%userid.GIREN) - SUM(stokhareketi_%userid.CIKAN) <= "
-                        "anastokgirisi_%userid.KRITIK)"),
+         QStringLiteral("                      (SELECT STOK_KODU AS HKOD, SUM(GIREN) AS GMIK, SUM(CIKAN) AS CMIK, "
+                        "SUM(GIREN) - SUM(CIKAN) AS KALAN FROM stokhareketi_%userid GROUP BY STOK_KODU) hsum"),
+         QStringLiteral("                      ON anastokgirisi_%userid.STOK_KODU = hsum.HKOD"),
+         QStringLiteral(" "),
+         QStringLiteral("WHERE       (hsum.KALAN <= anastokgirisi_%userid.KRITIK)"),
          QStringLiteral("ORDER BY KALAN")});
     fields(KTIKLISTE, {{"STOK_KODU", "Stok No"},
                        {"CINSI", "Cinsi"},

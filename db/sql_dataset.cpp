@@ -101,7 +101,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return {};
         name = calc[static_cast<size_t>(section - sc)]->name;
     } else {
-        name = m_owner->sourceModel()->record().fieldName(section);
+        name = m_owner->fieldName(section);
     }
     const SqlDataSet::Field *f = m_owner->findField(name);
     return f && !f->title.isEmpty() ? f->title : name;
@@ -352,4 +352,13 @@ bool SqlDataSet::isColumnVisible(int column) const
         return true;
     const Field *f = findField(r.fieldName(column));
     return !f || f->visible;
+}
+
+QString SqlDataSet::fieldName(int column) const
+{
+    if (!m_source)
+        return {};
+    const QString name = m_source->record().fieldName(column);
+    const Field *f = findField(name);
+    return f ? f->name : name.toUpper();
 }

@@ -127,6 +127,9 @@ public:
 
     // False for a result column whose field is hidden (views hide it).
     bool isColumnVisible(int column) const;
+    // The name of a result column as the program spells it: a declared
+    // field's own spelling, else upper case (PostgreSQL gives lower case).
+    QString fieldName(int column) const;
 
 signals:
     void afterOpen();

@@ -87,6 +87,9 @@ public:
 
     QString foldCase(const QString &expr) const override { return QStringLiteral("TR_UPPER(%1)").arg(expr); }
 
+    // Unary plus changes no value but hides the column from the planner.
+    QString withoutIndex(const QString &column) const override { return u'+' + column; }
+
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
 
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
@@ -182,6 +185,12 @@ public:
 
     QString connectOptions() const override { return {}; }
 
+    // PostgreSQL's LIKE escapes with a backslash unless told otherwise.
+    QString like(const QString &expr, const QString &patternLiteral) const override
+    {
+        return expr + QStringLiteral(" like ") + patternLiteral + QStringLiteral(" ESCAPE ''");
+    }
+
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
         // A backslash in a literal is an ordinary character, as on SQLite.
@@ -253,6 +262,11 @@ std::unique_ptr<SqlDialect> SqlDialect::create(Kind kind)
 QString SqlDialect::firstRows(const QString &select, int n) const
 {
     return select + QStringLiteral(" LIMIT ") + QString::number(n);
+}
+
+QString SqlDialect::like(const QString &expr, const QString &patternLiteral) const
+{
+    return expr + QStringLiteral(" like ") + patternLiteral;
 }
 
 QString SqlDialect::rowsFrom(const QString &select, qint64 offset, int n) const

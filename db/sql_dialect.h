@@ -46,6 +46,15 @@ public:
     // with TurkishUpperCase of a typed text.
     virtual QString foldCase(const QString &expr) const = 0;
 
+    // `expr` LIKE a pattern literal, where a backslash is an ordinary
+    // character on every database ("%" and "_" stay wildcards).
+    virtual QString like(const QString &expr, const QString &patternLiteral) const;
+
+    // A column in a condition that must not pick its own index: a date range
+    // of a sum per stock code reads the covering index of the code faster
+    // than the index of the date (SQLite would take the date's).
+    virtual QString withoutIndex(const QString &column) const { return column; }
+
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;

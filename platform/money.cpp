@@ -60,3 +60,8 @@ Fixed fixedMulPercent(Fixed a, Fixed b, Fixed percent)
     return divRoundEven(static_cast<__int128>(a) * b * percent,
                         static_cast<__int128>(100) * kFixedScale * kFixedScale);
 }
+
+Fixed fixedMulDiv(Fixed a, Fixed b, Fixed c)
+{
+    return divRoundEven(static_cast<__int128>(a) * b, c);
+}

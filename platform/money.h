@@ -17,3 +17,5 @@ Fixed fixedDiv(Fixed a, Fixed b); // 0 when b is 0
 Fixed fixedPercent(Fixed a, Fixed percent);
 // a × b × percent / 100, rounded once, half to even.
 Fixed fixedMulPercent(Fixed a, Fixed b, Fixed percent);
+// a × b / c exactly, rounded once half to even; 0 when c is 0.
+Fixed fixedMulDiv(Fixed a, Fixed b, Fixed c);

@@ -3,6 +3,7 @@
 #include "platform/printing.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -42,6 +43,11 @@ public:
         m_title = m_plain;
         m_title.setPointSizeF(13);
         m_title.setBold(true);
+        // Headings wider than their column take a second line.
+        const QFontMetricsF heading(m_bold, &m_device);
+        for (size_t i = 0; i < m_report.columns.size(); ++i)
+            if (heading.horizontalAdvance(m_report.columns[i].title) > (m_w[i] - 2 * kCellPadding) * m_pxPerMm)
+                m_headerHeight = kHeaderHeight * 1.8;
 
         if (m_report.rewind)
             m_report.rewind();
@@ -129,18 +135,28 @@ private:
         m_y = 0;
         text(QRectF(0, m_y, m_width, kTitleHeight), m_report.title, m_title, Qt::AlignHCenter);
         m_y += kTitleHeight;
+        if (!m_report.subtitle.isEmpty()) {
+            text(QRectF(0, m_y, m_width, kInfoHeight), m_report.subtitle, m_plain, Qt::AlignHCenter);
+            m_y += kInfoHeight;
+        }
         text(QRectF(0, m_y, m_width / 2, kInfoHeight),
              QStringLiteral("Kayıt Sayısı : ") + QString::number(m_report.recordCount), m_plain, Qt::AlignLeft);
         text(QRectF(m_width / 2, m_y, m_width / 2, kInfoHeight),
              QStringLiteral("Rapor Tarihi : ") + m_report.printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
              m_plain, Qt::AlignRight);
         m_y += kInfoHeight;
-        QStringList titles;
-        for (const BandColumn &c : m_report.columns)
-            titles << c.title;
         line(m_y);
-        drawRow(titles, m_bold);
-        m_y += kHeaderHeight;
+        for (size_t i = 0; i < m_x.size(); ++i) {
+            const QRectF box(m_x[i] + kCellPadding, m_y, m_w[i] - 2 * kCellPadding, m_headerHeight);
+            if (m_headerHeight > kHeaderHeight) {
+                m_painter.setFont(m_bold);
+                m_painter.drawText(px(box), int(m_report.columns[i].align | Qt::AlignVCenter) | Qt::TextWordWrap,
+                                   m_report.columns[i].title);
+            } else {
+                text(box, m_report.columns[i].title, m_bold, m_report.columns[i].align);
+            }
+        }
+        m_y += m_headerHeight;
         line(m_y);
         m_y += 0.5;
     }
@@ -164,6 +180,7 @@ private:
     QFont m_plain, m_bold, m_title;
     std::vector<double> m_x, m_w;
     double m_pxPerMm = 1, m_width = 0, m_height = 0, m_y = 0;
+    double m_headerHeight = kHeaderHeight;
     int m_page = 0;
 };
 

@@ -24,6 +24,7 @@ struct BandColumn {
 
 struct BandReport {
     QString title;
+    QString subtitle; // a line under the title (a date range); empty: none
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     std::vector<BandColumn> columns;
     bool rowLines = false;   // a line under every detail row

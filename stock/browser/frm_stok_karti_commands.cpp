@@ -1,0 +1,469 @@
+// The stock browser's commands on its list: reports, exports, the label
+// export, class and group changes and transfers.
+#include "stock/browser/frm_stok_karti.h"
+
+#include "stock/browser/browser_busy.h"
+#include "stock/browser/browser_layouts.h"
+#include "stock/browser/card_transfer.h"
+#include "stock/browser/frm_coklu_secim.h"
+#include "stock/browser/frm_kayit_gezgini_rapor_sec.h"
+#include "stock/browser/frm_kritik_miktar_sec.h"
+#include "stock/browser/frm_sirket_secimi.h"
+#include "stock/browser/frm_stok_fiyatlandirma_sec2.h"
+#include "stock/browser/frm_stok_cikis_grafik.h"
+#include "stock/browser/frm_urun_dudode_basimi.h"
+#include "stock/browser/label_export.h"
+#include "stock/browser/repricing.h"
+#include "stock/cards/frm_dudode_tanimla.h"
+#include "stock/cards/frm_yeni_stok_karti.h"
+#include "stock/common/frm_fiyatbelirle.h"
+#include "stock/common/frm_tarih_secimi_3.h"
+
+#include "db/data_tablolar.h"
+#include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/failure_hook.h"
+#include "db/program_globals.h"
+#include "db/sql_routines.h"
+#include "db/sql_dataset.h"
+#include "db/stock_lookups.h"
+#include "platform/desktop.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/widgets/export_dialog.h"
+#include "shell/widgets/list_fillers.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace {
+
+const QString kClosedShow = QStringLiteral("\r\nGösterilebilecek kayıt yok !");
+const QString kClosedReport = QStringLiteral("\r\nRaporlanabilecek kayıt yok !");
+const QString kClosedWork = QStringLiteral("\r\nİşlem yapılabilecek kayıt yok !");
+
+void errorBox(const QString &text)
+{
+    msg::box(QStringLiteral("Dikkat"), text, msg::Icon::Error);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the card
+
+void Tstok_karti::showCard()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    Tyeni_stok_karti *editor = CardEditor();
+    if (!editor->isVisible()) {
+        openInEditor(false);
+        return;
+    }
+    // The editor never leaves a card with unsaved changes.
+    if (!editor->SModif_()) {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nStok kaydına geçişi yapılamadı.\r\n\r\nStok formu açık ve stok kaydında "
+                                   "değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok bilgilerini kaydetmeniz "
+                                   "gerekiyor."));
+        return;
+    }
+    openInEditor(true);
+}
+
+void Tstok_karti::openInEditor(bool switching)
+{
+    SqlDataSet *q = list();
+    const QVariant id = q->value(QStringLiteral("OTOSN"));
+    if (id.isNull() || !id.isValid()) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."));
+        return;
+    }
+    const int found = SQLFILTER(id.toInt(), QStringLiteral("OTOSN"), QStringLiteral("anastokgirisi"), 0);
+    if (found == 0) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok kaydı bulunamadı..."));
+        return;
+    }
+    if (found > 1) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla Stok kaydı bulundu..."));
+        return;
+    }
+    Tyeni_stok_karti *editor = CardEditor();
+    if (switching && editor->SCRD.OTOSN == id.toInt()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif."));
+        return;
+    }
+    const BrowserBusy busy(this, false);
+    const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+    if (switching)
+        editor->GooSRecord__(id.toInt());
+    else
+        editor->openCard(EDIT__, id.toInt());
+}
+
+void Tstok_karti::showBarcodes()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    if (!barkod_tanimla)
+        barkod_tanimla = new Tbarkod_tanimla;
+    SqlDataSet *q = list();
+    barkod_tanimla->_stok_id = q->value(QStringLiteral("OTOSN")).toInt();
+    barkod_tanimla->_stok_no = q->value(QStringLiteral("STOK_KODU")).toString();
+    barkod_tanimla->_stok_cinsi = q->value(QStringLiteral("CINSI")).toString();
+    modal::exec(barkod_tanimla);
+}
+
+void Tstok_karti::showBalanceAcrossCompanies()
+{
+    if (!listUsable(kClosedShow, true) || !DATA_TABLOLAR)
+        return;
+    SqlDataSet *q = list();
+    try {
+        DATA_TABLOLAR->msggenel_bakiye_durumu(q->value(QStringLiteral("STOK_KODU")).toString(),
+                                              q->value(QStringLiteral("CINSI")).toString());
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("msggenel_bakiye_durumu"), e.message(), e.statement());
+    }
+}
+
+void Tstok_karti::showChart()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    SqlDataSet *q = list();
+    ShowOutgoingChart(q->value(QStringLiteral("STOK_KODU")).toString(), q->value(QStringLiteral("CINSI")).toString(),
+                      this);
+}
+
+// ------------------------------------------------------------ classes, groups
+
+void Tstok_karti::changeClassOrGroup(bool group)
+{
+    if (!listUsable(kClosedShow, true) || !changeAllowed())
+        return;
+    QString chosen;
+    if (!ChooseNames(group, &chosen))
+        return;
+    SqlDataSet *q = list();
+    const int row = q->currentRow();
+    if (AssignClassOrGroup(group, q->value(QStringLiteral("OTOSN")).toInt(), chosen))
+        reopenList(row);
+}
+
+// ------------------------------------------------------------ transfers
+
+void Tstok_karti::transferCards(int tag)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen() || q->rowCount() == 0 || q->currentRow() < 0 || m_busy)
+        return;
+    if (!sirket_secimi)
+        sirket_secimi = new Tsirket_secimi;
+    if (modal::exec(sirket_secimi) != QDialog::Accepted)
+        return;
+    const QList<TransferCompany> companies = sirket_secimi->checkedCompanies();
+    if (companies.isEmpty()) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nAktarım için şirket seçimi yapınız !"),
+                 msg::Icon::Warning);
+        return;
+    }
+    // The keys first: what the list shows while cards are written does not move.
+    std::vector<std::int32_t> ids;
+    const int first = tag == 1 ? 0 : q->currentRow();
+    const int last = tag == 0 ? q->currentRow() : q->rowCount() - 1;
+    for (int row = first; row <= last; ++row)
+        ids.push_back(q->value(row, QStringLiteral("OTOSN")).toInt());
+
+    const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+    const BrowserBusy busy(this, false);
+    const QDate today = QDate::currentDate();
+    QElapsedTimer sinceDraw;
+    sinceDraw.start();
+    for (const std::int32_t id : ids) {
+        TStokValueAllOf card;
+        if (!GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, id, card) || card.STOK_KODU.isEmpty()) {
+            errorBox(QStringLiteral("Stok No alınamadı! >> "));
+            return;
+        }
+        for (const TransferCompany &company : companies) {
+            const TransferStep step = TransferCard(card, company, today);
+            if (step == TransferStep::Refused) {
+                msg::box(QStringLiteral("Dikkat"),
+                         QStringLiteral("\r\nBu şirkete aktarım yetkiniz yok: ") + company.item(),
+                         msg::Icon::Warning);
+                continue;
+            }
+            if (step == TransferStep::NoId) {
+                errorBox(QStringLiteral("Stok Referans No alınamadı! >> ") + company.item());
+                return;
+            }
+            if (step == TransferStep::InsertFailed) {
+                errorBox(QStringLiteral("Stok Kaydı Yapılamadı! >> ") + card.CINSI + QStringLiteral(" >> ") +
+                         company.item());
+                if (tag == 0)
+                    return;
+                break;
+            }
+        }
+        if (sinceDraw.elapsed() >= 50) {
+            KeepWindowsDrawn();
+            sinceDraw.restart();
+        }
+    }
+}
+
+// ------------------------------------------------------------ reports
+
+void Tstok_karti::printList(int which)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy)
+        return;
+    const auto kind = ListReport(std::clamp(which, 0, 4));
+    previewBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
+}
+
+void Tstok_karti::exportList()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
+        return;
+    }
+    if (!m_busy)
+        ExportDataSet(*q, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
+}
+
+void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText)
+{
+    const auto kind = BalanceReport(reportKind);
+    previewBandReport(BalanceReportOf(kind, rows, rangeText, m_rowLines, ProgramGlobals::GDisplayFormat), this);
+}
+
+void Tstok_karti::runBalanceReport(int tag)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy)
+        return;
+    if (q->rowCount() == 0) {
+        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
+        return;
+    }
+    if (!kayit_gezgini_rapor_sec)
+        kayit_gezgini_rapor_sec = new Tkayit_gezgini_rapor_sec;
+    Tkayit_gezgini_rapor_sec *d = kayit_gezgini_rapor_sec;
+    d->prepareFor(tag == kBalanceOutgoing, tag == kBalanceCurrent);
+    if (modal::exec(d) != QDialog::Accepted)
+        return;
+    BalanceOptions o;
+    o.tag = tag;
+    o.yearStart = YilbasiBakiyeMiktariDahil1->isChecked();
+    o.zeroRows = d->CheckBox2->isChecked();
+    o.carryAverage = tag == kBalanceCurrent && d->CheckBox3->isChecked();
+    const bool range = d->CheckBox1->isChecked();
+    const QDate start = d->ba->date(), end = d->bi->date();
+
+    std::vector<BalanceRow> rows;
+    {
+        const BrowserBusy busy(this, true);
+        if (tag == kBalanceCritical) {
+            if (!kritik_miktar_sec)
+                kritik_miktar_sec = new Tkritik_miktar_sec;
+            if (modal::exec(kritik_miktar_sec) != QDialog::Accepted)
+                return;
+            o.criticalMargin = kritik_miktar_sec->amount();
+        }
+        if (tag == kBalanceValue) {
+            Tfiyatbelirle *prices = PriceLevelDialog();
+            QRadioButton *radios[] = {prices->F1, prices->F2, prices->F3, prices->F4};
+            if (const int entry = EntryPriceLevel(); entry >= 0 && entry < 4)
+                radios[entry]->setChecked(true);
+            modal::exec(prices);
+            if (!FiyatBelirleOK)
+                return;
+            o.priceIndex = prices->chosenPrice();
+        }
+        const std::vector<ListCard> cards = ListCards(*q);
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
+        QHash<QString, MovementSums> sums;
+        if (!ReadMovementSums(sums, range, start, end))
+            return;
+        rows = BalanceRows(cards, sums, o);
+        wait.step(int(cards.size()));
+        QString error;
+        if (!FillBalanceTable(rows, &error)) {
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+            return;
+        }
+    }
+    if (BuBolumSonuclariniExportet1->isChecked()) {
+        SqlDataSet *table = DATAMOD_TMP ? DATAMOD_TMP->TBAKIYE_ : nullptr;
+        if (!table)
+            return;
+        try {
+            table->open();
+            ExportDataSet(*table, QStringLiteral("Stok Bakiye Listesi"), QStringLiteral("bakiyerporu"), this);
+        } catch (const DbError &e) {
+            ReportSqlFailure(QStringLiteral("TBAKIYE_"), e.message(), e.statement());
+        }
+        table->close();
+        return;
+    }
+    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range, start, end));
+}
+
+void Tstok_karti::runProfitReport()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy)
+        return;
+    if (q->rowCount() == 0) {
+        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
+        return;
+    }
+    Tfiyatbelirle *prices = PriceLevelDialog();
+    prices->F1->setChecked(true);
+    const QString caption = prices->windowTitle();
+    prices->setWindowTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
+    modal::exec(prices);
+    prices->setWindowTitle(caption);
+    if (!FiyatBelirleOK)
+        return;
+    const int purchase = prices->chosenPrice();
+    bool range = false;
+    QDate start, end;
+    if (msg::dialog(msg::Kind::Confirmation,
+                    QStringLiteral("\r\nİŞLEMİ BELİRLİ BİR TARİH ARALIĞINDA YAPMAK İSTERMİSİNİZ?"),
+                    msg::Yes | msg::No, msg::Yes) == msg::Yes) {
+        Ttarih_secimi_3 *dates = tarih_secimi_3();
+        if (!dates->ask())
+            return;
+        range = true;
+        start = dates->startDate();
+        end = dates->endDate();
+    }
+    std::vector<BalanceRow> rows;
+    {
+        const BrowserBusy busy(this, true);
+        const std::vector<ListCard> cards = ListCards(*q);
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
+        if (!ProfitRows(cards, purchase, range, start, end, rows))
+            return;
+        wait.step(int(cards.size()));
+        QString error;
+        if (!FillBalanceTable(rows, &error)) {
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+            return;
+        }
+    }
+    previewBalanceRows(int(BalanceReport::Profit), rows, {});
+}
+
+// ------------------------------------------------------------ prices
+
+void Tstok_karti::repriceList()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy || !changeAllowed())
+        return;
+    Tstok_fiyatlandirma_sec2 *d = RepricingDialog();
+    modal::exec(d);
+    if (!d->drm)
+        return;
+    if (msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nFiyatlandırma işlemi STOK KAYIT GEZGİNİ listesinde görünen tüm stok kartlarına "
+                                "uygulanacaktır.\r\n\r\nişleme devam edilsin mi?"),
+                 msg::Icon::Warning, msg::Yes | msg::No, msg::No) != msg::Yes)
+        return;
+    const RepriceSettings settings = d->settings();
+    if (q->rowCount() == 0)
+        return;
+    // The keys and prices first: the list is reread after, never while.
+    std::vector<RepriceCard> cards;
+    for (const ListCard &c : ListCards(*q)) {
+        RepriceCard r;
+        r.OTOSN = c.OTOSN;
+        std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
+        cards.push_back(r);
+    }
+    const int row = q->currentRow();
+    {
+        const BrowserBusy busy(this, false);
+        const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+        RepriceCards(cards, settings);
+    }
+    reopenList(row);
+}
+
+// ------------------------------------------------------------ labels
+
+void Tstok_karti::exportLabels()
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
+        return;
+    }
+    if (m_busy)
+        return;
+    if (q->rowCount() == 0) {
+        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
+        return;
+    }
+    Turun_dudode_basimi dialog(this);
+    modal::exec(&dialog);
+    if (!dialog.DURUM)
+        return;
+    const LabelExportOptions o = dialog.options();
+    const QString path = HandoverPath();
+    {
+        const BrowserBusy busy(this, true);
+        const std::vector<ListCard> cards = ListCards(*q);
+        ProgressWait wait(QStringLiteral("Veriler hazırlanıyor..."), int(cards.size()));
+        QHash<QString, MovementSums> sums;
+        if (!o.listOnly && !ReadMovementSums(sums, o.dateRange, o.start, o.end))
+            return;
+        QHash<std::int32_t, QStringList> barcodes;
+        if (o.barcodes && !ReadBarcodes(barcodes))
+            return;
+        const std::vector<TStokExRecord> records =
+            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat);
+        wait.step(int(cards.size()));
+        // The whole file or none: the label program never reads half a list.
+        QString error;
+        if (!writeHandoverFile(path, records, &error)) {
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya yazılamadı: ") + QDir::toNativeSeparators(path) +
+                                              QStringLiteral("\r\n\r\n") + error);
+            return;
+        }
+    }
+    moveTo(1);
+    const QString program = LabelProgramPath();
+    if (!QFileInfo(program).isFile()) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nDudode.exe"));
+        return;
+    }
+    desktop::startProcess(program, {QStringLiteral("0")}, ProgramGlobals::AppDir);
+}

@@ -1,0 +1,262 @@
+#include "browser_fixture.h"
+
+#include "stock/browser/browser_reports.h"
+
+#include "db/program_globals.h"
+#include "db/sql_dataset.h"
+#include "db/stock_lookups.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+Fixed fx(double v)
+{
+    return toFixed(v);
+}
+
+class Reports : public BrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // A: entries and exits, some out of range; B: only entries; C: no movement;
+        // D: more out than in.
+        TStokValueAllOf c;
+        c.OTOSN = 1, c.STOK_KODU = "A", c.CINSI = "Kalem", c.BIRIMI = "ADET", c.ACIKLAMA1 = "mavi";
+        c.FIYAT1 = fx(2.5), c.FIYAT2 = fx(3), c.FIYAT3 = fx(4), c.FIYAT4 = fx(5);
+        c.KRITIK = fx(10), c.YILB_MIK = fx(4), c.YILB_TUT = fx(10);
+        insertCard(c);
+        c = {};
+        c.OTOSN = 2, c.STOK_KODU = "B", c.CINSI = "Silgi", c.FIYAT1 = fx(1), c.KRITIK = fx(2);
+        insertCard(c);
+        c = {};
+        c.OTOSN = 3, c.STOK_KODU = "C", c.CINSI = "Cetvel", c.YILB_MIK = fx(3), c.KRITIK = fx(5);
+        insertCard(c);
+        c = {};
+        c.OTOSN = 4, c.STOK_KODU = "D", c.CINSI = "Defter", c.FIYAT1 = fx(10), c.KRITIK = fx(0);
+        insertCard(c);
+        int id = 1;
+        insertMovement(id++, "A", {2026, 1, 1}, 10, 0, 2, 20, {});
+        insertMovement(id++, "A", {2026, 1, 31}, 5.5, 0, 3, 16.5, {});
+        insertMovement(id++, "A", {2026, 2, 1}, 0, 3, 4, 12, {});
+        insertMovement(id++, "A", {2026, 3, 15}, 0, 2.25, 5, 11.25, {});
+        insertMovement(id++, "B", {2026, 1, 10}, 7, 0, 1, 7, {});
+        insertMovement(id++, "D", {2026, 1, 5}, 1, 0, 10, 10, {});
+        insertMovement(id++, "D", {2026, 1, 6}, 0, 4, 12, 48, {});
+        // Another company's movement of the same code never counts.
+        insertMovement(1, "A", {2026, 1, 1}, 100, 0, 1, 100, "002");
+        list = DATA_TABLOLAR->KAYIT_SORGULA;
+        list->open();
+    }
+
+    std::vector<BalanceRow> rows(const BalanceOptions &o, bool range = false, QDate from = {}, QDate to = {})
+    {
+        QHash<QString, MovementSums> sums;
+        EXPECT_TRUE(ReadMovementSums(sums, range, from, to));
+        return BalanceRows(ListCards(*list), sums, o);
+    }
+
+    static QStringList codes(const std::vector<BalanceRow> &rows)
+    {
+        QStringList out;
+        for (const BalanceRow &r : rows)
+            out << r.STOKKODU;
+        return out;
+    }
+
+    SqlDataSet *list = nullptr;
+};
+
+} // namespace
+
+// The aggregate gives what the per-card routine gives, card by card.
+TEST_P(Reports, SumsMatchThePerCardTotals)
+{
+    for (bool range : {false, true}) {
+        const QDate from(2026, 1, 1), to(2026, 1, 31);
+        QHash<QString, MovementSums> sums;
+        ASSERT_TRUE(ReadMovementSums(sums, range, from, to));
+        for (const QString code : {"A", "B", "C", "D"}) {
+            const QString condition = ReportDateCondition(range, from, to);
+            Fixed q = 0, a = 0, avg = 0;
+            int n = 0;
+            GetStokHareketToplam(q, a, avg, n, code, "GIREN", condition);
+            EXPECT_EQ(sums.value(code).inQty, q) << code.toStdString() << range;
+            EXPECT_EQ(sums.value(code).inAmount, a) << code.toStdString() << range;
+            GetStokHareketToplam(q, a, avg, n, code, "CIKAN", condition);
+            EXPECT_EQ(sums.value(code).outQty, q) << code.toStdString() << range;
+            EXPECT_EQ(sums.value(code).outAmount, a) << code.toStdString() << range;
+        }
+    }
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(Reports, BalancesAgainstHandSums)
+{
+    BalanceOptions o;
+    o.tag = kBalanceCurrent;
+    o.zeroRows = true;
+    const std::vector<BalanceRow> all = rows(o);
+    ASSERT_EQ(codes(all), QStringList({"A", "B", "C", "D"}));
+    const BalanceRow &a = all[0];
+    EXPECT_EQ(a.GIREN, fx(15.5));
+    EXPECT_EQ(a.CIKAN, fx(5.25));
+    EXPECT_EQ(a.DEVIRMIK, fx(4));
+    EXPECT_EQ(a.DEVIRTUT, fx(10));
+    EXPECT_EQ(a.BAKIYE, fx(4 + 15.5 - 5.25));
+    EXPECT_EQ(a.GTOPLAM, fx(36.5));
+    EXPECT_EQ(a.CTOPLAM, fx(23.25));
+    EXPECT_EQ(a.GI_ORT_FIY, fx(2.3548)); // 36.5 / 15.5 = 2.35483..
+    EXPECT_EQ(a.CI_ORT_FIY, fx(4.4286)); // 23.25 / 5.25 = 4.42857..
+    EXPECT_EQ(a.KIRITIK, fx(10));
+    EXPECT_EQ(a.FIYATN[3], fx(5));
+    EXPECT_EQ(a.BIRIMI, "ADET");
+    // No movement: averages are 0, not a division error.
+    EXPECT_EQ(all[2].GI_ORT_FIY, 0);
+    EXPECT_EQ(all[2].BAKIYE, fx(3));
+
+    // The carry-over average joins the entry average: 10 / 4 = 2.5.
+    o.carryAverage = true;
+    EXPECT_EQ(rows(o)[0].GI_ORT_FIY, fx(2.3548 + 2.5));
+    // Other reports take no averages.
+    o.tag = kBalanceDetailed;
+    EXPECT_EQ(rows(o)[0].GI_ORT_FIY, 0);
+    // Without the year start the carry-over counts nothing.
+    BalanceOptions plain;
+    plain.yearStart = false;
+    plain.zeroRows = true;
+    const auto noYear = rows(plain);
+    EXPECT_EQ(noYear[0].BAKIYE, fx(15.5 - 5.25));
+    EXPECT_EQ(noYear[0].DEVIRTUT, 0);
+}
+
+TEST_P(Reports, FiltersOfTheRuns)
+{
+    BalanceOptions o;
+    // Not above zero: D (-3) goes; C stays by its year start.
+    EXPECT_EQ(codes(rows(o)), QStringList({"A", "B", "C"}));
+    // The outgoing report keeps what went out.
+    o.tag = kBalanceOutgoing;
+    EXPECT_EQ(codes(rows(o)), QStringList({"A", "D"}));
+    o.zeroRows = true;
+    EXPECT_EQ(codes(rows(o)).size(), 4);
+
+    // Critical: at or below the level plus the amount, and positive unless
+    // the zero switch is on. A 14.25 > 10; B 7 > 2; C 3 <= 5; D -3 <= 0.
+    o = {};
+    o.tag = kBalanceCritical;
+    EXPECT_EQ(codes(rows(o)), QStringList({"C"}));
+    o.zeroRows = true;
+    EXPECT_EQ(codes(rows(o)), QStringList({"C", "D"}));
+    // With 4.25 over the level A (14.25 against 10 + 4.25) is at it, B above.
+    o.criticalMargin = fx(4.25);
+    EXPECT_EQ(codes(rows(o)), QStringList({"A", "C", "D"}));
+
+    // A date range counts both of its days: 10 + 5.5 in on 1.1 and 31.1.
+    o = {};
+    o.zeroRows = true;
+    const auto january = rows(o, true, {2026, 1, 1}, {2026, 1, 31});
+    EXPECT_EQ(january[0].GIREN, fx(15.5));
+    EXPECT_EQ(january[0].CIKAN, 0);
+    // Movements outside the range: a card hidden by "BAKIYE > 0" unless its
+    // carry-over is positive.
+    o.zeroRows = false;
+    EXPECT_EQ(codes(rows(o, true, {2025, 1, 1}, {2025, 12, 31})), QStringList({"A", "C"}));
+
+    // The value report takes the chosen price.
+    o = {};
+    o.tag = kBalanceValue;
+    o.priceIndex = 2;
+    EXPECT_EQ(rows(o)[0].FIYAT, fx(4));
+}
+
+// Profit: each exit adds FIYAT × CIKAN to the turnover and (FIYAT − purchase)
+// × CIKAN to the profit, rounded per exit.
+TEST_P(Reports, ProfitRows)
+{
+    std::vector<BalanceRow> out;
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+    ASSERT_EQ(codes(out), QStringList({"A", "D"}));
+    EXPECT_EQ(out[0].CIKAN, fx(5.25));
+    EXPECT_EQ(out[0].DEVIRTUT, fx(3 * 4 + 2.25 * 5));
+    EXPECT_EQ(out[0].FIYAT, fx(3 * (4 - 2.5) + 2.25 * (5 - 2.5)));
+    EXPECT_EQ(out[1].FIYAT, fx(4 * (12 - 10)));
+    // Bought above the sale price: a loss.
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 3, false, {}, {}, out));
+    EXPECT_EQ(out[0].FIYAT, fx(3 * (4 - 5) + 2.25 * (5 - 5)));
+    // Only exits within the range.
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, true, {2026, 2, 1}, {2026, 2, 28}, out));
+    ASSERT_EQ(codes(out), QStringList({"A"}));
+    EXPECT_EQ(out[0].CIKAN, fx(3));
+}
+
+// The profit adds rounded products: 0.3333 × 0.5 = 0.16665 rounds to
+// 0.1666 (half to even) every time, three times 0.4998, not 0.49995.
+TEST_P(Reports, ProfitRoundsEachExit)
+{
+    exec("DELETE FROM stokhareketi_001");
+    for (int i = 1; i <= 3; ++i)
+        insertMovement(i, "B", {2026, 1, i}, 0, 0.5, 0.3333, 0, {});
+    std::vector<BalanceRow> out;
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 1, false, {}, {}, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].DEVIRTUT, 3 * 1666);
+    EXPECT_EQ(out[0].STOKADI, "");
+}
+
+TEST_P(Reports, ScratchTableHoldsTheRows)
+{
+    BalanceOptions o;
+    o.zeroRows = true;
+    QString error;
+    ASSERT_TRUE(FillBalanceTable(rows(o), &error)) << error.toStdString();
+    // A second run replaces the first.
+    o.zeroRows = false;
+    ASSERT_TRUE(FillBalanceTable(rows(o), &error)) << error.toStdString();
+    SqlDataSet *t = DATAMOD_TMP->TBAKIYE_;
+    t->open();
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->value(0, "STOKKODU").toString(), "A");
+    EXPECT_DOUBLE_EQ(t->value(0, "BAKIYE").toDouble(), 14.25);
+    EXPECT_DOUBLE_EQ(t->value(0, "FIYAT4").toDouble(), 5);
+    EXPECT_EQ(t->value(0, "ACIKLAMA1").toString(), "mavi");
+    t->close();
+}
+
+// A date range reads the covering index of the code, not the date's.
+TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
+{
+    const QString statement = MovementSumsStatement("001", true, {2026, 1, 1}, {2026, 12, 31});
+    QSqlQuery q(db().db());
+    if (GetParam() == Backend::SQLite) {
+        ASSERT_TRUE(q.exec("EXPLAIN QUERY PLAN " + statement)) << q.lastError().text().toStdString();
+        QStringList plan;
+        while (q.next())
+            plan << q.value(3).toString();
+        const QString text = plan.join('\n');
+        EXPECT_TRUE(text.contains("COVERING INDEX ix_stokhareketi_001_kod")) << text.toStdString();
+        EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
+        EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
+    } else {
+        // PostgreSQL chooses by its statistics; the statement must run there.
+        ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+    }
+}
+
+TEST_P(Reports, AFailedAggregateIsReported)
+{
+    exec("DROP TABLE stokhareketi_001");
+    QHash<QString, MovementSums> sums;
+    EXPECT_FALSE(ReadMovementSums(sums, false, {}, {}));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "BakiyeRaporu");
+    std::vector<BalanceRow> out;
+    EXPECT_FALSE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, Reports, DB_BACKENDS);

@@ -1,0 +1,145 @@
+#include "browser_fixture.h"
+
+#include "stock/browser/chart_query.h"
+#include "stock/browser/frm_kritikseviyedekistoklar.h"
+#include "stock/browser/frm_stok_cikis_grafik.h"
+
+#include "db/sql_dataset.h"
+#include "platform/modal.h"
+#include "shell/widgets/export_dialog.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+TEST(ChartQuery, FilterLine)
+{
+    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 16}, {}, {}),
+              "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-16')) ORDER BY TARIHI, GIZLI_NO");
+    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 1}, "Bir#001", "S'1"),
+              "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-01')) AND (ISLEMYAPILAN = "
+              "'Bir#001') AND (STOK_KODU = 'S 1') ORDER BY TARIHI, GIZLI_NO");
+}
+
+namespace {
+
+class ChartAndCritical : public BrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        insertCard(1, "S1", "Kalem", 0, 10);
+        insertCard(2, "S2", "Silgi", 0, 1);
+        const QDate today = QDate::currentDate();
+        TStokHareketAllOf m;
+        int id = 1;
+        const auto exit = [&](const char *code, int daysAgo, double qty, const char *to) {
+            m.GIZLI_NO = id++;
+            m.STOK_KODU = code;
+            m.TARIHI = today.addDays(-daysAgo);
+            m.CIKAN = toFixed(qty);
+            m.ISLEMYAPILAN = to;
+            insertMovement(m);
+        };
+        insertMovement(id++, "S2", today.addDays(-40), 20, 0, 0, 0);
+        exit("S1", 1, 2, "Ali");
+        exit("S1", 1, 3, "Veli");   // two on one day: two points
+        exit("S2", 3, 4, "Ali");
+        exit("S1", 20, 5, "Ali");   // before the default range
+    }
+    void TearDown() override
+    {
+        delete stok_cikis_grafik;
+        delete kritikseviyedekistoklar;
+        BrowserTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(ChartAndCritical, ChartOfOneStockOrAll)
+{
+    stok_cikis_grafik = new Tstok_cikis_grafik;
+    int points = -1;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+        EXPECT_EQ(c->cmbStok->currentIndex(), 1);
+        EXPECT_EQ(c->basl->date(), QDate::currentDate().addDays(-15));
+        // Without the counterparty picker its button stays off.
+        EXPECT_FALSE(c->SpeedButton1->isEnabled());
+        points = int(c->series->count());
+        // All stocks.
+        c->cmbStok->setCurrentIndex(0);
+        EXPECT_EQ(c->series->count(), 3);
+        // An end before the start moves the start.
+        c->bits->setDate(QDate::currentDate().addDays(-30));
+        c->Button1->click();
+        EXPECT_EQ(c->basl->date(), c->bits->date());
+        EXPECT_EQ(c->series->count(), 0);
+        return QDialog::Rejected;
+    });
+    ShowOutgoingChart("S1", "Kalem");
+    EXPECT_EQ(points, 2);
+    // Closed, the stock list is empty for the next caller.
+    EXPECT_EQ(stok_cikis_grafik->cmbStok->count(), 0);
+    EXPECT_FALSE(DATA_TABLOLAR->StokHareketGrafik->isOpen());
+
+    // A counterparty narrows it, when a picker is wired in.
+    stok_cikis_grafik->pickCounterparty = [] { return QString("Ali"); };
+    modal::ScopedHandler h2([&](QDialog *d) {
+        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+        EXPECT_EQ(c->cmbStok->currentIndex(), 0);
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "Ali");
+        points = int(c->series->count());
+        return QDialog::Rejected;
+    });
+    ShowOutgoingChart({}, {});
+    EXPECT_EQ(points, 2);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(ChartAndCritical, CriticalListSortsFiltersAndExports)
+{
+    kritikseviyedekistoklar = new Tkritikseviyedekistoklar;
+    Tkritikseviyedekistoklar *w = kritikseviyedekistoklar;
+    w->show();
+    SqlDataSet *list = DATA_TABLOLAR->KTIKLISTE;
+    ASSERT_TRUE(list->isOpen());
+    // S1: 0 - 10 = -10 <= 10; S2: 20 - 4 = 16 > 1.
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->value(0, "STOK_KODU").toString(), "S1");
+    w->ComboBox3->setCurrentIndex(1);
+    EXPECT_EQ(list->rowCount(), 2);
+    w->ComboBox2->setCurrentIndex(1); // largest remaining first
+    EXPECT_EQ(list->value(0, "STOK_KODU").toString(), "S2");
+    w->ComboBox1->setCurrentIndex(2); // by name, descending
+    EXPECT_EQ(list->value(0, "CINSI").toString(), "Silgi");
+
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *e = qobject_cast<TExportDialog *>(d);
+        e->setFormat(dataexport::Format::Csv);
+        e->edtFile->setText(folder() + "kritik");
+        e->btnOk->click();
+        return d->result();
+    });
+    w->Button1->click();
+    QFile f(folder() + "kritik.csv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({"Stok No;Cinsi;Kritik Miktar;Toplam Giriş Miktarı;Toplam Çıkış Miktarı;Mevcut Miktar",
+                                  "S2;Silgi;1;20;4;16", "S1;Kalem;10;0;10;-10"}));
+    w->close();
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(errors.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, ChartAndCritical, DB_BACKENDS);
