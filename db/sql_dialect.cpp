@@ -61,6 +61,9 @@ public:
 
     QString foldCase(const QString &expr) const override { return QStringLiteral("TR_UPPER(%1)").arg(expr); }
 
+    // SQLite's LIKE has no escape character unless one is named.
+    QString likeEscape() const override { return {}; }
+
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
 
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
@@ -150,6 +153,9 @@ public:
     {
         return QStringLiteral("UPPER(TRANSLATE(%1, 'iı', 'İI'))").arg(expr);
     }
+
+    // PostgreSQL's LIKE takes the backslash as its escape unless told otherwise.
+    QString likeEscape() const override { return QStringLiteral(" ESCAPE ''"); }
 
     QString connectOptions() const override { return {}; }
 

@@ -44,6 +44,10 @@ public:
     // with TurkishUpperCase of a typed text.
     virtual QString foldCase(const QString &expr) const = 0;
 
+    // What follows the pattern of a LIKE so that only % and _ are wildcards:
+    // a backslash is plain text on every database, as on SQLite.
+    virtual QString likeEscape() const = 0;
+
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;
