@@ -122,7 +122,9 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     frm_acilis->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Depora"));
+    // The application title. Not the display name: the window system would
+    // append " — Depora" to every window and message-box title.
+    QApplication::setApplicationName(QStringLiteral("Depora"));
 
     frmana = new Tfrmana;
     new TDATALAR(qApp);

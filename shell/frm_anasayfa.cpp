@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -230,7 +231,9 @@ void Tfrmana::buildToolBar()
 
 void Tfrmana::bindBuiltInCommands()
 {
-    const auto open = [](const QString &address) { return [address](QAction *) { desktop::openUrl(address); }; };
+    const auto open = [this](const QString &address) {
+        return [this, address](QAction *) { desktop::openUrlOrSay(address, this); };
+    };
     setCommand(EkranKilitle1, [this](QAction *) { lockScreen(); });
     setCommand(AYARLAR1, [this](QAction *) { openGeneralSettings(); });
     setCommand(Hakkinda1, [this](QAction *) { startAboutProgram(); });
@@ -463,19 +466,20 @@ void Tfrmana::startAboutProgram()
 {
     const QString about = findFileNoCase(AppDir, QStringLiteral("about"));
     if (QFileInfo(about).isFile())
-        desktop::startProcess(about, {QStringLiteral("Depora")}, AppDir);
+        desktop::startProcessOrSay(about, {QStringLiteral("Depora")}, AppDir, this);
     else
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nabout.exe"), msg::Ok, msg::Ok, this);
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\n") + QDir::toNativeSeparators(about),
+                    msg::Ok, msg::Ok, this);
 }
 
 void Tfrmana::startDocumentsProgram()
 {
     const QString program = findFileNoCase(AppDir, QStringLiteral("Tamesko"));
     if (QFileInfo(program).isFile())
-        desktop::startProcess(program, {}, AppDir);
+        desktop::startProcessOrSay(program, {}, AppDir, this);
     else
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nTamesko.exe"), msg::Ok, msg::Ok,
-                    this);
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\n") + QDir::toNativeSeparators(program),
+                    msg::Ok, msg::Ok, this);
 }
 
 bool Tfrmana::ConfirmAndPrepareExit()

@@ -274,9 +274,10 @@ TEST_F(MainWindow, OutsideProgramsAndWebPages)
     w.Hakkinda1->trigger();
     w.ToolButton29->click();
     ASSERT_EQ(rec.count(), 2);
-    EXPECT_EQ(rec.requests()[0].text, "\r\nDosya bulunamadı.\r\n\r\nabout.exe");
+    // The message names the file that was looked for.
+    EXPECT_EQ(rec.requests()[0].text, "\r\nDosya bulunamadı.\r\n\r\n" + path("about"));
     EXPECT_EQ(rec.requests()[0].icon, msg::Icon::Error);
-    EXPECT_EQ(rec.requests()[1].text, "\r\nDosya bulunamadı.\r\n\r\nTamesko.exe");
+    EXPECT_EQ(rec.requests()[1].text, "\r\nDosya bulunamadı.\r\n\r\n" + path("Tamesko"));
     EXPECT_TRUE(desk.actions().empty());
 
     for (const char *name : {"about", "Tamesko"}) {
@@ -298,6 +299,21 @@ TEST_F(MainWindow, OutsideProgramsAndWebPages)
     EXPECT_EQ(desk.actions()[3].target, maker::kForum);
     EXPECT_EQ(desk.actions()[4].target, maker::kStockProgramPage);
     EXPECT_EQ(desk.actions()[5].target, maker::kKnownErrors);
+    EXPECT_EQ(rec.count(), 2) << "what opened says nothing";
+}
+
+TEST_F(MainWindow, WhatCannotBeOpenedOrStartedIsNamed)
+{
+    desktop::Recorder failing(false);
+    QFile f(path("about"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    w.Hakkinda1->trigger();
+    w.Norvel1->trigger();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_EQ(rec.requests()[0].text, "\r\nProgram başlatılamadı:\r\n\r\n" + path("about"));
+    EXPECT_EQ(rec.requests()[1].text, "\r\nAdres tarayıcıda açılamadı:\r\n\r\n" + maker::kMainSite +
+                                          "\r\n\r\nAdresi tarayıcınıza kendiniz yazabilirsiniz.");
+    EXPECT_EQ(rec.requests()[1].icon, msg::Icon::Warning);
 }
 
 TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)

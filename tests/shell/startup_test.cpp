@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -136,7 +137,11 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
     EXPECT_EQ(ActiveCompanyCode, "001");
     EXPECT_EQ(ActiveCompanyName, "Şişli Ölçü");
     EXPECT_TRUE(sifreyigirin && sifreyigirin->klnc_SDR);
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Depora");
+    EXPECT_EQ(QApplication::applicationName(), "Depora") << "the application title";
+    // No display name of its own: the window system would append it to every title.
+    QApplication::setApplicationName("Başka");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Başka");
+    QApplication::setApplicationName("Depora");
     for (QWidget *w : std::initializer_list<QWidget *>{islem_yapiliyordurlan, islem_yapiliyordurlan2, genel_ayarlar,
                                                        tekli_mesaj, cikis_formu, iletisim_formu})
         EXPECT_NE(w, nullptr);
@@ -174,6 +179,42 @@ TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
     EXPECT_EQ(frmana, nullptr);
     EXPECT_EQ(sifreyigirin, nullptr);
     EXPECT_EQ(rec.count(), 0);
+}
+
+TEST(FirstStartDialogChecks, TheCodeAtOnceThenAPasswordTheCodePageCannotCarry)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Stok_DB.sqlite");
+    msg::Recorder rec;
+    FirstStartDialog f(file);
+    f.show();
+    const QString rule = f.lblCodeHint->text();
+    EXPECT_TRUE(rule.contains("yalnız harf (A-Z, a-z), rakam ve _")) << "what a valid code is shows from the start";
+
+    f.edtCompanyCode->setText("Şube 1");
+    EXPECT_TRUE(f.lblCodeHint->text().startsWith("Geçersiz şirket kodu: \"Şube 1\"")) << "said while typing";
+    EXPECT_EQ(rec.count(), 0);
+    f.edtCompanyName->setText("Merkez");
+    f.edtUserName->setText("ivan");
+    f.edtPassword->setText("пароль");
+    f.edtPassword2->setText("пароль");
+    f.btnCreate->click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_TRUE(rec.last().text.startsWith("\r\nGeçersiz şirket kodu: \"Şube 1\"")) << "the code comes before the password";
+
+    f.edtCompanyCode->setText("SUBE_1");
+    EXPECT_EQ(f.lblCodeHint->text(), rule);
+    f.btnCreate->click();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_TRUE(rec.last().text.contains("Windows-1254")) << rec.last().text.toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(file)) << "a password that would collapse to \"?\" is never stored";
+
+    f.edtPassword->setText("Şifre'1");
+    f.edtPassword2->setText("Şifre'1");
+    f.btnCreate->click();
+    EXPECT_EQ(rec.count(), 2);
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST(FirstDatabase, AFailedStepLeavesNoFileBehind)
