@@ -136,6 +136,15 @@ bool IniFile::modify(const std::function<bool(QStringList &lines)> &change)
     return saveLines(lines);
 }
 
+void IniFile::removeLeftovers()
+{
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir())
+        return;
+    FileLockGuard lock(m_path);
+    if (lock.isLocked())
+        removeReplaceLeftovers(m_path);
+}
+
 QString IniFile::writeFailureText() const
 {
     QString text = QStringLiteral("\r\nAyarlar kaydedilemedi.\r\n\r\n") + QDir::toNativeSeparators(m_path);

@@ -38,6 +38,10 @@ public:
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
 
+    // Removes what interrupted writes of this file left beside it (under the
+    // writers' lock, so no write is going on).
+    void removeLeftovers();
+
     // Why the last write failed (empty after a write that worked).
     const QString &errorString() const { return m_error; }
     // The message for a failed write: the file and the reason.

@@ -72,7 +72,7 @@ bool addToZip(QuaZip &zip, const QString &source, const QString &name, QString *
 
 bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &zipPath, QString *error)
 {
-    QTemporaryDir work;
+    QTemporaryDir work(workDirTemplate());
     if (!work.isValid()) {
         *error = work.errorString();
         return false;

@@ -1,5 +1,6 @@
 #include "shell/depora_startup.h"
 
+#include "platform/app_start.h"
 #include "platform/appdirs.h"
 #include "platform/modal.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
@@ -68,6 +69,7 @@ void PrepareFoldersAndSettings()
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     AppDir = appdirs::appDir();
+    appstart::removeLeftovers(AyarlarPath());
     LoadNumberFormats();
     WinDir = GetWindowsFolder();
     QDir().mkpath(WinDir + QStringLiteral("/tmdb"));

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,6 +161,52 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
     EXPECT_EQ(ini.readString("ZVK_GENEL", "GDisplayFormat"), "#,###.00");
     EXPECT_EQ(ini.readString("SQLConf", "LUser"), "AYŞE");
     EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite);
+}
+
+TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
+{
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("tmp").toUtf8());
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const qint64 deadPid = ended.processId() > 0 ? ended.processId() : 999999;
+    const auto make = [&](const QString &file) {
+        QDir().mkpath(QFileInfo(dir.filePath(file)).path());
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[AYARLAR]\r\n");
+    };
+    const QString live = QStringLiteral("tmp/depora-%1-AbCdEf/Stok_DB.sqlite").arg(QCoreApplication::applicationPid());
+    const QString dead = QStringLiteral("tmp/depora-%1-AbCdEf/Stok_DB.sqlite").arg(deadPid);
+    const struct {
+        QString file;
+        bool stays;
+    } cases[] = {
+        {"app/Ayarlar.ini", true},
+        {"app/Ayarlar.ini.AbCdEf", false},
+        {"app/Ayarlar.ini.QWERTY", false},
+        {"app/Ayarlar.ini.backup", true},  // a name someone chose
+        {"app/Ayarlar.ini.yedek1", true},
+        {"app/Ayarlar.ini.lock", true},
+        {"app/Baska.ini.AbCdEf", true},    // not the settings file
+        {"tmp/qt_temp-AbCdEf/Stok_DB.sqlite", false},
+        {"tmp/Depora-XyZabc/Stok_DB.sqlite", false},
+        {"tmp/Vovada Basım-XyZabc/layout.ini", false},
+        {"tmp/qt_temp-ZzZzZz/someone-elses.txt", true},
+        {dead, false},
+        {live, true},
+    };
+    for (const auto &c : cases)
+        make(c.file);
+    PrepareFoldersAndSettings();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(c.file)), c.stays) << c.file.toStdString();
+    EXPECT_FALSE(QDir(QFileInfo(dir.filePath(dead)).path()).exists()) << "the whole folder goes";
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
