@@ -327,8 +327,9 @@ void Tfrmana::showEvent(QShowEvent *event)
 
 void Tfrmana::FirstShowSetup()
 {
-    if (m_once)
+    if (m_once || m_settingUp)
         return;
+    m_settingUp = true;
     setWindowTitle(captionText());
     if (isMaximized())
         showNormal();
@@ -347,7 +348,10 @@ void Tfrmana::FirstShowSetup()
     }
     LoadCompanyHeader();
     m_once = true;
+    m_settingUp = false;
     ApplyRightsToMenu();
+    if (m_closeAfterSetup)
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 const std::vector<MenuRightsRule> &MenuRightsRules()
@@ -506,6 +510,13 @@ void Tfrmana::TerminateProgram()
 
 void Tfrmana::closeEvent(QCloseEvent *event)
 {
+    // The first showing lets events through between its datasets; a close
+    // that comes then waits for it, so it never reads from a closed database.
+    if (m_settingUp && !m_ending) {
+        m_closeAfterSetup = true;
+        event->ignore();
+        return;
+    }
     if (m_ending || ConfirmAndPrepareExit()) {
         m_ending = true;
         event->accept();

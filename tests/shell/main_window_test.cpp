@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "db/db_admin.h"
 #include "shell/frm_anasayfa.h"
+#include "db/datalar.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
 #include "shell/frm_genel_ayarlar.h"
@@ -18,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace ProgramGlobals;
@@ -340,6 +343,34 @@ TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)
     ekran_kilit->SpeedButton2->click();
     EXPECT_EQ(ending.count(), 1);
     LoginPassword.clear();
+}
+
+// The first showing lets events through while it binds the datasets; a
+// close that comes then (a timer, the session) waits for it to finish
+// instead of closing the database under it.
+TEST_F(MainWindow, CloseDuringTheFirstShowingWaitsForIt)
+{
+    DATALAR = new TDATALAR;
+    const auto dropModule = qScopeGuard([] {
+        delete DATALAR;
+        DATALAR = nullptr;
+    });
+    QSignalSpy ending(&w, &Tfrmana::programEnding);
+    QStringList shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        shown << d->objectName();
+        if (auto *f = qobject_cast<Tcikis_formu *>(d)) {
+            f->CheckBox1->setChecked(false);
+            f->btnEvet->click();
+        }
+        return d->result();
+    });
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    w.show();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(ending.count(), 1, 5000);
+    EXPECT_EQ(shown, QStringList{"cikis_formu"});
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindow, ClosingAsksFirstAndHayirKeepsTheProgramRunning)
