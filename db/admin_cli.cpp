@@ -11,6 +11,7 @@ QString AdminUsage()
 {
     return QStringLiteral(
         "Kullanım: depora-admin [bağlantı] KOMUT [bağımsız değişkenler]\n"
+        "          depora-admin --help     bu açıklamayı gösterir\n"
         "\n"
         "Bağlantı (verilmezse program klasöründeki \"Stok_DB.sqlite\"):\n"
         "  --sqlite DOSYA          başka bir SQLite dosyası\n"
@@ -35,6 +36,7 @@ namespace {
 struct Options {
     DbSettings settings;
     bool askDbPassword = false;
+    bool help = false;
     QStringList command;
 };
 
@@ -68,6 +70,8 @@ bool parse(const QStringList &args, Options *o, QString *error)
                 return false;
         } else if (a == QLatin1String("--ask-db-password")) {
             o->askDbPassword = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o->help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
             return false;
@@ -137,6 +141,11 @@ int RunAdminCommand(const QStringList &args, const AdminIo &io)
     QString error;
     if (!parse(args, &o, &error))
         return usage(io, error);
+    // Asked for, the usage is the answer, not an error.
+    if (o.help) {
+        io.out(AdminUsage());
+        return 0;
+    }
     if (o.command.isEmpty())
         return usage(io);
     const QString cmd = o.command.first();

@@ -79,6 +79,17 @@ QString noDatabase()
 
 } // namespace
 
+bool PasswordFitsCodePage(const QString &password)
+{
+    return cp1254::canEncode(password);
+}
+
+QString PasswordOutsideCodePageText()
+{
+    return QStringLiteral("Parola bu programın kullandığı Windows-1254 (Türkçe) karakter kümesinde olmayan harfler "
+                          "içeriyor; bunlar saklanamaz. Türkçe ve Latin harfleri, rakamlar ve işaretler kullanın.");
+}
+
 bool DatabaseExists(DbConnection &c)
 {
     QSqlDatabase db = c.db();
@@ -162,19 +173,28 @@ Outcome AddUser(DbConnection &c, const QString &userName, const QString &passwor
         return fail(QStringLiteral("Kullanıcı adı en çok 30 karakter olabilir."));
     if (password.isEmpty())
         return fail(QStringLiteral("Parola boş olamaz."));
+    if (!PasswordFitsCodePage(password))
+        return fail(PasswordOutsideCodePageText());
     if (!DatabaseExists(c))
         return fail(noDatabase());
 
+    const QString exists = QStringLiteral("Bu adla bir kullanıcı zaten var: %1").arg(name);
     DbTransaction tx(c);
     if (!tx.ok())
         return fail(dbError(tx.error()));
     if (FindUser(c, name) > 0)
-        return fail(QStringLiteral("Bu adla bir kullanıcı zaten var: %1").arg(name));
+        return fail(exists);
     QString error;
     // The login compares the MD5 of the password's ANSI bytes.
     if (!exec(c, QStringLiteral("INSERT INTO Users (UserName, UserPass, UserLock) VALUES (?, ?, 0)"),
-              {name, MD5Hex(cp1254::encode(password))}, &error))
+              {name, MD5Hex(cp1254::encode(password))}, &error)) {
+        // Another run that added the same name first wins: its row holds the
+        // unique index, and this one is told the name exists.
+        tx.rollback();
+        if (FindUser(c, name) > 0)
+            return fail(exists);
         return fail(dbError(error));
+    }
     const std::int32_t id = FindUser(c, name);
     if (id <= 0)
         return fail(QStringLiteral("Kullanıcı eklenemedi: %1").arg(name));

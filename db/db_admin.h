@@ -30,9 +30,15 @@ bool DatabaseExists(DbConnection &c);
 // table names would be the same), an empty name or one longer than 30.
 Outcome AddCompany(DbConnection &c, const QString &code, const QString &name);
 
+// The login digests the Windows-1254 bytes of a password: a password with a
+// character outside that code page would collapse to "?" and is refused.
+bool PasswordFitsCodePage(const QString &password);
+QString PasswordOutsideCodePageText();
+
 // Adds a user; the name is stored in Turkish upper case, the password as its
-// MD5 digest. Refuses an empty name or password, a name longer than 30 and
-// a name that exists.
+// MD5 digest. Refuses an empty name or password, a password outside the
+// code page, a name longer than 30 and a name that exists (also when another
+// run adds it at the same moment).
 Outcome AddUser(DbConnection &c, const QString &userName, const QString &password, std::int32_t *userId = nullptr);
 
 // Sets a user's rights for one window name (one of RightsFormNames()).

@@ -35,7 +35,9 @@ QList<TableDef> makeDatabaseTables()
          {identity("UserID"), text("UserName", 30), text("UserPass", 32),
           {QStringLiteral("UserLock"), ColumnType::Integer, 0, false, QStringLiteral("0")}},
          {},
-         {{QStringLiteral("ix_users_name"), {QStringLiteral("UserName")}}}},
+         // One user per name as the login folds it, whoever adds it and when.
+         {{QStringLiteral("ix_users_name"), {QStringLiteral("UserName")}},
+          {QStringLiteral("ux_users_name"), {QStringLiteral("UserName")}, true, true}}},
         {QStringLiteral("users2kblg"),
          {identity("rid"), text("KOD", 10, true), integer("UserID", true)},
          {},
@@ -196,11 +198,13 @@ QStringList CreateIndexStatements(const SqlDialect &dialect, const TableDef &tab
     const QString name = tableName(table, suffix);
     for (const IndexDef &ix : table.indexes) {
         const QString ixName = suffix.isEmpty() ? ix.name : QStringLiteral("ix_%1_%2").arg(name, ix.name.mid(3));
-        QString create = dialect.createIndexIfMissing();
-        if (ix.unique)
-            create.replace(QStringLiteral("CREATE INDEX"), QStringLiteral("CREATE UNIQUE INDEX"));
+        QStringList columns;
+        for (const QString &c : ix.columns)
+            columns << (ix.folded ? dialect.foldCase(c) : c);
+        const QString create = ix.unique ? QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")
+                                         : dialect.createIndexIfMissing();
         out << create + ixName + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
-                   ix.columns.join(QStringLiteral(", ")) + u')';
+                   columns.join(QStringLiteral(", ")) + u')';
     }
     return out;
 }

@@ -20,6 +20,7 @@ struct IndexDef {
     QString name; // gets the table's suffix, so names stay unique per database
     QStringList columns;
     bool unique = false;
+    bool folded = false; // over the dialect's Turkish upper case of the columns
 };
 
 struct TableDef {

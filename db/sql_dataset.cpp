@@ -82,7 +82,11 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!index.isValid() || index.column() >= sourceColumns())
         return false;
-    if (role == Qt::CheckStateRole) {
+    const SqlDataSet::Field *f = m_owner->findField(m_owner->sourceModel()->record().fieldName(index.column()));
+    if (f && f->boolean) {
+        // A 0/1 column takes only a check mark, never a typed number.
+        if (role != Qt::CheckStateRole)
+            return false;
         const bool on = value.toInt() == Qt::Checked;
         return QIdentityProxyModel::setData(index, on ? 1 : 0, Qt::EditRole);
     }
@@ -115,8 +119,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Qt::ItemFlags fl = QIdentityProxyModel::flags(index);
     const SqlDataSet::Field *f = m_owner->findField(m_owner->sourceModel()->record().fieldName(index.column()));
+    // A check box, not an edit: no editor opens for a 0/1 column.
     if (f && f->boolean && (fl & Qt::ItemIsEditable))
-        fl |= Qt::ItemIsUserCheckable;
+        fl = (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
     return fl;
 }
 

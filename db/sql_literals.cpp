@@ -14,6 +14,9 @@ QString IntToSQL(std::int32_t value)
 
 QString DateToSQL(const QDate &date)
 {
+    // An empty date is no date: '' is refused by a DATE column of PostgreSQL.
+    if (!date.isValid())
+        return QStringLiteral("NULL");
     return u'\'' + date.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
 }
 

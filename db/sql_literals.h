@@ -12,7 +12,8 @@
 // depending on the locale.
 QString CurrToSQL(Fixed value);
 QString IntToSQL(std::int32_t value);
-// ISO date in apostrophes ('2026-12-13'), which every supported database reads.
+// ISO date in apostrophes ('2026-12-13'), which every supported database reads;
+// NULL for an empty (invalid) date.
 QString DateToSQL(const QDate &date);
 // Apostrophes become blanks; with `quote` the result is put in apostrophes.
 QString StrToSQL(const QString &text, bool quote);

@@ -167,8 +167,10 @@ int SQLFILTER(const QString &value, const QString &column, const QString &table,
     const QString code = sqlrun::companyFor(suffix);
     if (!namesOk(QStringLiteral("SQLFILTER"), table, code))
         return -1;
-    return static_cast<int>(
-        countOf(QStringLiteral("SQLFILTER"), sqltext::SQLFILTER(value, column, table, operatorIndex, code), -1));
+    const DbConnection *c = appdb::current();
+    const QString likeEscape = c ? c->dialect().likeEscape() : QString();
+    return static_cast<int>(countOf(QStringLiteral("SQLFILTER"),
+                                    sqltext::SQLFILTER(value, column, table, operatorIndex, code, likeEscape), -1));
 }
 
 int SQLFILTER(std::int32_t value, const QString &column, const QString &table, int operatorIndex,

@@ -36,10 +36,11 @@ QString SQLFILTER3(const QString &table, const QString &where, const QString &co
     return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + where;
 }
 
-QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code)
+QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code,
+                  const QString &likeEscape)
 {
     return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + column +
-           GetSQLOperator(op) + QuotedStr(value);
+           GetSQLOperator(op) + QuotedStr(value) + (op == 2 ? likeEscape : QString());
 }
 
 QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code)

@@ -13,7 +13,9 @@ namespace sqltext {
 inline const QString kLineBreak = QStringLiteral("\r\n");
 
 QString SQLFILTER3(const QString &table, const QString &where, const QString &code);
-QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code);
+// `likeEscape` (the dialect's) follows the value when op is 2 (Like).
+QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code,
+                  const QString &likeEscape = {});
 QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code);
 QString GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
                        const QString &resultColumn, const QString &code);

@@ -361,7 +361,7 @@ void Tbarform::buildRecordsPage()
     products->setObjectName(QStringLiteral("productMenu"));
     for (const auto &[caption, page] : maker::kProducts) {
         const QString address = page;
-        connect(products->addAction(caption), &QAction::triggered, this, [address] { desktop::openUrl(address); });
+        connect(products->addAction(caption), &QAction::triggered, this, [this, address] { desktop::openUrlOrSay(address, this); });
     }
     RzMenuButton3 = menuButton(QStringLiteral("RzMenuButton3"), QStringLiteral("Norvel Programlardan Örnekler"),
                                products, 404, 364, 230);
@@ -700,7 +700,7 @@ bool Tbarform::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Label33 || watched == Label34) {
-            desktop::openUrl(static_cast<QLabel *>(watched)->text());
+            desktop::openUrlOrSay(static_cast<QLabel *>(watched)->text(), this);
             return true;
         }
         if (watched != wwDBGrid1 && windowHandle()) {
@@ -1046,6 +1046,8 @@ void Tbarform::numberSerially()
 
 void Tbarform::pickAfterFetch(int choice)
 {
-    IniFile(findFileNoCase(pbdzn.isEmpty() ? appdirs::appDir() : pbdzn, kSettingsFile))
-        .writeInteger(kGeneral, QStringLiteral("webyazdir"), choice);
+    IniFile ini(findFileNoCase(pbdzn.isEmpty() ? appdirs::appDir() : pbdzn, kSettingsFile));
+    if (!ini.writeInteger(kGeneral, QStringLiteral("webyazdir"), choice))
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(ini.path()),
+                    msg::Ok, msg::Ok, this);
 }

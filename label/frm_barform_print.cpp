@@ -139,11 +139,16 @@ void Tbarform::saveLayoutAs()
                  QStringLiteral("\r\nAyar dosyanız kayıt edildi.\r\n\r\nBu dosyayı varsayılan yapmak istermisiniz?"),
                  msg::Icon::Question, msg::Yes | msg::No, msg::Yes, this) != msg::Yes)
         return;
-    yapilandirma_fl = name;
     IniFile ini(findFileNoCase(pbdzn, kSettingsFile));
-    ini.writeBool(kGeneral, QStringLiteral("c_auto_file"), c_auto_file->isChecked());
-    ini.writeInteger(kGeneral, QStringLiteral("rapor_turu"), rapor_turu->checkedId());
-    ini.writeString(kGeneral, QStringLiteral("aktif_dosya"), name);
+    if (!ini.writeBool(kGeneral, QStringLiteral("c_auto_file"), c_auto_file->isChecked()) ||
+        !ini.writeInteger(kGeneral, QStringLiteral("rapor_turu"), rapor_turu->checkedId()) ||
+        !ini.writeString(kGeneral, QStringLiteral("aktif_dosya"), name)) {
+        // The file is saved, but it does not become the active one.
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(ini.path()),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    yapilandirma_fl = name;
     setLayoutPanel(name);
 }
 
@@ -163,7 +168,10 @@ void Tbarform::loadLayout()
     // The chosen file itself, wherever it lies; later saves go to the
     // program folder under its name.
     layoutControls->setValues(layout_file::read(path));
-    IniFile(findFileNoCase(pbdzn, kSettingsFile)).writeString(kGeneral, QStringLiteral("aktif_dosya"), name);
+    IniFile ini(findFileNoCase(pbdzn, kSettingsFile));
+    if (!ini.writeString(kGeneral, QStringLiteral("aktif_dosya"), name))
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(ini.path()),
+                    msg::Ok, msg::Ok, this);
 }
 
 void Tbarform::reloadLayout()

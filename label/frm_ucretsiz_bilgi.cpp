@@ -19,7 +19,7 @@ Tucretsiz_bilgi::Tucretsiz_bilgi(QWidget *parent) : QWidget(parent, Qt::Window)
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(WebBrowser1);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) { desktop::openUrl(url.toString()); });
+            [this](const QUrl &url) { desktop::openUrlOrSay(url.toString(), this); });
 }
 
 void Tucretsiz_bilgi::showEvent(QShowEvent *event)

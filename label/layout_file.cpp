@@ -132,7 +132,7 @@ bool holds(const QString &path, const LabelLayout &l)
 // is replaced once, so a save that fails half-way leaves it as it was.
 bool writeOver(const QString &path, const QByteArray &content, const LabelLayout &layout)
 {
-    QTemporaryDir work;
+    QTemporaryDir work(workDirTemplate());
     if (!work.isValid())
         return false;
     const QString copy = work.filePath(QStringLiteral("layout.ini"));

@@ -1,5 +1,7 @@
 #include "platform/app_start.h"
 
+#include "platform/files.h"
+#include "platform/inifile.h"
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,12 @@ void prepare()
     else
         delete t;
     msg::useMessageBoxes();
+}
+
+void removeLeftovers(const QString &settingsFile)
+{
+    IniFile(settingsFile).removeLeftovers();
+    removeStaleWorkDirs();
 }
 
 } // namespace appstart

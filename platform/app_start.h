@@ -13,4 +13,8 @@ bool displayAvailable(const QString &programName);
 // own dialogs in Turkish, and real message boxes.
 void prepare();
 
+// What a killed run left behind: copies of the shared settings file from an
+// interrupted write, and work folders in the temporary folder.
+void removeLeftovers(const QString &settingsFile);
+
 } // namespace appstart

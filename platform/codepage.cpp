@@ -71,11 +71,34 @@ QByteArray encodeCut(const QString &text, int maxBytes)
 
 QString decodeTextFile(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return s.startsWith(QChar(0xFEFF)) ? s.mid(1) : s;
-    return decode(bytes);
+    // Line by line: one line in the code page (an old program's write) must
+    // not turn the UTF-8 lines around it into mojibake.
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QString out;
+    out.reserve(body.size());
+    qsizetype start = 0;
+    while (start <= body.size()) {
+        qsizetype end = body.indexOf('\n', start);
+        if (end < 0)
+            end = body.size();
+        const QByteArray line = body.mid(start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString s = utf8.decode(line);
+        out += utf8.hasError() ? decode(line) : s;
+        if (end < body.size())
+            out += u'\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+bool canEncode(const QString &text)
+{
+    // Only "?" itself may come back as "?".
+    const QByteArray b = encode(text);
+    return decode(b) == text;
 }
 
 } // namespace cp1254

@@ -10,7 +10,9 @@ QByteArray encode(const QString &text);
 QString decode(const QByteArray &bytes);
 // Encodes and cuts to at most maxBytes bytes (one byte per character).
 QByteArray encodeCut(const QString &text, int maxBytes);
-// Text files written by either system: UTF-8 when valid (a BOM is dropped),
-// otherwise Windows-1254.
+// Text files written by either system, line by line: UTF-8 when the line is
+// valid UTF-8, otherwise Windows-1254 (a leading BOM is dropped).
 QString decodeTextFile(const QByteArray &bytes);
+// Whether the code page holds every character of the text.
+bool canEncode(const QString &text);
 }

@@ -1,6 +1,9 @@
 #include "platform/desktop.h"
 
+#include "platform/messages.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -40,6 +43,40 @@ bool startProcess(const QString &program, const QStringList &arguments, const QS
     if (handler())
         return handler()({Action::StartProcess, program, arguments, workingDir});
     return QProcess::startDetached(program, arguments, workingDir);
+}
+
+bool openUrlOrSay(const QString &address, QWidget *parent)
+{
+    if (openUrl(address))
+        return true;
+    msg::dialog(msg::Kind::Warning,
+                QStringLiteral("\r\nAdres tarayıcıda açılamadı:\r\n\r\n") + address +
+                    QStringLiteral("\r\n\r\nAdresi tarayıcınıza kendiniz yazabilirsiniz."),
+                msg::Ok, msg::Ok, parent);
+    return false;
+}
+
+bool openFileOrSay(const QString &path, QWidget *parent)
+{
+    if (openFile(path))
+        return true;
+    msg::dialog(msg::Kind::Warning,
+                QStringLiteral("\r\nDosya açılamadı:\r\n\r\n") + QDir::toNativeSeparators(path) +
+                    QStringLiteral("\r\n\r\nBu dosyayı açacak bir program bulunamadı; dosyayı bu konumdan kendiniz "
+                                   "açabilirsiniz."),
+                msg::Ok, msg::Ok, parent);
+    return false;
+}
+
+bool startProcessOrSay(const QString &program, const QStringList &arguments, const QString &workingDir,
+                       QWidget *parent)
+{
+    if (startProcess(program, arguments, workingDir))
+        return true;
+    msg::dialog(msg::Kind::Error,
+                QStringLiteral("\r\nProgram başlatılamadı:\r\n\r\n") + QDir::toNativeSeparators(program), msg::Ok,
+                msg::Ok, parent);
+    return false;
 }
 
 void setHandler(Handler h)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 // Starting outside programs and opening web addresses and files, replaceable
 // in tests like the message service.
 namespace desktop {
@@ -22,6 +24,13 @@ bool openFile(const QString &path);
 // Starts without waiting; false when the program could not be started.
 bool startProcess(const QString &program, const QStringList &arguments = {},
                   const QString &workingDir = {});
+
+// The same, and when it fails the user is told what could not be opened
+// (with the full path of a file, so it can be found by hand).
+bool openUrlOrSay(const QString &address, QWidget *parent = nullptr);
+bool openFileOrSay(const QString &path, QWidget *parent = nullptr);
+bool startProcessOrSay(const QString &program, const QStringList &arguments = {}, const QString &workingDir = {},
+                       QWidget *parent = nullptr);
 
 using Handler = std::function<bool(const Action &)>;
 void setHandler(Handler handler);

@@ -1,8 +1,13 @@
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <csignal>
 
 QString joinPath(const QString &dir, const QString &name)
 {
@@ -55,4 +60,73 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &fileName,
     data.replace("\r\n", "\n");
     data.replace("\n", "\r\n");
     return writeFileAtomic(fileName, data);
+}
+
+QString workDirTemplate()
+{
+    return QDir::tempPath() + QStringLiteral("/depora-%1-XXXXXX").arg(QCoreApplication::applicationPid());
+}
+
+namespace {
+
+bool processRuns(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// The files our code puts into its work folders.
+bool onlyOurFiles(const QDir &dir)
+{
+    static const QStringList ours = {QStringLiteral("Stok_DB.sqlite"), QStringLiteral("Stok_DB.sqlite-journal"),
+                                     QStringLiteral("layout.ini")};
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries)
+        if (!e.isFile() || e.isSymLink() || !ours.contains(e.fileName()))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int removeStaleWorkDirs()
+{
+    static const QRegularExpression own(QStringLiteral("^depora-(\\d+)-[A-Za-z]{6}$"));
+    static const QRegularExpression byDefault(QStringLiteral("^(qt_temp|Depora|Vovada Basım)-[A-Za-z]{6}$"));
+    QDir temp(QDir::tempPath());
+    int removed = 0;
+    const QFileInfoList dirs = temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &d : dirs) {
+        if (d.isSymLink() || !d.isWritable())
+            continue;
+        const auto m = own.match(d.fileName());
+        bool stale = false;
+        if (m.hasMatch())
+            stale = !processRuns(m.captured(1).toLongLong());
+        else if (byDefault.match(d.fileName()).hasMatch())
+            stale = onlyOurFiles(QDir(d.absoluteFilePath()));
+        if (stale && QDir(d.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
+int removeReplaceLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    // The six random letters of a replacement's temporary name; a suffix of
+    // small letters alone ("backup") is more likely a name someone chose.
+    static const QRegularExpression random(QStringLiteral("^[A-Za-z]{6}$"));
+    static const QRegularExpression word(QStringLiteral("^[a-z]{6}$"));
+    int removed = 0;
+    const QFileInfoList entries = target.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        const QString name = e.fileName();
+        const QString prefix = target.fileName() + u'.';
+        if (e.isSymLink() || name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString suffix = name.mid(prefix.size());
+        if (random.match(suffix).hasMatch() && !word.match(suffix).hasMatch() && QFile::remove(e.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }

@@ -18,3 +18,16 @@ QString joinPath(const QString &dir, const QString &name);
 // Without `overwrite` only a missing file is written; with it an existing
 // file is deleted first and nothing is written when that fails.
 bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite);
+
+// Work folders of our own (QTemporaryDir templates) in the temporary
+// folder: "depora-<pid>-XXXXXX", so a later start knows whose they are.
+QString workDirTemplate();
+// Removes the work folders that a killed run left behind: ours of processes
+// that no longer run, and the default-named folders ("qt_temp-", "Depora-",
+// "Vovada Basım-" + six letters) that hold nothing but files we make there.
+// Returns how many went.
+int removeStaleWorkDirs();
+// Removes the "<file>.XXXXXX" copies that an interrupted replacement of
+// `path` left beside it. The caller holds the lock that every writer of
+// the file takes, so none of them is a write still going on.
+int removeReplaceLeftovers(const QString &path);

@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include "platform/codepage.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/numberformat.h"
 
@@ -35,8 +36,25 @@ Line parse(const QString &raw)
         l.kind = Line::Key;
         l.name = t.left(eq).trimmed();
         l.value = t.mid(eq + 1).trimmed();
+        // As Windows profile files do: one pair of double quotes around the
+        // value goes, so a value can keep its outer blanks (" TL").
+        if (l.value.size() >= 2 && l.value.startsWith(u'"') && l.value.endsWith(u'"'))
+            l.value = l.value.mid(1, l.value.size() - 2);
     }
     return l;
+}
+
+// The text of a value on its line: quoted when reading it back would
+// otherwise change it (outer blanks, or quotes of its own at both ends).
+QString storedValue(const QString &value)
+{
+    QString v = value;
+    // A value cannot span lines in this format.
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    const bool quotedAlready = v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"');
+    if (v != v.trimmed() || quotedAlready)
+        return u'"' + v + u'"';
+    return v;
 }
 
 bool same(const QString &a, const QString &b)
@@ -84,15 +102,55 @@ QStringList IniFile::loadLines() const
 
 bool IniFile::saveLines(const QStringList &lines) const
 {
-    QFileInfo fi(m_path);
-    if (!QDir().mkpath(fi.absolutePath()))
-        return false;
     QByteArray out;
     for (const QString &l : lines) {
         out += l.toUtf8();
         out += "\r\n";
     }
-    return writeFileAtomic(m_path, out);
+    QString error;
+    if (writeFileAtomic(m_path, out, &error))
+        return true;
+    m_error = error;
+    return false;
+}
+
+bool IniFile::modify(const std::function<bool(QStringList &lines)> &change)
+{
+    m_error.clear();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = folder + QStringLiteral(": klasör oluşturulamadı");
+        return false;
+    }
+    // Both programs write this file: the read, the change and the write
+    // happen under one lock, or a key written meanwhile by the other would
+    // be lost with the old content.
+    FileLockGuard lock(m_path);
+    if (!lock.isLocked()) {
+        m_error = lock.errorString();
+        return false;
+    }
+    QStringList lines = loadLines();
+    if (!change(lines))
+        return true; // nothing to change
+    return saveLines(lines);
+}
+
+void IniFile::removeLeftovers()
+{
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isDir())
+        return;
+    FileLockGuard lock(m_path);
+    if (lock.isLocked())
+        removeReplaceLeftovers(m_path);
+}
+
+QString IniFile::writeFailureText() const
+{
+    QString text = QStringLiteral("\r\nAyarlar kaydedilemedi.\r\n\r\n") + QDir::toNativeSeparators(m_path);
+    if (!m_error.isEmpty())
+        text += QStringLiteral("\r\n") + m_error;
+    return text;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
@@ -172,31 +230,30 @@ QStringList IniFile::readSections() const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    // A value cannot span lines in this format.
-    QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
-    QStringList lines = loadLines();
-    const QString newLine = key + u'=' + v;
-    auto [first, end] = sectionRange(lines, section);
-    if (first < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << u'[' + section + u']' << newLine;
-        return saveLines(lines);
-    }
-    for (int i = first; i < end; ++i) {
-        Line l = parse(lines[i]);
-        if (l.kind == Line::Key && same(l.name, key)) {
-            lines[i] = l.name + u'=' + v;
-            return saveLines(lines);
+    const QString v = storedValue(value);
+    return modify([&](QStringList &lines) {
+        const QString newLine = key + u'=' + v;
+        auto [first, end] = sectionRange(lines, section);
+        if (first < 0) {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines << QString();
+            lines << u'[' + section + u']' << newLine;
+            return true;
         }
-    }
-    // New key goes after the section's last non-blank line.
-    int at = end;
-    while (at > first && lines[at - 1].trimmed().isEmpty())
-        --at;
-    lines.insert(at, newLine);
-    return saveLines(lines);
+        for (int i = first; i < end; ++i) {
+            Line l = parse(lines[i]);
+            if (l.kind == Line::Key && same(l.name, key)) {
+                lines[i] = l.name + u'=' + v;
+                return true;
+            }
+        }
+        // New key goes after the section's last non-blank line.
+        int at = end;
+        while (at > first && lines[at - 1].trimmed().isEmpty())
+            --at;
+        lines.insert(at, newLine);
+        return true;
+    });
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -216,24 +273,26 @@ bool IniFile::writeFloat(const QString &section, const QString &key, double valu
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    QStringList lines = loadLines();
-    auto [first, end] = sectionRange(lines, section);
-    for (int i = first; first >= 0 && i < end; ++i) {
-        Line l = parse(lines[i]);
-        if (l.kind == Line::Key && same(l.name, key)) {
-            lines.removeAt(i);
-            return saveLines(lines);
+    return modify([&](QStringList &lines) {
+        auto [first, end] = sectionRange(lines, section);
+        for (int i = first; first >= 0 && i < end; ++i) {
+            Line l = parse(lines[i]);
+            if (l.kind == Line::Key && same(l.name, key)) {
+                lines.removeAt(i);
+                return true;
+            }
         }
-    }
-    return true;
+        return false;
+    });
 }
 
 bool IniFile::eraseSection(const QString &section)
 {
-    QStringList lines = loadLines();
-    auto [first, end] = sectionRange(lines, section);
-    if (first < 0)
+    return modify([&](QStringList &lines) {
+        auto [first, end] = sectionRange(lines, section);
+        if (first < 0)
+            return false;
+        lines.erase(lines.begin() + (first - 1), lines.begin() + end);
         return true;
-    lines.erase(lines.begin() + (first - 1), lines.begin() + end);
-    return saveLines(lines);
+    });
 }

@@ -2,10 +2,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // An INI file read and written key by key, the way Windows profile functions
 // do it: section and key names ignore case, the first match wins, values are
-// trimmed, and the file is read from disk on every call because both programs
-// share it. A write changes one key and keeps everything else as it was.
+// trimmed (one pair of double quotes around a value goes), and the file is
+// read from disk on every call because both programs share it. A write
+// changes one key and keeps everything else as it was; it runs under a lock
+// beside the file ("<file>.lock"), so writers in other processes wait.
 class IniFile
 {
 public:
@@ -34,9 +38,22 @@ public:
     bool deleteKey(const QString &section, const QString &key);
     bool eraseSection(const QString &section);
 
+    // Removes what interrupted writes of this file left beside it (under the
+    // writers' lock, so no write is going on).
+    void removeLeftovers();
+
+    // Why the last write failed (empty after a write that worked).
+    const QString &errorString() const { return m_error; }
+    // The message for a failed write: the file and the reason.
+    QString writeFailureText() const;
+
 private:
     QStringList loadLines() const;
     bool saveLines(const QStringList &lines) const;
+    // Read, change and write under the lock; `change` returns false when
+    // there is nothing to write.
+    bool modify(const std::function<bool(QStringList &lines)> &change);
 
     QString m_path;
+    mutable QString m_error;
 };

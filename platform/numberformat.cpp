@@ -253,6 +253,31 @@ QString generalFromDecimal(Decimal d, QChar sep)
 
 } // namespace
 
+bool isNumberMask(const QString &mask)
+{
+    int sections = 1;
+    bool placeholderInFirst = false;
+    QChar quote;
+    for (QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u';') {
+            ++sections;
+        } else if (c == u'#' || c == u'0') {
+            placeholderInFirst = placeholderInFirst || sections == 1;
+        } else if (c.isLetter() || c.isDigit()) {
+            // Unquoted letters (or other digits) are a typing error, not text to show.
+            return false;
+        }
+    }
+    return quote.isNull() && sections <= 3 && placeholderInFirst;
+}
+
 QString formatMask(const QString &mask, Fixed value)
 {
     return formatDecimal(mask, fromFixedValue(value), [&] { return formatGeneralFixed(value); });

@@ -13,6 +13,10 @@
 // Rounds half away from zero at the last shown decimal.
 QString formatMask(const QString &mask, Fixed value);
 QString formatMask(const QString &mask, double value);
+// Whether a text is a number mask that formatMask understands: up to three
+// sections, the first with at least one "#" or "0", letters only inside
+// quotes, every quote closed.
+bool isNumberMask(const QString &mask);
 // The same for a whole number, any 64-bit value (no scaling to fixed point).
 QString formatMaskWhole(const QString &mask, std::int64_t value);
 

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds if needed and runs every test headless. The database tests run on
 # SQLite and, through ODBC, on a throw-away PostgreSQL server started here
-# unless DEPORA_PG_DSN already names one.
+# unless DEPORA_PG_DSN already names one. DEPORA_BUILD_DIR names another
+# build folder (configured before; scripts/sanitize.sh uses build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+BUILD_DIR=${DEPORA_BUILD_DIR:-build}
+# A -jN among the arguments sets the jobs of the build as well as of ctest.
+JOBS=$(nproc 2>/dev/null || echo 2)
+for arg in "$@"; do
+  case "$arg" in -j[0-9]*) JOBS=${arg#-j} ;; esac
+done
 
 # Configure every time: a run that failed half-way leaves a cache without a
-# build system, and configuring an intact build folder costs a second.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+# build system, and configuring an intact build folder costs a second (the
+# options a folder was configured with stay in its cache).
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j"$JOBS" >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 # A Turkish desktop: nothing may depend on the process locale.
@@ -35,5 +43,5 @@ fi
 cleanup() { [ -n "$started_pg" ] && "$ROOT/scripts/pg_test_server.sh" stop "$started_pg" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 
-cd build
-ctest --output-on-failure -j"$(nproc 2>/dev/null || echo 2)" --timeout 600 "$@"
+cd "$BUILD_DIR"
+ctest --output-on-failure -j"$JOBS" --timeout 600 "$@"

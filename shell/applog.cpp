@@ -1,7 +1,8 @@
 #include "shell/applog.h"
 
-#include "platform/files.h"
 #include "platform/codepage.h"
+#include "platform/file_lock.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/numberformat.h"
 #include "db/program_globals.h"
@@ -9,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString AppLogFileName(const QDateTime &moment)
 {
@@ -48,6 +54,64 @@ void WriteAppLog(const QString &message)
     WriteAppLog(message, QDateTime::currentDateTime());
 }
 
+namespace {
+
+// The reason of a failed write, with the file: a full disk says so.
+QString writeErrorText(int error, const QString &file)
+{
+    const QString where = QDir::toNativeSeparators(file);
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return QStringLiteral("Diskte yer kalmadı (") + where + u')';
+    return qt_error_string(error) + QStringLiteral(" (") + where + u')';
+}
+
+// Appends one record under an exclusive lock on the file: another
+// program's record is never seen half written, so the repair of a torn
+// tail (a crash during a write) never cuts a whole record away.
+bool appendRecord(const QString &file, const QByteArray &rec, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = writeErrorText(errno, file);
+        return false;
+    }
+    QString lockError;
+    if (!filelock::lockExclusive(fd, filelock::kDefaultTimeoutMs, &lockError)) {
+        *error = lockError + QStringLiteral(" (") + QDir::toNativeSeparators(file) + u')';
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        ok = false;
+    // New records start after the last whole record.
+    const off_t torn = ok ? st.st_size % kAppLogRecordSize : 0;
+    if (ok && torn != 0 && ::ftruncate(fd, st.st_size - torn) != 0)
+        ok = false;
+    qsizetype done = 0;
+    while (ok && done < rec.size()) {
+        const ssize_t n = ::write(fd, rec.constData() + done, static_cast<size_t>(rec.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += n;
+    }
+    const int e = errno;
+    // A short write must not stay as a torn record.
+    if (!ok && done > 0 && ::fstat(fd, &st) == 0)
+        (void)::ftruncate(fd, st.st_size - st.st_size % kAppLogRecordSize);
+    ::close(fd);
+    if (!ok)
+        *error = writeErrorText(e == 0 ? EIO : e, file);
+    return ok;
+}
+
+} // namespace
+
 void WriteAppLog(const QString &message, const QDateTime &moment)
 {
     const QString folder = ProgramGlobals::AppDir + QStringLiteral("AppLogs");
@@ -56,21 +120,9 @@ void WriteAppLog(const QString &message, const QDateTime &moment)
         return;
     }
     const QByteArray rec = BuildAppLogRecord(moment, ProgramGlobals::CurrentUserID, message);
-    QFile f(AppLogFileName(moment));
-    // Append mode with one write per record: concurrent writers never
-    // interleave inside a record.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        msg::dialog(msg::Kind::Information, QStringLiteral("Log yazılırken hata Oluştu:") + f.errorString());
-        return;
-    }
-    // A torn last record would shift every later one: new records start
-    // after the last whole record.
-    const qint64 size = f.size();
-    if (size % kAppLogRecordSize != 0)
-        f.resize(size - size % kAppLogRecordSize);
-    if (f.write(rec) != rec.size() || !f.flush()) {
-        msg::dialog(msg::Kind::Information, QStringLiteral("Log yazılırken hata Oluştu:") + f.errorString());
-    }
+    QString error;
+    if (!appendRecord(AppLogFileName(moment), rec, &error))
+        msg::dialog(msg::Kind::Information, QStringLiteral("Log yazılırken hata Oluştu:") + error);
 }
 
 void ReadAppLog(QStringList &lines, const QString &fileName)

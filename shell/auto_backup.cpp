@@ -125,7 +125,7 @@ protected:
 bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &zipPath, QString *error,
                           const BackupProgress &progress)
 {
-    QTemporaryDir work;
+    QTemporaryDir work(workDirTemplate());
     if (!work.isValid()) {
         *error = work.errorString();
         return false;

@@ -1,5 +1,6 @@
 #include "shell/depora_startup.h"
 
+#include "platform/app_start.h"
 #include "platform/appdirs.h"
 #include "platform/modal.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
@@ -68,6 +69,7 @@ void PrepareFoldersAndSettings()
 {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     AppDir = appdirs::appDir();
+    appstart::removeLeftovers(AyarlarPath());
     LoadNumberFormats();
     WinDir = GetWindowsFolder();
     QDir().mkpath(WinDir + QStringLiteral("/tmdb"));
@@ -122,7 +124,9 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     frm_acilis->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    QApplication::setApplicationDisplayName(QStringLiteral("Depora"));
+    // The application title. Not the display name: the window system would
+    // append " — Depora" to every window and message-box title.
+    QApplication::setApplicationName(QStringLiteral("Depora"));
 
     frmana = new Tfrmana;
     new TDATALAR(qApp);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -230,7 +231,9 @@ void Tfrmana::buildToolBar()
 
 void Tfrmana::bindBuiltInCommands()
 {
-    const auto open = [](const QString &address) { return [address](QAction *) { desktop::openUrl(address); }; };
+    const auto open = [this](const QString &address) {
+        return [this, address](QAction *) { desktop::openUrlOrSay(address, this); };
+    };
     setCommand(EkranKilitle1, [this](QAction *) { lockScreen(); });
     setCommand(AYARLAR1, [this](QAction *) { openGeneralSettings(); });
     setCommand(Hakkinda1, [this](QAction *) { startAboutProgram(); });
@@ -324,8 +327,9 @@ void Tfrmana::showEvent(QShowEvent *event)
 
 void Tfrmana::FirstShowSetup()
 {
-    if (m_once)
+    if (m_once || m_settingUp)
         return;
+    m_settingUp = true;
     setWindowTitle(captionText());
     if (isMaximized())
         showNormal();
@@ -344,7 +348,10 @@ void Tfrmana::FirstShowSetup()
     }
     LoadCompanyHeader();
     m_once = true;
+    m_settingUp = false;
     ApplyRightsToMenu();
+    if (m_closeAfterSetup)
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 const std::vector<MenuRightsRule> &MenuRightsRules()
@@ -463,19 +470,20 @@ void Tfrmana::startAboutProgram()
 {
     const QString about = findFileNoCase(AppDir, QStringLiteral("about"));
     if (QFileInfo(about).isFile())
-        desktop::startProcess(about, {QStringLiteral("Depora")}, AppDir);
+        desktop::startProcessOrSay(about, {QStringLiteral("Depora")}, AppDir, this);
     else
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nabout.exe"), msg::Ok, msg::Ok, this);
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\n") + QDir::toNativeSeparators(about),
+                    msg::Ok, msg::Ok, this);
 }
 
 void Tfrmana::startDocumentsProgram()
 {
     const QString program = findFileNoCase(AppDir, QStringLiteral("Tamesko"));
     if (QFileInfo(program).isFile())
-        desktop::startProcess(program, {}, AppDir);
+        desktop::startProcessOrSay(program, {}, AppDir, this);
     else
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nTamesko.exe"), msg::Ok, msg::Ok,
-                    this);
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\n") + QDir::toNativeSeparators(program),
+                    msg::Ok, msg::Ok, this);
 }
 
 bool Tfrmana::ConfirmAndPrepareExit()
@@ -502,6 +510,13 @@ void Tfrmana::TerminateProgram()
 
 void Tfrmana::closeEvent(QCloseEvent *event)
 {
+    // The first showing lets events through between its datasets; a close
+    // that comes then waits for it, so it never reads from a closed database.
+    if (m_settingUp && !m_ending) {
+        m_closeAfterSetup = true;
+        event->ignore();
+        return;
+    }
     if (m_ending || ConfirmAndPrepareExit()) {
         m_ending = true;
         event->accept();

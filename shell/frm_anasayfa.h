@@ -102,6 +102,8 @@ private:
     std::map<QAction *, Command> m_commands;
     std::map<QAction *, bool> m_rights;
     bool m_once = false;
+    bool m_settingUp = false;
+    bool m_closeAfterSetup = false;
     bool m_ending = false;
 };
 

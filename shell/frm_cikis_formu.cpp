@@ -1,6 +1,7 @@
 #include "shell/frm_cikis_formu.h"
 
 #include "platform/filedialogs.h"
+#include "platform/messages.h"
 #include "shell/frm_kullanici_islemleri.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
@@ -102,12 +103,17 @@ void Tcikis_formu::chooseBackupFolder()
     if (folder.isEmpty())
         return;
     Edit12->setText(WithTrailingSlash(folder));
-    Ayarlar().writeString(QStringLiteral("AYARLAR"), QStringLiteral("ZVKOtoBackup"), Edit12->text());
+    // This exit uses the folder even when it cannot be remembered.
     AutoBackupDir = Edit12->text();
+    IniFile ini = Ayarlar();
+    if (!ini.writeString(QStringLiteral("AYARLAR"), QStringLiteral("ZVKOtoBackup"), Edit12->text()))
+        msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
 }
 
 void Tcikis_formu::done(int result)
 {
-    Ayarlar().writeBool(QStringLiteral("AYARLAR"), QStringLiteral("OTOYEDEK"), CheckBox1->isChecked());
+    IniFile ini = Ayarlar();
+    if (!ini.writeBool(QStringLiteral("AYARLAR"), QStringLiteral("OTOYEDEK"), CheckBox1->isChecked()))
+        msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
     QDialog::done(result);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "db/db_admin.h"
+#include "db/sql_dialect.h"
 #include "db/user_rights.h"
 
 #include <QFile>
@@ -12,6 +13,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kCodeRule = QStringLiteral("Şirket kodu 1-10 karakter olur; yalnız harf (A-Z, a-z), rakam ve _ "
+                                         "içerebilir (Türkçe harf ve boşluk olmaz).");
+
+} // namespace
 
 bool FirstStartNeeded(const DbSettings &settings)
 {
@@ -89,8 +97,14 @@ FirstStartDialog::FirstStartDialog(const QString &databaseFile, QWidget *parent)
     edtPassword = edit("edtPassword", 30, true);
     edtPassword2 = edit("edtPassword2", 30, true);
 
+    lblCodeHint = new QLabel(kCodeRule, this);
+    lblCodeHint->setObjectName(QStringLiteral("lblCodeHint"));
+    lblCodeHint->setWordWrap(true);
+    lblCodeHint->setTextFormat(Qt::PlainText);
+
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Şirket Kodu :"), edtCompanyCode);
+    form->addRow(QString(), lblCodeHint);
     form->addRow(QStringLiteral("Şirket Adı :"), edtCompanyName);
     form->addRow(QStringLiteral("Kullanıcı Adı :"), edtUserName);
     form->addRow(QStringLiteral("Parola :"), edtPassword);
@@ -112,6 +126,8 @@ FirstStartDialog::FirstStartDialog(const QString &databaseFile, QWidget *parent)
     layout->addLayout(buttons);
     setFixedWidth(440);
 
+    // The code is checked as it is typed, not only after the password.
+    connect(edtCompanyCode, &QLineEdit::textChanged, this, &FirstStartDialog::showCodeState);
     connect(btnCreate, &QPushButton::clicked, this, &FirstStartDialog::CreateClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -133,6 +149,20 @@ void FirstStartDialog::CreateClick()
                  msg::Icon::Warning, msg::Ok, msg::Ok, this);
         return;
     }
+    const QString code = edtCompanyCode->text().trimmed();
+    if (!isValidCompanyCode(code)) {
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nGeçersiz şirket kodu: \"") + code + QStringLiteral("\"\r\n\r\n") + kCodeRule,
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        edtCompanyCode->setFocus();
+        return;
+    }
+    if (!dbadmin::PasswordFitsCodePage(edtPassword->text())) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\n") + dbadmin::PasswordOutsideCodePageText(),
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        edtPassword->setFocus();
+        return;
+    }
     if (edtPassword->text() != edtPassword2->text()) {
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nParolalar birbirini tutmuyor."), msg::Icon::Warning,
                  msg::Ok, msg::Ok, this);
@@ -148,4 +178,15 @@ void FirstStartDialog::CreateClick()
         return;
     }
     accept();
+}
+
+void FirstStartDialog::showCodeState()
+{
+    const QString code = edtCompanyCode->text().trimmed();
+    const bool bad = !code.isEmpty() && !isValidCompanyCode(code);
+    lblCodeHint->setText(bad ? QStringLiteral("Geçersiz şirket kodu: \"") + code + QStringLiteral("\". ") + kCodeRule
+                             : kCodeRule);
+    QPalette pal = lblCodeHint->palette();
+    pal.setColor(QPalette::WindowText, bad ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    lblCodeHint->setPalette(pal);
 }

@@ -17,6 +17,7 @@ public:
     explicit FirstStartDialog(const QString &databaseFile, QWidget *parent = nullptr);
 
     QLineEdit *edtCompanyCode;
+    QLabel *lblCodeHint; // what a valid code is; says at once when the typed one is not
     QLineEdit *edtCompanyName;
     QLineEdit *edtUserName;
     QLineEdit *edtPassword;
@@ -27,6 +28,7 @@ public:
     void CreateClick();
 
 private:
+    void showCodeState();
     QString m_file;
 };
 

@@ -239,19 +239,25 @@ bool Tgenel_ayarlar::eventFilter(QObject *watched, QEvent *event)
 void Tgenel_ayarlar::saveSettings()
 {
     IniFile ini = Ayarlar();
-    ini.writeBool(QStringLiteral("AYARLAR"), QStringLiteral("app_vers_check"), app_vers_check->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("AY0"), AY0->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("AY9"), AY9->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("ZA1"), ZA1->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("ZA2"), ZA2->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("ZA3"), ZA3->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("ZA4"), ZA4->isChecked());
-    ini.writeBool(kGenel, QStringLiteral("ZA5"), ZA5->isChecked());
-    ini.writeInteger(kFiyat, QStringLiteral("FIY5"), FIY5->currentIndex());
-    ini.writeInteger(kFiyat, QStringLiteral("FIY6"), FIY6->currentIndex());
-    ini.writeInteger(kFiyat, QStringLiteral("ISAY"), ISAY->currentIndex());
-    ini.writeInteger(kFiyat, QStringLiteral("KDAY"), KDAY->currentIndex());
-    ini.writeInteger(QStringLiteral("CEK_AYARLARI"), QStringLiteral("GUN5"), SpinEdit5->value());
+    // Stops at the first write that fails (a full disk fails them all).
+    const bool saved =
+        ini.writeBool(QStringLiteral("AYARLAR"), QStringLiteral("app_vers_check"), app_vers_check->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("AY0"), AY0->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("AY9"), AY9->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("ZA1"), ZA1->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("ZA2"), ZA2->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("ZA3"), ZA3->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("ZA4"), ZA4->isChecked()) &&
+        ini.writeBool(kGenel, QStringLiteral("ZA5"), ZA5->isChecked()) &&
+        ini.writeInteger(kFiyat, QStringLiteral("FIY5"), FIY5->currentIndex()) &&
+        ini.writeInteger(kFiyat, QStringLiteral("FIY6"), FIY6->currentIndex()) &&
+        ini.writeInteger(kFiyat, QStringLiteral("ISAY"), ISAY->currentIndex()) &&
+        ini.writeInteger(kFiyat, QStringLiteral("KDAY"), KDAY->currentIndex()) &&
+        ini.writeInteger(QStringLiteral("CEK_AYARLARI"), QStringLiteral("GUN5"), SpinEdit5->value());
+    if (!saved) {
+        msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
+        return;
+    }
     msg::dialog(msg::Kind::Information, QStringLiteral("\r\nAyarlar kaydedildi."), msg::Ok, msg::Ok, this);
 }
 

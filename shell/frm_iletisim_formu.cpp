@@ -23,16 +23,19 @@ Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowser1);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) { desktop::openUrl(url.toString()); });
+            [this](const QUrl &url) { desktop::openUrlOrSay(url.toString(), this); });
 }
 
 void Tiletisim_formu::showEvent(QShowEvent *event)
 {
     const QString address = maker::kMailForm.toHtmlEscaped();
-    WebBrowser1->setHtml(QStringLiteral("<h3>Norvel İletişim Formu</h3>"
-                                        "<p>İletişim formu web tarayıcınızda açılıyor.</p>"
-                                        "<p>Açılmazsa bu adresi kullanınız: <a href=\"%1\">%1</a></p>")
-                             .arg(address));
-    desktop::openUrl(maker::kMailForm);
+    // The window itself says so when no browser takes the address.
+    const QString state = desktop::openUrl(maker::kMailForm)
+                              ? QStringLiteral("<p>İletişim formu web tarayıcınızda açılıyor.</p>"
+                                               "<p>Açılmazsa bu adresi kullanınız: <a href=\"%1\">%1</a></p>")
+                              : QStringLiteral("<p>İletişim formu web tarayıcısında açılamadı.</p>"
+                                               "<p>Bu adresi tarayıcınıza kendiniz yazabilirsiniz: "
+                                               "<a href=\"%1\">%1</a></p>");
+    WebBrowser1->setHtml(QStringLiteral("<h3>Norvel İletişim Formu</h3>") + state.arg(address));
     QDialog::showEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "shell/frm_kullanici_islemleri.h"
 
 #include "platform/filedialogs.h"
+#include "platform/messages.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
 #include "shell/widgets/window_drag.h"
@@ -169,12 +170,17 @@ void Tkullanici_islemleri::chooseFolder(QLineEdit *edit, const QString &prompt)
 void Tkullanici_islemleri::saveBackupSettings()
 {
     IniFile ini = Ayarlar();
-    ini.writeBool(kSection, QStringLiteral("YE"), YE->isChecked());
-    ini.writeBool(kSection, QStringLiteral("BA"), BA->isChecked());
-    ini.writeInteger(kSection, QStringLiteral("bakim_gun"), BAK->value());
-    ini.writeInteger(kSection, QStringLiteral("yedek_gun"), YED->value());
-    ini.writeString(kSection, QStringLiteral("ZVKOtoBackup"), Edit12->text());
-    ini.writeString(kSection, QStringLiteral("ZVKDefaultBackup"), Edit13->text());
+    const bool saved = ini.writeBool(kSection, QStringLiteral("YE"), YE->isChecked()) &&
+                       ini.writeBool(kSection, QStringLiteral("BA"), BA->isChecked()) &&
+                       ini.writeInteger(kSection, QStringLiteral("bakim_gun"), BAK->value()) &&
+                       ini.writeInteger(kSection, QStringLiteral("yedek_gun"), YED->value()) &&
+                       ini.writeString(kSection, QStringLiteral("ZVKOtoBackup"), Edit12->text()) &&
+                       ini.writeString(kSection, QStringLiteral("ZVKDefaultBackup"), Edit13->text());
+    if (!saved) {
+        // The page stays, so the user can try again or cancel.
+        msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
+        return;
+    }
     AutoBackupDir = Edit12->text();
     DefaultBackupDir = Edit13->text();
     sonuc->setText(QStringLiteral("Sonuç : Yapılan değişiklikler ayar dosyasına kaydedildi..."));

@@ -1,6 +1,7 @@
 #include "shell/frm_sayforayar.h"
 
 #include "platform/messages.h"
+#include "platform/numberformat.h"
 #include "shell/format_samples.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
@@ -21,6 +22,10 @@ QComboBox *maskBox(QWidget *parent, const char *name, const QStringList &items, 
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(true);
     box->addItems(items);
+    // The text stays as typed: no completion from the items ("###0.##"
+    // must not become "###0.###") and Enter adds nothing to the list.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
     box->setGeometry(x, y, 150, 24);
     return box;
 }
@@ -86,11 +91,30 @@ void Tsayforayar::refreshSamples()
 
 void Tsayforayar::saveFormats()
 {
+    const struct {
+        QComboBox *box;
+        const char *caption;
+    } masks[] = {{Edit1, "Görüntü Formatı"}, {Edit2, "Düzenleme Formatı"}, {Edit3, "Düz Format"}};
+    for (const auto &m : masks) {
+        if (isNumberMask(m.box->currentText()))
+            continue;
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\n") + QString::fromUtf8(m.caption) + QStringLiteral(" geçerli bir sayı biçimi değil: \"") +
+                     m.box->currentText() +
+                     QStringLiteral("\"\r\n\r\nBiçim # (isteğe bağlı rakam), 0 (zorunlu rakam), , (binlik ayırıcı) ve . "
+                                    "(ondalık ayırıcı) işaretlerinden oluşur; örnek: #,###0.00"),
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        m.box->setFocus();
+        return;
+    }
     IniFile ini = Ayarlar();
     const QString section = QStringLiteral("ZVK_GENEL");
-    ini.writeString(section, QStringLiteral("GDisplayFormat"), Edit1->currentText());
-    ini.writeString(section, QStringLiteral("GEditFormat"), Edit2->currentText());
-    ini.writeString(section, QStringLiteral("DEF_NAT_FOR"), Edit3->currentText());
+    if (!ini.writeString(section, QStringLiteral("GDisplayFormat"), Edit1->currentText()) ||
+        !ini.writeString(section, QStringLiteral("GEditFormat"), Edit2->currentText()) ||
+        !ini.writeString(section, QStringLiteral("DEF_NAT_FOR"), Edit3->currentText())) {
+        msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
+        return;
+    }
     GDisplayFormat = Edit1->currentText();
     GEditFormat = Edit2->currentText();
     DEF_NAT_FOR = Edit3->currentText();

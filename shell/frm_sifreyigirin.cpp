@@ -25,6 +25,7 @@
 #include <QBitmap>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -286,7 +287,7 @@ void Tsifreyigirin::buildMenus()
         QObject::connect(a, &QAction::triggered, m, slot);
         return a;
     };
-    const auto url = [](const QString &address) { return [address] { desktop::openUrl(address); }; };
+    const auto url = [this](const QString &address) { return [this, address] { desktop::openUrlOrSay(address, this); }; };
     add(mnother, "SayisalFormatAyarlari1", QStringLiteral("Sayısal Format Ayarları"), [this] { NumberFormatsClick(); });
     add(mnother, "DigerAyarlar1", QStringLiteral("Diğer Ayarlar"), [this] { OtherSettingsClick(); });
     add(mnother, "ProgramiKokDiziniyleKopyala1", QStringLiteral("Programı Kök Diziniyle Kopyala"),
@@ -502,7 +503,10 @@ void Tsifreyigirin::LoginClick()
     ActiveCompanyName = selectedName();
     LoginPassword = hash;
     CurrentUserID = userId;
-    Ayarlar().writeString(QStringLiteral("SQLConf"), QStringLiteral("LUser"), userName);
+    // The login stands; only the name shown next time is not remembered.
+    IniFile ini = Ayarlar();
+    if (!ini.writeString(QStringLiteral("SQLConf"), QStringLiteral("LUser"), userName))
+        msg::dialog(msg::Kind::Warning, ini.writeFailureText(), msg::Ok, msg::Ok, this);
     edtUPass->clear();
     accept();
 }
@@ -592,17 +596,22 @@ void Tsifreyigirin::CopyProgramFolderClick()
     const QString target = filedlg::folder(this, QStringLiteral("Yedekleme yapılacak dizini belirleyin"));
     if (target.isEmpty() || target == source)
         return;
-    if (CopyFolder(source, target))
+    QString error;
+    if (CopyFolder(source, target, &error))
         msg::dialog(msg::Kind::Information, QStringLiteral("\r\nKopyalama tamamlandı."), msg::Ok, msg::Ok, this);
+    else
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nKopyalama yapılamadı.\r\n\r\n") + error, msg::Ok,
+                    msg::Ok, this);
 }
 
 void Tsifreyigirin::AboutClick()
 {
     const QString about = findFileNoCase(AppDir, QStringLiteral("about"));
     if (QFileInfo(about).isFile())
-        desktop::startProcess(about, {QStringLiteral("Kalvori")}, AppDir);
+        desktop::startProcessOrSay(about, {QStringLiteral("Kalvori")}, AppDir, this);
     else
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nabout.exe"), msg::Ok, msg::Ok, this);
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\n") + QDir::toNativeSeparators(about),
+                    msg::Ok, msg::Ok, this);
 }
 
 void Tsifreyigirin::ContactWindowClick()
@@ -623,7 +632,10 @@ void Tsifreyigirin::ShowLogClick()
     ReadAppLog(lines, file);
     const QString out = AppDir + QStringLiteral("tlog.txt");
     if (SaveLogExport(lines, out))
-        desktop::openFile(out);
+        desktop::openFileOrSay(out, this);
+    else
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya yazılamadı:\r\n\r\n") + QDir::toNativeSeparators(out),
+                    msg::Ok, msg::Ok, this);
 }
 
 QColor *Tsifreyigirin::colorField(int tag)
@@ -648,6 +660,8 @@ void Tsifreyigirin::ChooseColor(int tag)
 
 void Tsifreyigirin::DefaultColorsClick()
 {
+    for (const ColorKey &k : kColorKeys)
+        this->*k.field = ColorFromText(QString::fromLatin1(k.fallback), Qt::black);
     ApplyColors();
     SaveColors();
 }
@@ -684,6 +698,10 @@ void Tsifreyigirin::ApplyColors()
 void Tsifreyigirin::SaveColors()
 {
     IniFile ini = Ayarlar();
-    for (const ColorKey &k : kColorKeys)
-        ini.writeString(kColors, QString::fromLatin1(k.key), ColorToText(this->*k.field));
+    for (const ColorKey &k : kColorKeys) {
+        if (!ini.writeString(kColors, QString::fromLatin1(k.key), ColorToText(this->*k.field))) {
+            msg::dialog(msg::Kind::Error, ini.writeFailureText(), msg::Ok, msg::Ok, this);
+            return;
+        }
+    }
 }

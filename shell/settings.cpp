@@ -101,41 +101,77 @@ QString GetWindowsFolder()
 
 namespace {
 
-bool copyTree(const QString &from, const QString &to)
+bool copyTree(const QString &from, const QString &to, QString *error)
 {
-    if (!QDir().mkpath(to))
+    if (!QDir().mkpath(to)) {
+        *error = to + QStringLiteral(": klasör oluşturulamadı");
         return false;
+    }
     QDir src(from);
-    const QFileInfoList entries = src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList entries = src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &e : entries) {
         const QString dest = to + u'/' + e.fileName();
-        if (e.isDir() && !e.isSymLink()) {
-            if (!copyTree(e.absoluteFilePath(), dest))
+        if (QFileInfo(dest).isSymLink() || QFileInfo::exists(dest)) {
+            if (QFileInfo(dest).isDir() && !QFileInfo(dest).isSymLink()) {
+                // An existing folder is merged into.
+            } else if (!QFile::remove(dest)) {
+                *error = dest + QStringLiteral(": silinemedi");
                 return false;
-        } else {
-            if (QFileInfo::exists(dest) && !QFile::remove(dest))
+            }
+        }
+        if (e.isSymLink()) {
+            // A link is copied as a link: following it could lead back into
+            // the folder being copied and never end.
+            if (!QFile::link(e.symLinkTarget(), dest)) {
+                *error = dest + QStringLiteral(": bağlantı oluşturulamadı");
                 return false;
-            if (!QFile::copy(e.absoluteFilePath(), dest))
+            }
+        } else if (e.isDir()) {
+            if (!copyTree(e.absoluteFilePath(), dest, error))
                 return false;
+        } else if (!QFile::copy(e.absoluteFilePath(), dest)) {
+            *error = e.absoluteFilePath() + QStringLiteral(": kopyalanamadı");
+            return false;
         }
     }
     return true;
 }
 
-} // namespace
-
-bool CopyFolder(const QString &source, const QString &target)
+// The canonical form of a path whose end may not exist yet: the nearest
+// existing folder resolved (links and ".." gone), the rest appended.
+QString canonicalOf(const QString &path)
 {
-    QString src = source;
-    while (src.endsWith(u'/') && src.size() > 1)
-        src.chop(1);
-    const QFileInfo si(src);
-    if (!si.isDir())
-        return false;
-    const QString dest = QDir(target).absolutePath() + u'/' + si.fileName();
-    // Copying a folder into itself would never end.
-    if ((dest + u'/').startsWith(si.absoluteFilePath() + u'/'))
-        return false;
-    return copyTree(si.absoluteFilePath(), dest);
+    QString head = QDir::cleanPath(QDir(path).absolutePath());
+    QString tail;
+    while (!head.isEmpty() && !QFileInfo::exists(head)) {
+        const int slash = head.lastIndexOf(u'/');
+        if (slash < 0)
+            break;
+        tail = head.mid(slash) + tail;
+        head = head.left(slash);
+    }
+    const QString c = QFileInfo(head.isEmpty() ? QStringLiteral("/") : head).canonicalFilePath();
+    return QDir::cleanPath(c + tail);
 }
 
+} // namespace
+
+bool CopyFolder(const QString &source, const QString &target, QString *error)
+{
+    QString ignored;
+    QString &why = error ? *error : ignored;
+    const QFileInfo si(QDir::cleanPath(source));
+    if (!si.isDir()) {
+        why = source + QStringLiteral(": klasör bulunamadı");
+        return false;
+    }
+    const QString src = si.canonicalFilePath();
+    const QString dest = canonicalOf(target) + u'/' + si.fileName();
+    // Compared as canonical paths, so a link to the source folder is seen
+    // for what it is: copying a folder into itself would never end.
+    if (dest == src || dest.startsWith(src + u'/')) {
+        why = QStringLiteral("Hedef klasör kopyalanan klasörün içinde: ") + QDir::toNativeSeparators(dest);
+        return false;
+    }
+    return copyTree(src, dest, &why);
+}

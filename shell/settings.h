@@ -23,5 +23,7 @@ QString GetTextAfterHash(const QString &text);
 QString GetTextBlock(const QString &startLine, const QString &endLine, const QString &fileName);
 
 QString GetWindowsFolder();
-// Copies `source` with everything in it into `target` (as target/<name of source>).
-bool CopyFolder(const QString &source, const QString &target);
+// Copies `source` with everything in it into `target` (as target/<name of
+// source>); links are copied as links. A target inside the source (links
+// resolved) is refused before anything is copied. `error` tells why not.
+bool CopyFolder(const QString &source, const QString &target, QString *error = nullptr);

@@ -1,5 +1,7 @@
 #include "label/frm_barform.h"
 #include "platform/app_start.h"
+#include "platform/appdirs.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@ int main(int argc, char **argv)
     // The application's title is also the title of its plain message boxes.
     QApplication::setApplicationName(QStringLiteral("Vovada Basım"));
     msg::setCaptions(msg::labelCaptions());
+    appstart::removeLeftovers(findFileNoCase(appdirs::appDir(), QStringLiteral("ayarlar.ini")));
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

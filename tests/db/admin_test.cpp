@@ -15,6 +15,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class AdminTool : public testing::TestWithParam<Backend>
@@ -33,6 +38,7 @@ protected:
         }
         if (GetParam() == Backend::PostgreSQL)
             m_connection = {"--odbc", s->dataSource, "--user", s->userName};
+        m_settings = *s;
     }
 
     // Runs one command; the secrets come from `input`, one per prompt.
@@ -54,6 +60,7 @@ protected:
 
     QStringList out, err;
     QStringList m_connection;
+    DbSettings m_settings;
     QTemporaryDir m_dir;
 };
 
@@ -128,6 +135,8 @@ TEST_P(AdminTool, RefusesBadInputWithAClearMessage)
         {{"grant", "kimse", "tanimlar", "E"}, {}, 1, "Kullanıcı bulunamadı"},
         {{"allow-company", "ali", "999"}, {}, 1, "Şirket bulunamadı"},
         {{"allow-company", "ali", "9 9"}, {}, 1, "Geçersiz şirket kodu"},
+        {{"add-user", "ivan"}, {"пароль"}, 1, "Windows-1254"},
+        {{"add-user", "ivan"}, {"şifre😀"}, 1, "Windows-1254"},
         {{"add-company", "004"}, {}, 2, "Kullanım"},
         {{"sil", "x"}, {}, 2, "Bilinmeyen komut"},
     };
@@ -137,6 +146,47 @@ TEST_P(AdminTool, RefusesBadInputWithAClearMessage)
         const QString said = (out + err).join('\n');
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
     }
+}
+
+TEST_P(AdminTool, RunsAddingOneUserAtOnceMakeItOnce)
+{
+    ASSERT_EQ(run({"create-db"}), 0) << err.join('\n').toStdString();
+    // Six runs race for each name; exactly one wins, the others hear why not.
+    const int runs = 6;
+    for (const QString name : {"yarış1", "Yarış2", "yarış3"}) {
+        SCOPED_TRACE(name.toStdString());
+        std::latch start(runs);
+        std::mutex lock;
+        QStringList added, refused, failed;
+        const auto racer = [&](int n) {
+            QString error;
+            auto c = DbConnection::open(m_settings, QStringLiteral("racer%1").arg(n), &error);
+            start.arrive_and_wait();
+            const dbadmin::Outcome r = c ? dbadmin::AddUser(*c, n % 2 ? name : TurkishUpperCase(name), "p")
+                                         : dbadmin::Outcome{false, error};
+            c.reset();
+            std::lock_guard g(lock);
+            (r.ok ? added : r.message.contains("zaten var") ? refused : failed) << r.message;
+        };
+        std::vector<std::thread> threads;
+        for (int n = 0; n < runs; ++n)
+            threads.emplace_back(racer, n);
+        for (std::thread &t : threads)
+            t.join();
+        EXPECT_EQ(added.size(), 1) << added.join('\n').toStdString();
+        EXPECT_EQ(refused.size(), runs - 1);
+        EXPECT_TRUE(failed.isEmpty()) << failed.join('\n').toStdString();
+    }
+    auto c = DbConnection::open(m_settings, QStringLiteral("count"), nullptr);
+    ASSERT_TRUE(c);
+    QSqlQuery q(c->db());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(DISTINCT UserID) FROM Users"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    q.finish();
+    // The schema itself refuses the same name in another letter case.
+    EXPECT_FALSE(q.exec("INSERT INTO Users (UserName, UserPass, UserLock) VALUES ('yarıŞ1', 'x', 0)"));
 }
 
 TEST(AdminToolSqlite, WillNotMakeAFileExceptWithCreateDb)
@@ -152,6 +202,17 @@ TEST(AdminToolSqlite, WillNotMakeAFileExceptWithCreateDb)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Stok_DB.sqlite"));
     EXPECT_TRUE(err.join('\n').contains("create-db"));
     EXPECT_EQ(RunAdminCommand({"forms"}, io), 0);
+
+    // Asked for, the usage goes to standard output and the run succeeds.
+    QStringList out;
+    io.out = [&out](const QString &l) { out << l; };
+    err.clear();
+    for (const QString help : {"--help", "-h"}) {
+        out.clear();
+        EXPECT_EQ(RunAdminCommand({help}, io), 0);
+        EXPECT_TRUE(out.join('\n').startsWith("Kullanım: depora-admin")) << out.join('\n').toStdString();
+    }
+    EXPECT_TRUE(err.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, AdminTool, DB_BACKENDS);

@@ -224,6 +224,9 @@ TEST_P(DataModules, FixedListsShowTheirDirectionAsACheckBox)
     QAbstractItemModel *m = list->model();
     EXPECT_EQ(m->index(0, giris).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(m->flags(m->index(0, giris)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->flags(m->index(0, giris)) & Qt::ItemIsEditable) << "no number editor opens";
+    EXPECT_FALSE(m->setData(m->index(0, giris), 5, Qt::EditRole)) << "a typed number is not taken";
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable) << "the text column stays editable";
     ASSERT_TRUE(m->setData(m->index(0, giris), Qt::Checked, Qt::CheckStateRole));
     list->post();
     EXPECT_EQ(scalar("SELECT giris FROM evrakno_gc WHERE valx = 'İRS-1'").toInt(), 1);

@@ -2,6 +2,7 @@
 #include "support/db_fixture.h"
 
 #include "db/db_schema.h"
+#include "db/sql_literals.h"
 #include "db/sql_routines.h"
 
 #include <QSqlQuery>
@@ -69,6 +70,23 @@ TEST_P(Dialect, AFailedInnerStepLeavesTheOuterTransactionUsable)
     ASSERT_TRUE(outer.commit()) << outer.error().toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 2);
     EXPECT_EQ(errors.count(), 1);
+}
+
+TEST_P(Dialect, BothDatabasesReadABackslashAndAnEmptyDateAlike)
+{
+    insertCard(1, "A\\", "ters bölü");
+    insertCard(2, "A\\B", "ortada");
+    insertCard(3, "AB", "yok");
+    // Like: a backslash is plain text, % and _ are the only wildcards.
+    EXPECT_EQ(SQLFILTER("A\\", "STOK_KODU", "anastokgirisi", 2), 1);
+    EXPECT_EQ(SQLFILTER("A\\%", "STOK_KODU", "anastokgirisi", 2), 2);
+    EXPECT_EQ(SQLFILTER("A\\_", "STOK_KODU", "anastokgirisi", 2), 1);
+    EXPECT_EQ(SQLFILTER("A_", "STOK_KODU", "anastokgirisi", 2), 2);
+    EXPECT_EQ(SQLFILTER("A\\", "STOK_KODU", "anastokgirisi", 0), 1);
+    // An empty date is NULL, which a DATE column of either database takes.
+    exec("UPDATE anastokgirisi_001 SET KAYIT_TARIHI = " + DateToSQL(QDate()) + " WHERE OTOSN = 1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001 WHERE KAYIT_TARIHI IS NULL AND OTOSN = 1").toInt(), 1);
+    EXPECT_EQ(errors.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Dialect, DB_BACKENDS);

@@ -28,6 +28,7 @@ TEST(SqlLiterals, TextDatesBooleansAndOperators)
     EXPECT_EQ(QuotedStr("O'Neil"), "'O''Neil'");
     EXPECT_EQ(DateToSQL(QDate(2014, 12, 31)), "'2014-12-31'");
     EXPECT_EQ(DateToSQL(QDate(2015, 2, 1)), "'2015-02-01'");
+    EXPECT_EQ(DateToSQL(QDate()), "NULL");
     EXPECT_EQ(BoolToSQL(true), "1");
     EXPECT_EQ(BoolToSQL(false), "0");
     const char *ops[] = {" = ", " != ", " Like ", " = "};

@@ -705,7 +705,8 @@ TEST_F(BarformTest, SerialNumberingRangesAndPattern)
     EXPECT_EQ(messages.count(), 0);
 
     // Equal or falling ranges are refused by the dialog, which stays open.
-    for (auto [from, to] : {std::pair{5, 5}, std::pair{10, 9}}) {
+    for (const std::pair<int, int> &range : {std::pair{5, 5}, std::pair{10, 9}}) {
+        const int from = range.first, to = range.second; // clang 14 does not capture bindings
         messages.clear();
         bool stillOpen = false;
         modal::ScopedHandler h([&](QDialog *d) {

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
 
@@ -300,6 +301,43 @@ TEST_F(LayoutCommands, LoadTakesTheChosenFileAndRemembersItsName)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("\r\nGeçersiz dosya !"));
     EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("magaza.ini"));
+}
+
+TEST_F(LayoutCommands, SettingsThatCannotBeWrittenAreReportedNotTakenAsSaved)
+{
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("magaza.ini"));
+    ASSERT_TRUE(layout_file::write(chosen, unusual()));
+    auto w = start();
+    // A folder in the settings file's place: every write of it fails.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("ayarlar.ini"))));
+    const QString failed = QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + path(QStringLiteral("ayarlar.ini"));
+    const struct {
+        const char *what;
+        std::function<void()> act;
+    } cases[] = {
+        {"save as, made the active file",
+         [&] {
+             filedlg::ScopedHandler files([&](const filedlg::Request &) { return path(QStringLiteral("yeni.ini")); });
+             messages.answer(msg::Yes);
+             w->RzBitBtn3->click();
+             EXPECT_EQ(w->yapilandirma_fl, QStringLiteral("dudode_ayarlar.ini")) << "not the active file";
+         }},
+        {"load",
+         [&] {
+             filedlg::ScopedHandler files([&](const filedlg::Request &) { return chosen; });
+             w->RzBitBtn12->click();
+         }},
+        {"after-fetch choice", [&] { w->webOnizle->trigger(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        c.act();
+        ASSERT_FALSE(messages.requests().empty());
+        EXPECT_EQ(messages.last().text, failed);
+        EXPECT_EQ(messages.last().icon, msg::Icon::Error);
+    }
 }
 
 TEST_F(LayoutCommands, PresetsOfTheRollTypes)

@@ -216,12 +216,13 @@ TEST_F(NumberServiceTest, AServiceThatNeverAnswers)
 {
     stub.respond = [](const QByteArray &) { return QByteArray(); };
     auto w = start();
-    w->numberService->setTimeout(300);
+    // Long enough for the request to arrive on a slow (sanitizer) build.
+    w->numberService->setTimeout(1500);
     w->webYeniNumara->trigger();
     EXPECT_EQ(stub.requests.size(), 1);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("Hata Oluştu : ") + page() +
-                                        QStringLiteral("\r\nNumara servisi 0,3 saniye içinde yanıt vermedi."));
+                                        QStringLiteral("\r\nNumara servisi 1,5 saniye içinde yanıt vermedi."));
     EXPECT_EQ(w->table()->recordCount(), 0);
     // The window takes commands again.
     EXPECT_TRUE(w->RzPageControl1->isEnabled());

@@ -34,6 +34,18 @@ TEST(Cp1254, TextFilesAreUtf8OrCp1254)
     EXPECT_EQ(cp1254::decodeTextFile(QStringLiteral("Şeker").toUtf8()), QStringLiteral("Şeker"));
     EXPECT_EQ(cp1254::decodeTextFile("\xEF\xBB\xBFok"), QStringLiteral("ok"));
     EXPECT_EQ(cp1254::decodeTextFile(cp1254::encode(QStringLiteral("Şeker"))), QStringLiteral("Şeker"));
+    // Decided line by line: a code-page line beside UTF-8 lines.
+    const QByteArray mixed = QStringLiteral("ş1\r\n").toUtf8() + cp1254::encode(QStringLiteral("ş2\r\n")) +
+                             QStringLiteral("ş3").toUtf8();
+    EXPECT_EQ(cp1254::decodeTextFile(mixed), QStringLiteral("ş1\r\nş2\r\nş3"));
+    EXPECT_EQ(cp1254::decodeTextFile("a\n\n"), QStringLiteral("a\n\n"));
+}
+
+TEST(Cp1254, TellsWhetherATextFitsTheCodePage)
+{
+    EXPECT_TRUE(cp1254::canEncode(QStringLiteral("Gizli'1 ŞşĞğİıÖöÜüÇç €?")));
+    EXPECT_FALSE(cp1254::canEncode(QStringLiteral("пароль")));
+    EXPECT_FALSE(cp1254::canEncode(QStringLiteral("abc😀")));
 }
 
 TEST(FindFileNoCase, MatchesNamesIgnoringCase)

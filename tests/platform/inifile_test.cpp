@@ -2,10 +2,13 @@
 #include "platform/inifile.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -132,6 +135,61 @@ TEST_F(IniFileTest, AWriteThatRunsOutOfSpaceFailsAndKeepsTheFile)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readRaw(), before);
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_TRUE(ini.writeFailureText().startsWith("\r\nAyarlar kaydedilemedi.\r\n\r\n" + path()))
+        << ini.writeFailureText().toStdString();
+}
+
+TEST_F(IniFileTest, OnePairOfDoubleQuotesGoesAsInWindowsProfileFiles)
+{
+    writeRaw("[ZVK_GENEL]\r\n"
+             "MNSYMBOL=\" TL\"\r\n"
+             "twice=\"\"x\"\"\r\n"
+             "open=\"x\r\n"
+             "inner=a \"b\" c\r\n"
+             "lone=\"\r\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "MNSYMBOL"), " TL") << "the symbol keeps its leading blank";
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "twice"), "\"x\"") << "only one pair goes";
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "open"), "\"x");
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "inner"), "a \"b\" c");
+    EXPECT_EQ(ini.readString("ZVK_GENEL", "lone"), "\"");
+
+    // What is written reads back as it was given.
+    for (const QString &v : {QString(" TL"), QString("\"q\""), QString("plain"), QString(" ")}) {
+        ASSERT_TRUE(ini.writeString("S", "v", v));
+        EXPECT_EQ(ini.readString("S", "v"), v);
+    }
+}
+
+TEST_F(IniFileTest, ALineInTheCodePageLeavesTheUtf8LinesAlone)
+{
+    writeRaw("[AYARLAR]\r\nTAKSIT_TAHSILAT=" + cp1254::encode("MÜŞTERİ ÖDEMESİ") + "\r\n" +
+             QStringLiteral("[genel]\r\naktif_dosya=Şirket Çıktı.ini\r\n").toUtf8());
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("AYARLAR", "TAKSIT_TAHSILAT"), "MÜŞTERİ ÖDEMESİ");
+    EXPECT_EQ(ini.readString("genel", "aktif_dosya"), "Şirket Çıktı.ini");
+}
+
+TEST_F(IniFileTest, WritersInSeveralProcessesKeepEachOthersKeys)
+{
+    const int writers = 3, keys = 150;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(CONCURRENT_WRITER_EXE, {"ini", path(), QStringLiteral("w%1_").arg(w), QString::number(keys)});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    IniFile ini(path());
+    EXPECT_EQ(ini.readSection("AYARLAR").size(), writers * keys);
+    for (int w = 0; w < writers; ++w)
+        for (int i = 0; i < keys; i += 37)
+            EXPECT_EQ(ini.readInteger("AYARLAR", QStringLiteral("w%1_%2").arg(w).arg(i), -1), i);
 }
 
 TEST_F(IniFileTest, ValuesCannotBreakIntoNewLines)

@@ -5,8 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -104,6 +111,52 @@ TEST_F(AppLogTest, UnwritableFolderGivesTheMessageAndNoCrash)
     WriteAppLog("x", march);
     ASSERT_EQ(rec.count(), 2);
     EXPECT_TRUE(rec.last().text.startsWith("Log yazılırken hata Oluştu:"));
+}
+
+TEST_F(AppLogTest, SeveralProgramsAppendingAtOnceLoseNothing)
+{
+    const int writers = 4, each = 1500;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < writers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(CONCURRENT_WRITER_EXE, {"log", dir.path() + "/", QStringLiteral("w%1-").arg(w), QString::number(each)});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const QString file = AppLogFileName(march);
+    EXPECT_EQ(QFile(file).size(), qint64(writers) * each * kAppLogRecordSize);
+    QStringList lines;
+    ReadAppLog(lines, file);
+    QSet<QString> messages;
+    for (const QString &l : lines)
+        messages.insert(l.section("Mesaj:", 1));
+    EXPECT_EQ(messages.size(), writers * each) << "every record whole and none twice";
+    EXPECT_TRUE(messages.contains("w3-1499"));
+}
+
+TEST_F(AppLogTest, AFullDiskSaysSoAndWhere)
+{
+    WriteAppLog("bir", march);
+    const QString file = AppLogFileName(march);
+    // A file-size limit stands in for a full disk.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = kAppLogRecordSize + 100;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    msg::Recorder rec;
+    WriteAppLog("iki", march);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Log yazılırken hata Oluştu:Diskte yer kalmadı (" + file + ")");
+    EXPECT_EQ(QFile(file).size(), kAppLogRecordSize) << "no torn record stays behind";
 }
 
 TEST_F(AppLogTest, ExportIsUtf8WithCrLf)

@@ -1,4 +1,5 @@
 #include "support/app_folder.h"
+#include "common/maker_links.h"
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
@@ -90,6 +91,12 @@ TEST_F(LoginWindow, AColourChoiceStoresAllNineColoursEvenWhenCancelled)
     EXPECT_EQ(w.myazirenkuzerinde, QColor(0x12, 0x34, 0x56));
     EXPECT_EQ(ini().readString("KLST_C", "myazirenkuzerinde"), "$00563412");
     EXPECT_EQ(ini().readString("KLST_C", "myazirenk"), "clWhite");
+
+    // "Varsayılan Renk Ayarları" puts every colour back to its default.
+    w.mnColorSelect->findChild<QAction *>("VarsayilanRenkAyarlari1")->trigger();
+    EXPECT_EQ(w.myazirenkuzerinde, QColor(Qt::yellow));
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(ini().readString("KLST_C", keys[i]), defaults[i]) << keys[i].toStdString();
 }
 
 TEST_F(LoginWindow, LogViewerWritesTheRecordsAsTextAndOpensThem)
@@ -111,6 +118,22 @@ TEST_F(LoginWindow, LogViewerWritesTheRecordsAsTextAndOpensThem)
     QFile f(path("tlog.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), "01.03.15 09:05 , Kullanıcı ID:0 , Mesaj:Silindi: STK-1\r\n");
+}
+
+TEST_F(LoginWindow, WhatCannotBeOpenedIsNamed)
+{
+    WriteAppLog("Silindi: STK-1", QDateTime(QDate(2015, 3, 1), QTime(9, 5)));
+    Tsifreyigirin w;
+    msg::Recorder rec;
+    desktop::Recorder failing(false);
+    filedlg::ScopedHandler fh(
+        [&](const filedlg::Request &) { return AppLogFileName(QDateTime(QDate(2015, 3, 1), QTime(9, 5))); });
+    w.ShowLogClick();
+    w.mnother->findChild<QAction *>("NorvelForum1")->trigger();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_TRUE(rec.requests()[0].text.startsWith("\r\nDosya açılamadı:\r\n\r\n" + path("tlog.txt") + "\r\n\r\n"))
+        << rec.requests()[0].text.toStdString();
+    EXPECT_TRUE(rec.requests()[1].text.contains(maker::kForum));
 }
 
 TEST_F(LoginWindow, ProgramFolderIsCopiedIntoAnotherFolderOnly)
@@ -141,7 +164,7 @@ TEST_F(LoginWindow, AboutAndWebPagesAndTheSettingsDialogs)
     msg::Recorder rec;
     desktop::Recorder desk;
     w.AboutClick();
-    EXPECT_EQ(rec.last().text, "\r\nDosya bulunamadı.\r\n\r\nabout.exe");
+    EXPECT_EQ(rec.last().text, "\r\nDosya bulunamadı.\r\n\r\n" + path("about"));
     QFile about(path("about"));
     ASSERT_TRUE(about.open(QIODevice::WriteOnly));
     about.close();

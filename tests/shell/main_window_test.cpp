@@ -4,6 +4,7 @@
 #include "platform/modal.h"
 #include "db/db_admin.h"
 #include "shell/frm_anasayfa.h"
+#include "db/datalar.h"
 #include "shell/frm_cikis_formu.h"
 #include "shell/frm_ekran_kilit.h"
 #include "shell/frm_genel_ayarlar.h"
@@ -18,9 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace ProgramGlobals;
@@ -274,9 +277,10 @@ TEST_F(MainWindow, OutsideProgramsAndWebPages)
     w.Hakkinda1->trigger();
     w.ToolButton29->click();
     ASSERT_EQ(rec.count(), 2);
-    EXPECT_EQ(rec.requests()[0].text, "\r\nDosya bulunamadı.\r\n\r\nabout.exe");
+    // The message names the file that was looked for.
+    EXPECT_EQ(rec.requests()[0].text, "\r\nDosya bulunamadı.\r\n\r\n" + path("about"));
     EXPECT_EQ(rec.requests()[0].icon, msg::Icon::Error);
-    EXPECT_EQ(rec.requests()[1].text, "\r\nDosya bulunamadı.\r\n\r\nTamesko.exe");
+    EXPECT_EQ(rec.requests()[1].text, "\r\nDosya bulunamadı.\r\n\r\n" + path("Tamesko"));
     EXPECT_TRUE(desk.actions().empty());
 
     for (const char *name : {"about", "Tamesko"}) {
@@ -298,6 +302,21 @@ TEST_F(MainWindow, OutsideProgramsAndWebPages)
     EXPECT_EQ(desk.actions()[3].target, maker::kForum);
     EXPECT_EQ(desk.actions()[4].target, maker::kStockProgramPage);
     EXPECT_EQ(desk.actions()[5].target, maker::kKnownErrors);
+    EXPECT_EQ(rec.count(), 2) << "what opened says nothing";
+}
+
+TEST_F(MainWindow, WhatCannotBeOpenedOrStartedIsNamed)
+{
+    desktop::Recorder failing(false);
+    QFile f(path("about"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    w.Hakkinda1->trigger();
+    w.Norvel1->trigger();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_EQ(rec.requests()[0].text, "\r\nProgram başlatılamadı:\r\n\r\n" + path("about"));
+    EXPECT_EQ(rec.requests()[1].text, "\r\nAdres tarayıcıda açılamadı:\r\n\r\n" + maker::kMainSite +
+                                          "\r\n\r\nAdresi tarayıcınıza kendiniz yazabilirsiniz.");
+    EXPECT_EQ(rec.requests()[1].icon, msg::Icon::Warning);
 }
 
 TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)
@@ -324,6 +343,34 @@ TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)
     ekran_kilit->SpeedButton2->click();
     EXPECT_EQ(ending.count(), 1);
     LoginPassword.clear();
+}
+
+// The first showing lets events through while it binds the datasets; a
+// close that comes then (a timer, the session) waits for it to finish
+// instead of closing the database under it.
+TEST_F(MainWindow, CloseDuringTheFirstShowingWaitsForIt)
+{
+    DATALAR = new TDATALAR;
+    const auto dropModule = qScopeGuard([] {
+        delete DATALAR;
+        DATALAR = nullptr;
+    });
+    QSignalSpy ending(&w, &Tfrmana::programEnding);
+    QStringList shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        shown << d->objectName();
+        if (auto *f = qobject_cast<Tcikis_formu *>(d)) {
+            f->CheckBox1->setChecked(false);
+            f->btnEvet->click();
+        }
+        return d->result();
+    });
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    w.show();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(ending.count(), 1, 5000);
+    EXPECT_EQ(shown, QStringList{"cikis_formu"});
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindow, ClosingAsksFirstAndHayirKeepsTheProgramRunning)

@@ -100,6 +100,33 @@ TEST_F(SettingsTest, CopyFolderCopiesTheWholeTree)
     EXPECT_FALSE(CopyFolder(dir.filePath("missing"), dir.filePath("dest")));
 }
 
+TEST_F(SettingsTest, CopyFolderSeesThroughLinksAndNeverRunsAway)
+{
+    QDir(dir.path()).mkpath("src/sub");
+    write("src/a.txt", "a");
+    // A link inside the source back to itself, and links to the source outside it.
+    ASSERT_TRUE(QFile::link(dir.filePath("src"), dir.filePath("src/sub/loop")));
+    ASSERT_TRUE(QFile::link(dir.filePath("src"), dir.filePath("to-src")));
+    ASSERT_TRUE(QFile::link(dir.filePath("src/sub"), dir.filePath("to-sub")));
+    const struct {
+        const char *target;
+    } refused[] = {{"to-src"}, {"to-sub"}, {"to-src/sub/new"}, {"src/../src"}, {"to-src/.."}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.target);
+        // "to-src/.." is the folder that holds the source: the copy would land on the source itself.
+        QString why;
+        EXPECT_FALSE(CopyFolder(dir.filePath("src"), dir.filePath(c.target), &why));
+        EXPECT_TRUE(why.startsWith("Hedef klasör kopyalanan klasörün içinde")) << why.toStdString();
+        EXPECT_FALSE(QDir(dir.filePath("src/src")).exists()) << "nothing is copied";
+        EXPECT_FALSE(QDir(dir.filePath("src/sub/src")).exists()) << "nothing is copied";
+    }
+    ASSERT_TRUE(CopyFolder(dir.filePath("src"), dir.filePath("dest")));
+    const QFileInfo loop(dir.filePath("dest/src/sub/loop"));
+    EXPECT_TRUE(loop.isSymLink()) << "a link is copied as a link, not followed";
+    EXPECT_EQ(QFileInfo(loop.symLinkTarget()).canonicalFilePath(), QFileInfo(dir.filePath("src")).canonicalFilePath());
+    EXPECT_TRUE(QFile::exists(dir.filePath("dest/src/a.txt")));
+}
+
 } // namespace
 
 TEST(TextAfterHash, GivesTheCompanyCode)

@@ -1,8 +1,10 @@
 #include "support/app_folder.h"
+#include "support/full_disk.h"
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/format_samples.h"
+#include "shell/frm_cikis_formu.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_kullanici_islemleri.h"
 #include "shell/frm_sayforayar.h"
@@ -18,7 +20,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace ProgramGlobals;
 
@@ -85,6 +90,131 @@ TEST_F(NumberFormatWindow, ShowsTheGlobalsAndSavesOnlyWithKaydet)
     GDisplayFormat = "#,###0.##";
     GEditFormat = "###0.##";
     DEF_NAT_FOR = "###";
+}
+
+TEST_F(NumberFormatWindow, SavesTheMaskAsTypedAndRefusesWhatIsNotAMask)
+{
+    GDisplayFormat = "#,###0.##";
+    GEditFormat = "###0.##";
+    DEF_NAT_FOR = "###";
+    Tsayforayar w;
+    w.show();
+    msg::Recorder rec;
+    // Typed key by key, as a user does: no item of the list completes it.
+    w.Edit2->setEditText(QString());
+    QTest::keyClicks(w.Edit2->lineEdit(), "###0.##");
+    EXPECT_EQ(w.Edit2->currentText(), "###0.##");
+    // Enter takes the typed text as it stands and saves with the default button.
+    QTest::keyClick(w.Edit2->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.Edit2->currentText(), "###0.##");
+    EXPECT_EQ(ini().readString("ZVK_GENEL", "GEditFormat"), "###0.##");
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "\r\nDeğişiklikler uygulandı.");
+
+    const struct {
+        QComboBox *box;
+        const char *typed;
+        const char *caption;
+    } refused[] = {
+        {w.Edit1, "abc", "Görüntü Formatı"},
+        {w.Edit1, "", "Görüntü Formatı"},
+        {w.Edit2, "#,##x.00", "Düzenleme Formatı"},
+        {w.Edit3, "\"TL", "Düz Format"},
+        {w.Edit3, "#;#;#;#", "Düz Format"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        w.Edit1->setEditText("#,###.00");
+        w.Edit2->setEditText("###0.00");
+        w.Edit3->setEditText("###");
+        c.box->setEditText(QString::fromUtf8(c.typed));
+        rec.clear();
+        w.Button1->click();
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_TRUE(rec.last().text.startsWith("\r\n" + QString::fromUtf8(c.caption) + " geçerli bir sayı biçimi değil"))
+            << rec.last().text.toStdString();
+        EXPECT_EQ(rec.last().icon, msg::Icon::Warning);
+        EXPECT_EQ(ini().readString("ZVK_GENEL", "GDisplayFormat"), "#,###0.##") << "nothing is written";
+        EXPECT_EQ(GDisplayFormat, "#,###0.##");
+    }
+    // Quoted text and the sections of a mask are a mask.
+    w.Edit1->setEditText("#,##0.00\" TL\";-#,##0.00;\"Sıfır\"");
+    w.Edit3->setEditText("###");
+    rec.clear();
+    w.Button1->click();
+    EXPECT_EQ(rec.last().text, "\r\nDeğişiklikler uygulandı.");
+    GDisplayFormat = "#,###0.##";
+    GEditFormat = "###0.##";
+    DEF_NAT_FOR = "###";
+}
+
+// Each settings window tells when its file could not be written, and
+// nothing says it was saved.
+class SettingsNotWritten : public AppFolderTest
+{
+};
+
+TEST_F(SettingsNotWritten, EveryWindowSaysSoAndKeepsItsState)
+{
+    ASSERT_TRUE(ini().writeString("AYARLAR", "OTOYEDEK", "1"));
+    AutoBackupDir = "/yedek/oto/";
+    const struct {
+        const char *window;
+        std::function<void()> act;
+        std::function<void()> check;
+    } cases[] = {
+        {"general settings", [] { Tgenel_ayarlar w; w.saveSettings(); }, nullptr},
+        {"number formats",
+         [] {
+             Tsayforayar w;
+             w.show();
+             w.Edit1->setEditText("#,###.00");
+             w.Button1->click();
+             EXPECT_NE(GDisplayFormat, "#,###.00");
+         },
+         nullptr},
+        {"other settings",
+         [] {
+             Tkullanici_islemleri w;
+             w.LoadFromSettings();
+             w.Edit12->setText("/baska/");
+             w.btnSon->click();
+             EXPECT_EQ(w.Notebook1->currentWidget(), w.DigerAyarlar) << "no result page";
+             EXPECT_EQ(AutoBackupDir, "/yedek/oto/");
+         },
+         nullptr},
+        {"exit window, check box",
+         [] {
+             Tcikis_formu w;
+             w.show();
+             w.CheckBox1->setChecked(false);
+             w.btnHayir->click();
+         },
+         [this] { EXPECT_TRUE(ini().readBool("AYARLAR", "OTOYEDEK", false)); }},
+        {"exit window, folder",
+         [] {
+             Tcikis_formu w;
+             filedlg::ScopedHandler fh([](const filedlg::Request &) { return QString("/yeni/yedek"); });
+             w.SpeedButton3->click();
+             w.hide();
+         },
+         [this] { EXPECT_EQ(ini().readString("AYARLAR", "ZVKOtoBackup"), ""); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        msg::Recorder rec;
+        {
+            FullDisk full;
+            c.act();
+        }
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_TRUE(rec.last().text.startsWith("\r\nAyarlar kaydedilemedi.\r\n\r\n" + ini().path()))
+            << rec.last().text.toStdString();
+        EXPECT_EQ(rec.last().icon, msg::Icon::Error);
+        if (c.check)
+            c.check();
+    }
+    AutoBackupDir.clear();
 }
 
 using OtherSettingsWindow = AppFolderTest;

@@ -4,6 +4,7 @@
 #include "shell/frm_tekli_mesaj.h"
 #include "common/maker_links.h"
 
+#include <QTextBrowser>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -71,5 +72,17 @@ TEST(ContactWindow, EveryShowingLeadsToTheMailFormPage)
         EXPECT_EQ(a.type, desktop::Action::OpenUrl);
         EXPECT_EQ(a.target, maker::kMailForm);
     }
+    EXPECT_TRUE(w.WebBrowser1->toPlainText().contains("açılıyor"));
+    w.close();
+}
+
+TEST(ContactWindow, APageNoBrowserTookSaysSo)
+{
+    desktop::Recorder failing(false);
+    Tiletisim_formu w;
+    w.show();
+    const QString page = w.WebBrowser1->toPlainText();
+    EXPECT_TRUE(page.contains("İletişim formu web tarayıcısında açılamadı.")) << page.toStdString();
+    EXPECT_TRUE(page.contains(maker::kMailForm));
     w.close();
 }

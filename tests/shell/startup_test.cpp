@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,7 +138,11 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
     EXPECT_EQ(ActiveCompanyCode, "001");
     EXPECT_EQ(ActiveCompanyName, "Şişli Ölçü");
     EXPECT_TRUE(sifreyigirin && sifreyigirin->klnc_SDR);
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Depora");
+    EXPECT_EQ(QApplication::applicationName(), "Depora") << "the application title";
+    // No display name of its own: the window system would append it to every title.
+    QApplication::setApplicationName("Başka");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Başka");
+    QApplication::setApplicationName("Depora");
     for (QWidget *w : std::initializer_list<QWidget *>{islem_yapiliyordurlan, islem_yapiliyordurlan2, genel_ayarlar,
                                                        tekli_mesaj, cikis_formu, iletisim_formu})
         EXPECT_NE(w, nullptr);
@@ -157,6 +163,52 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
     EXPECT_EQ(Tsifreyigirin::SettingsFromFile().provider, DbSettings::Provider::SQLite);
 }
 
+TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
+{
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("tmp").toUtf8());
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const qint64 deadPid = ended.processId() > 0 ? ended.processId() : 999999;
+    const auto make = [&](const QString &file) {
+        QDir().mkpath(QFileInfo(dir.filePath(file)).path());
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[AYARLAR]\r\n");
+    };
+    const QString live = QStringLiteral("tmp/depora-%1-AbCdEf/Stok_DB.sqlite").arg(QCoreApplication::applicationPid());
+    const QString dead = QStringLiteral("tmp/depora-%1-AbCdEf/Stok_DB.sqlite").arg(deadPid);
+    const struct {
+        QString file;
+        bool stays;
+    } cases[] = {
+        {"app/Ayarlar.ini", true},
+        {"app/Ayarlar.ini.AbCdEf", false},
+        {"app/Ayarlar.ini.QWERTY", false},
+        {"app/Ayarlar.ini.backup", true},  // a name someone chose
+        {"app/Ayarlar.ini.yedek1", true},
+        {"app/Ayarlar.ini.lock", true},
+        {"app/Baska.ini.AbCdEf", true},    // not the settings file
+        {"tmp/qt_temp-AbCdEf/Stok_DB.sqlite", false},
+        {"tmp/Depora-XyZabc/Stok_DB.sqlite", false},
+        {"tmp/Vovada Basım-XyZabc/layout.ini", false},
+        {"tmp/qt_temp-ZzZzZz/someone-elses.txt", true},
+        {dead, false},
+        {live, true},
+    };
+    for (const auto &c : cases)
+        make(c.file);
+    PrepareFoldersAndSettings();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(c.file)), c.stays) << c.file.toStdString();
+    EXPECT_FALSE(QDir(QFileInfo(dir.filePath(dead)).path()).exists()) << "the whole folder goes";
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+}
+
 TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
 {
     QString message;
@@ -174,6 +226,42 @@ TEST_F(Startup, ClosingTheLoginEndsBeforeAnyOtherWindow)
     EXPECT_EQ(frmana, nullptr);
     EXPECT_EQ(sifreyigirin, nullptr);
     EXPECT_EQ(rec.count(), 0);
+}
+
+TEST(FirstStartDialogChecks, TheCodeAtOnceThenAPasswordTheCodePageCannotCarry)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Stok_DB.sqlite");
+    msg::Recorder rec;
+    FirstStartDialog f(file);
+    f.show();
+    const QString rule = f.lblCodeHint->text();
+    EXPECT_TRUE(rule.contains("yalnız harf (A-Z, a-z), rakam ve _")) << "what a valid code is shows from the start";
+
+    f.edtCompanyCode->setText("Şube 1");
+    EXPECT_TRUE(f.lblCodeHint->text().startsWith("Geçersiz şirket kodu: \"Şube 1\"")) << "said while typing";
+    EXPECT_EQ(rec.count(), 0);
+    f.edtCompanyName->setText("Merkez");
+    f.edtUserName->setText("ivan");
+    f.edtPassword->setText("пароль");
+    f.edtPassword2->setText("пароль");
+    f.btnCreate->click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_TRUE(rec.last().text.startsWith("\r\nGeçersiz şirket kodu: \"Şube 1\"")) << "the code comes before the password";
+
+    f.edtCompanyCode->setText("SUBE_1");
+    EXPECT_EQ(f.lblCodeHint->text(), rule);
+    f.btnCreate->click();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_TRUE(rec.last().text.contains("Windows-1254")) << rec.last().text.toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(file)) << "a password that would collapse to \"?\" is never stored";
+
+    f.edtPassword->setText("Şifre'1");
+    f.edtPassword2->setText("Şifre'1");
+    f.btnCreate->click();
+    EXPECT_EQ(rec.count(), 2);
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST(FirstDatabase, AFailedStepLeavesNoFileBehind)

@@ -374,9 +374,11 @@ class FastPaths : public ::testing::TestWithParam<std::tuple<QImage::Format, Tpp
 // makes the painter do it all itself, and the two must agree.
 TEST_P(FastPaths, PaintWhatThePainterPaints)
 {
-    const auto [format, type, transparent] = GetParam();
+    // Plain variables: clang 14 does not capture structured bindings.
+    const QImage::Format format = std::get<0>(GetParam());
+    const TppBarCodeType type = std::get<1>(GetParam());
     BarCodeProperties p = propertiesFor(type);
-    p.transparent = transparent;
+    p.transparent = std::get<2>(GetParam());
     p.color = QColor(250, 240, 200);
     p.bearerBars = type == bcInt2of5;
     TppDrawBarCode cmd(p, barCodeSampleData(type, true, false), true);

@@ -1,4 +1,5 @@
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 
 #include "platform/messages.h"
 #include "platform/modal.h"
@@ -115,6 +116,21 @@ TEST_P(Login, AGoodLoginFillsTheLoginValuesAndRemembersTheUser)
     EXPECT_EQ(login->edtUname->text(), "AYŞE");
 }
 
+TEST_P(Login, ALoginStandsWhenTheNameCannotBeRememberedAndSaysSo)
+{
+    open();
+    {
+        FullDisk full;
+        EXPECT_TRUE(attempt("ayşe", kPassword));
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nAyarlar kaydedilemedi.\r\n\r\n" + Ayarlar().path()))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    EXPECT_EQ(Ayarlar().readString("SQLConf", "LUser"), "");
+    EXPECT_EQ(CurrentUserID, ayse);
+}
+
 TEST_P(Login, RefusalsGiveTheirMessageAndNoLogin)
 {
     const QString badLogin = "\r\nHatalı Kullanıcı Adı veya Parola !";
@@ -137,7 +153,7 @@ TEST_P(Login, RefusalsGiveTheirMessageAndNoLogin)
         {"no access table", [this] { exec("DROP TABLE users2kblg"); }, "ayşe", kPassword, 0, noTable,
          "Depora"},
     };
-    QApplication::setApplicationDisplayName("Depora");
+    QApplication::setApplicationName("Depora");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         if (c.prepare)

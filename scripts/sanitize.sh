@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The whole test suite once more, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, including a short run of every
+# fuzz target (tests/fuzz). Any finding ends its test with a failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+# Findings are fatal; leaks of the libraries we do not build are listed in
+# the suppressions file. Set before building: the test lists are read by
+# running the test programs.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/sanitizers/ubsan.supp"
+
+# Line tables are enough for the reports and keep the build quick; lld links
+# the many test programs faster than ld.
+cmake -S . -B build-asan \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+  -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
+  -DDEPORA_SANITIZE=ON -DDEPORA_FUZZ=ON -DDEPORA_FUZZ_SECONDS="${DEPORA_FUZZ_SECONDS:-20}" >/dev/null
+
+DEPORA_BUILD_DIR=build-asan bash scripts/test.sh "$@"
