@@ -14,7 +14,8 @@ class QWidget;
 // print dialog with PDF files.
 namespace printing {
 
-enum class Output { Preview, Printer };
+// DefaultPrinter prints on the system's default printer without a dialog.
+enum class Output { Preview, Printer, DefaultPrinter };
 
 struct Request {
     Output output = Output::Preview;
@@ -29,6 +30,10 @@ using Paint = std::function<bool(QPrinter &)>;
 // print dialog (any printer the system knows, or a PDF file), then the
 // report. False when the user cancelled or the report stopped.
 bool run(const Request &request, const Paint &paint, QWidget *parent = nullptr);
+
+// Whether the system has a default printer (tests may decide it).
+bool hasDefaultPrinter();
+void setDefaultPrinterForTests(int available); // -1 asks the system again
 
 // Takes the place of the preview window and the print dialog.
 using Handler = std::function<bool(const Request &, const Paint &)>;
