@@ -9,6 +9,10 @@
 #include "db/global_class.h"
 #include "db/table_binding.h"
 #include "db/user_rights.h"
+#include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/movements/frm_hizli_stok_cik.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 
 #include <memory>
 
@@ -34,6 +38,11 @@ protected:
 
     void TearDown() override
     {
+        // The long-lived dialogs the windows open hold nothing into the next test.
+        delete yeni_stok_hareketi.data();
+        delete hizli_stok_cik.data();
+        delete hareketten_stok_tanimlama.data();
+        delete stok_sorgulama_listesi.data();
         tablolar.reset();
         datalar.reset();
         DbTest::TearDown();
