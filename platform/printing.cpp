@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -59,7 +60,35 @@ bool print(const Request &request, const Paint &paint, QWidget *parent)
     printer.setPageLayout(request.layout);
     return paint(printer);
 }
+bool printDirect(const Request &request, const Paint &paint)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    prepare(printer, request);
+    return paint(printer);
+}
+
+int &defaultPrinterOverride()
+{
+    static int value = -1;
+    return value;
+}
+
 } // namespace
+
+bool hasDefaultPrinter()
+{
+    if (defaultPrinterOverride() >= 0)
+        return defaultPrinterOverride() != 0;
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+void setDefaultPrinterForTests(int available)
+{
+    defaultPrinterOverride() = available;
+}
 
 namespace {
 // The PDF and print engines free the memory of each page and take it again
@@ -136,7 +165,15 @@ bool run(const Request &request, const Paint &paint, QWidget *parent)
 {
     if (handler())
         return handler()(request, paint);
-    return request.output == Output::Preview ? preview(request, paint, parent) : print(request, paint, parent);
+    switch (request.output) {
+    case Output::Preview:
+        return preview(request, paint, parent);
+    case Output::DefaultPrinter:
+        return printDirect(request, paint);
+    case Output::Printer:
+        break;
+    }
+    return print(request, paint, parent);
 }
 
 void setHandler(Handler h)

@@ -16,7 +16,8 @@ class QWidget;
 // print dialog with PDF files.
 namespace printing {
 
-enum class Output { Preview, Printer };
+// DefaultPrinter prints on the system's default printer without a dialog.
+enum class Output { Preview, Printer, DefaultPrinter };
 
 struct Request {
     Output output = Output::Preview;
@@ -31,6 +32,10 @@ using Paint = std::function<bool(QPrinter &)>;
 // print dialog (any printer the system knows, or a PDF file), then the
 // report. False when the user cancelled or the report stopped.
 bool run(const Request &request, const Paint &paint, QWidget *parent = nullptr);
+
+// Whether the system has a default printer (tests may decide it).
+bool hasDefaultPrinter();
+void setDefaultPrinterForTests(int available); // -1 asks the system again
 
 // A report painted one page at a time, in any order: its preview paints only
 // the pages in view, so a report of any length opens at once and the

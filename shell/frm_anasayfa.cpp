@@ -375,6 +375,7 @@ const std::vector<MenuRightsRule> &MenuRightsRules()
         {"SINIFLAR1", F::tanimlar, false},
         {"GRUPLAR1", F::tanimlar, false},
         {"KDVORANI1", F::tanimlar, false},
+        {"Receteler1", F::tanimlar, false},
         {"AYARLAR1", F::zvk_genel_ayarlar, false},
     };
     return rules;

@@ -1,0 +1,163 @@
+#include "stock/bulk/bulk_lines.h"
+
+#include "db/datamod_tmp.h"
+#include "stock/common/stock_text.h"
+#include "stock/movements/movement_writer.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace bulk {
+
+namespace {
+
+const char *const kColumns = "DUDODENO, STOK_KODU, CINSI, ACIKLAMA1, ISLEMYAPILAN, EVRAKNO, MIKTAR, BIRIMI, FIYAT, "
+                             "TUTAR, ISKONTO, KDV, ISK_TUT, KDV_TUT, OZELNO, DRM, KRITIK";
+
+bool notBlank(const QString &text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+Fixed fixedOf(const QVariant &v)
+{
+    return v.isNull() ? 0 : toFixed(v.toDouble());
+}
+
+} // namespace
+
+void CalcSatirTutar(BulkLine &line)
+{
+    const movement::Totals t = movement::computeTotals(line.MIKTAR, line.FIYAT, line.ISKONTO, line.KDV);
+    line.ISK_TUT = t.discount;
+    line.KDV_TUT = t.vat;
+    line.TUTAR = t.gross;
+}
+
+QString TypedStockCode(const QString &typed)
+{
+    return NormalizeStockCode(typed);
+}
+
+void cutToColumns(BulkLine &l)
+{
+    l.DUDODENO.truncate(25);
+    l.STOK_KODU.truncate(22);
+    l.CINSI.truncate(80);
+    l.ACIKLAMA1.truncate(40);
+    l.ISLEMYAPILAN = movement::fitCounterparty(l.ISLEMYAPILAN);
+    l.EVRAKNO.truncate(15);
+    l.BIRIMI.truncate(30);
+    l.OZELNO.truncate(6);
+}
+
+void applyHeader(BulkLine &line, const Header &header)
+{
+    if (notBlank(header.aciklama))
+        line.ACIKLAMA1 = header.aciklama;
+    if (notBlank(header.counterparty))
+        line.ISLEMYAPILAN = header.counterparty;
+    if (notBlank(header.document))
+        line.EVRAKNO = header.document;
+    if (notBlank(header.specialCode))
+        line.OZELNO = header.specialCode;
+    cutToColumns(line);
+}
+
+LineSums sumLines(const BulkLines &lines)
+{
+    LineSums s;
+    for (const BulkLine &l : lines) {
+        s.discount += l.ISK_TUT;
+        s.vat += l.KDV_TUT;
+        s.total += l.TUTAR;
+    }
+    return s;
+}
+
+bool readScratchLines(BulkLines &lines, QString *error)
+{
+    lines.clear();
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!db.isOpen() || !q.exec(QStringLiteral("SELECT %1 FROM HizliHarket ORDER BY rowid").arg(QLatin1String(kColumns)))) {
+        if (error)
+            *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        BulkLine l;
+        l.DUDODENO = q.value(0).toString();
+        l.STOK_KODU = q.value(1).toString();
+        l.CINSI = q.value(2).toString();
+        l.ACIKLAMA1 = q.value(3).toString();
+        l.ISLEMYAPILAN = q.value(4).toString();
+        l.EVRAKNO = q.value(5).toString();
+        l.MIKTAR = fixedOf(q.value(6));
+        l.BIRIMI = q.value(7).toString();
+        l.FIYAT = fixedOf(q.value(8));
+        l.TUTAR = fixedOf(q.value(9));
+        l.ISKONTO = fixedOf(q.value(10));
+        l.KDV = fixedOf(q.value(11));
+        l.ISK_TUT = fixedOf(q.value(12));
+        l.KDV_TUT = fixedOf(q.value(13));
+        l.OZELNO = q.value(14).toString();
+        l.DRM = q.value(15).toInt() != 0;
+        l.KRITIK = q.value(16).toInt() != 0;
+        lines << l;
+    }
+    return true;
+}
+
+bool writeScratchLines(const BulkLines &lines, QString *error)
+{
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        db.rollback();
+        return false;
+    };
+    if (!db.isOpen())
+        return fail(db.lastError().text());
+    {
+        QSqlQuery exists(db);
+        if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HizliHarket'")))
+            return fail(exists.lastError().text());
+        const bool missing = !exists.next();
+        exists.finish();
+        // The bulk window's own buttons open the entry without making it.
+        if (missing && !CreateTempTable(4))
+            return fail(QStringLiteral("HizliHarket"));
+        db = TDATAMOD_TMP::scratchDatabase();
+    }
+    // One transaction: an autocommitted row costs a disk sync each.
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DELETE FROM HizliHarket")))
+        return fail(q.lastError().text());
+    if (!q.prepare(QStringLiteral("INSERT INTO HizliHarket (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(QLatin1String(kColumns))))
+        return fail(q.lastError().text());
+    for (BulkLine l : lines) {
+        cutToColumns(l);
+        const QVariantList values{l.DUDODENO, l.STOK_KODU, l.CINSI,  l.ACIKLAMA1, l.ISLEMYAPILAN, l.EVRAKNO,
+                                  fromFixed(l.MIKTAR), l.BIRIMI, fromFixed(l.FIYAT), fromFixed(l.TUTAR),
+                                  fromFixed(l.ISKONTO), fromFixed(l.KDV), fromFixed(l.ISK_TUT),
+                                  fromFixed(l.KDV_TUT), l.OZELNO, l.DRM ? 1 : 0, l.KRITIK ? 1 : 0};
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i].metaType().id() == QMetaType::QString && values[i].toString().isNull()
+                               ? QVariant(QStringLiteral(""))
+                               : values[i]);
+        if (!q.exec())
+            return fail(q.lastError().text());
+    }
+    if (!db.commit())
+        return fail(db.lastError().text());
+    return true;
+}
+
+} // namespace bulk

@@ -1,0 +1,52 @@
+#pragma once
+// The lines of a bulk entry or exit: one stock movement each, kept in the
+// scratch table HizliHarket between the multi-line window and the bulk save.
+#include "platform/money.h"
+
+#include <QString>
+#include <QVector>
+
+namespace bulk {
+
+struct BulkLine {
+    QString DUDODENO, STOK_KODU, CINSI, ACIKLAMA1, ISLEMYAPILAN, EVRAKNO;
+    Fixed MIKTAR = kFixedScale;
+    QString BIRIMI;
+    Fixed FIYAT = 0, TUTAR = 0, ISKONTO = 0, KDV = 0, ISK_TUT = 0, KDV_TUT = 0;
+    QString OZELNO;
+    bool DRM = false;    // not found / not saved: shown red
+    bool KRITIK = false; // at the critical level: shown yellow
+
+    bool operator==(const BulkLine &) const = default;
+};
+using BulkLines = QVector<BulkLine>;
+
+// Discount, VAT and total of a line in fixed point, each step rounded.
+void CalcSatirTutar(BulkLine &line);
+
+// A stock code typed or pasted into the grid, by the card editor's key
+// rule: Turkish upper case, forbidden characters out, cut to the column.
+QString TypedStockCode(const QString &typed);
+
+// Every text cut to its column of the scratch table.
+void cutToColumns(BulkLine &line);
+
+// The shared values of the window's header; a value that is not blank
+// replaces the line's (the special code cut to its 6 characters).
+struct Header {
+    QString aciklama, counterparty, document, specialCode;
+};
+void applyHeader(BulkLine &line, const Header &header);
+
+// Sums of the footer and the receipt.
+struct LineSums {
+    Fixed discount = 0, vat = 0, total = 0;
+};
+LineSums sumLines(const BulkLines &lines);
+
+// The scratch table: read in table order; replaced as a whole in one
+// transaction. False and `error` when the scratch database fails.
+bool readScratchLines(BulkLines &lines, QString *error);
+bool writeScratchLines(const BulkLines &lines, QString *error);
+
+} // namespace bulk

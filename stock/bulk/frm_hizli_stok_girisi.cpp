@@ -1,0 +1,348 @@
+#include "stock/bulk/frm_hizli_stok_girisi.h"
+
+#include "db/db_connection.h"
+#include "db/failure_hook.h"
+#include "db/program_globals.h"
+#include "db/user_rights.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "shell/widgets/builders.h"
+#include "stock/bulk/bulk_save.h"
+#include "stock/bulk/frm_yeni_hizli_hareket.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QPointer<Thizli_stok_girisi> hizli_stok_girisi;
+
+Thizli_stok_girisi *BulkWindow()
+{
+    if (!hizli_stok_girisi)
+        hizli_stok_girisi = new Thizli_stok_girisi;
+    return hizli_stok_girisi;
+}
+
+namespace {
+
+const QString kMoneyMask = QStringLiteral("#,###0.###");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
+    auto *b = ui::make<QPushButton>(parent, name, caption);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *sumLabel(QWidget *parent, const char *name)
+{
+    auto *l = ui::make<QLabel>(parent, name, QStringLiteral("0"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(120);
+    l->setFrameShape(QFrame::StyledPanel);
+    return l;
+}
+
+QTableWidgetItem *cell(const QString &text, bool number = false)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("hizli_stok_girisi"));
+    setWindowTitle(QStringLiteral("Toplu Stok Hareket Formu ( Stok Hareket Kayıt Gezgini )"));
+    resize(1000, 560);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral(" Hareket Tarihi "), this));
+    harket_tarihi = ui::make<QDateEdit>(this, "harket_tarihi");
+    harket_tarihi->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    harket_tarihi->setCalendarPopup(true);
+    btnGeri = button(this, "btnGeri", QStringLiteral("<"), QStringLiteral("-1 Gün"));
+    btnBugun = button(this, "btnBugun", QStringLiteral("Bugün"));
+    btnIleri = button(this, "btnIleri", QStringLiteral(">"), QStringLiteral("+ 1 Gün"));
+    RzButton3 = button(this, "RzButton3", QStringLiteral("Tümü"));
+    mnlistele = ui::make<QMenu>(this, "mnlistele");
+    tgct = mnlistele->addAction(QStringLiteral("Tümü"));
+    tgcg = mnlistele->addAction(QStringLiteral("Girişler"));
+    tgcc = mnlistele->addAction(QStringLiteral("Çıkışlar"));
+    auto *group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction *a : {tgct, tgcg, tgcc}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    tgct->setObjectName(QStringLiteral("tgct"));
+    tgcg->setObjectName(QStringLiteral("tgcg"));
+    tgcc->setObjectName(QStringLiteral("tgcc"));
+    tgct->setChecked(true);
+    Button1 = button(this, "Button1", QStringLiteral("Toplu Stok Giriş [F5]"));
+    Button2 = button(this, "Button2", QStringLiteral("Toplu Stok Çıkışı [F6]"));
+    Button3 = button(this, "Button3", QStringLiteral("Harket Sil"));
+    btnHareketDuzenle = button(this, "btnHareketDuzenle", QStringLiteral("Hareket Düzenle"));
+    btnExport = button(this, "btnExport", QStringLiteral("Export"));
+    // The movement card and the export dialog belong to other windows that
+    // are not part of this program yet.
+    btnHareketDuzenle->setEnabled(false);
+    btnExport->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{harket_tarihi, btnGeri, btnBugun, btnIleri, RzButton3})
+        top->addWidget(w);
+    top->addStretch();
+    for (QWidget *w : std::initializer_list<QWidget *>{Button1, Button2, Button3, btnHareketDuzenle, btnExport})
+        top->addWidget(w);
+
+    wwDBGrid1 = ui::make<QTableWidget>(this, "wwDBGrid1");
+    wwDBGrid1->setColumnCount(12);
+    wwDBGrid1->setHorizontalHeaderLabels({"Giriş", "Çıkış", "Fiyat", "Tutar", "Stok Kodu", "Cinsi", "Sat./Müş.Kodu",
+                                          "Açıklama", "Evrak No", "KDV", "İskonto", "İşlem Cinsi"});
+    wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    wwDBGrid1->verticalHeader()->hide();
+
+    auto *footer = new QHBoxLayout;
+    Label5 = sumLabel(this, "Label5");
+    Label6 = sumLabel(this, "Label6");
+    Label9 = sumLabel(this, "Label9");
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("Giriş Toplam Tutar"), this));
+    footer->addWidget(Label5);
+    footer->addWidget(new QLabel(QStringLiteral("Çıkış Toplam Tutar"), this));
+    footer->addWidget(Label6);
+    footer->addWidget(new QLabel(QStringLiteral("Fark"), this));
+    footer->addWidget(Label9);
+
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(wwDBGrid1, 1);
+    main->addLayout(footer);
+
+    const auto toList = [this] {
+        gooo();
+        wwDBGrid1->setFocus();
+    };
+    connect(btnBugun, &QPushButton::clicked, this, [this, toList] {
+        harket_tarihi->setDate(QDate::currentDate());
+        toList();
+    });
+    connect(btnGeri, &QPushButton::clicked, this, [this] { moveDay(-1); });
+    connect(btnIleri, &QPushButton::clicked, this, [this] { moveDay(1); });
+    connect(harket_tarihi, &QDateEdit::editingFinished, this, toList);
+    connect(RzButton3, &QPushButton::clicked, this,
+            [this] { mnlistele->popup(RzButton3->mapToGlobal(QPoint(0, RzButton3->height()))); });
+    connect(group, &QActionGroup::triggered, this, &Thizli_stok_girisi::chooseFilter);
+    connect(Button1, &QPushButton::clicked, this, [this] { bulkEntry(0); });
+    connect(Button2, &QPushButton::clicked, this, [this] { bulkEntry(1); });
+    connect(Button3, &QPushButton::clicked, this, &Thizli_stok_girisi::deleteMovement);
+}
+
+bulk::DayFilter Thizli_stok_girisi::filter() const
+{
+    if (tgcg->isChecked())
+        return bulk::DayFilter::Entries;
+    if (tgcc->isChecked())
+        return bulk::DayFilter::Exits;
+    return bulk::DayFilter::All;
+}
+
+void Thizli_stok_girisi::chooseFilter(QAction *item)
+{
+    RzButton3->setText(item->text());
+    gooo();
+}
+
+void Thizli_stok_girisi::moveDay(int days)
+{
+    harket_tarihi->setDate(harket_tarihi->date().addDays(days));
+    gooo();
+    wwDBGrid1->setFocus();
+}
+
+void Thizli_stok_girisi::gooo()
+{
+    if (!isVisible())
+        return;
+    const int keep = wwDBGrid1->currentRow();
+    if (!bulk::readDay(harket_tarihi->date(), filter(), m_rows))
+        m_rows.clear();
+    wwDBGrid1->setRowCount(static_cast<int>(m_rows.size()));
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const bulk::DayRow &r = m_rows[i];
+        const QString number[] = {formatGeneralFixed(r.giren), formatGeneralFixed(r.cikan), formatMask(kMoneyMask, r.fiyat),
+                                  formatMask(kMoneyMask, r.tutar)};
+        for (int c = 0; c < 4; ++c)
+            wwDBGrid1->setItem(i, c, cell(number[c], true));
+        const QString texts[] = {r.stokKodu, r.cinsi, r.islemYapilan, r.aciklama, r.evrakNo};
+        for (int c = 0; c < 5; ++c)
+            wwDBGrid1->setItem(i, 4 + c, cell(texts[c]));
+        wwDBGrid1->setItem(i, 9, cell(formatGeneralFixed(r.kdv), true));
+        wwDBGrid1->setItem(i, 10, cell(formatGeneralFixed(r.iskonto), true));
+        wwDBGrid1->setItem(i, 11, cell(r.islemCinsi));
+    }
+    if (!m_rows.isEmpty())
+        wwDBGrid1->selectRow(std::clamp(keep, 0, static_cast<int>(m_rows.size()) - 1));
+    bulk::DaySums sums;
+    bulk::readDaySums(harket_tarihi->date(), sums);
+    Label5->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.entries));
+    Label6->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.exits));
+    Label9->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.difference()));
+}
+
+void Thizli_stok_girisi::bulkEntry(int direction)
+{
+    if (m_saving)
+        return;
+    Tyeni_hizli_hareket *entry = MultiLineEntry();
+    entry->hareket_tipi = direction;
+    entry->setWindowTitle(direction == 0 ? QStringLiteral("Toplu Stok Grişi") : QStringLiteral("Toplu Stok Çıkışı"));
+    entry->Label3->setText(direction == 0 ? QStringLiteral("Satıcı") : QStringLiteral("Alıcı"));
+    modal::exec(entry);
+    HareketleriKaydet(direction == 0);
+}
+
+void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
+{
+    if (m_saving)
+        return;
+    Tyeni_hizli_hareket *entry = MultiLineEntry();
+    bulk::BulkLines lines;
+    QString error;
+    if (entry->hrkf_drm && !bulk::readScratchLines(lines, &error))
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
+                 msg::Ok, msg::Ok, this);
+    // Saved once: a second call finds nothing confirmed.
+    const bool confirmed = entry->hrkf_drm;
+    entry->hrkf_drm = false;
+    if (confirmed && !lines.isEmpty()) {
+        m_saving = true;
+        const bool b1 = Button1->isEnabled(), b2 = Button2->isEnabled(), b3 = Button3->isEnabled();
+        Button1->setEnabled(false);
+        Button2->setEnabled(false);
+        Button3->setEnabled(false);
+        QProgressDialog progress(QStringLiteral("Griş yapılan kayıtlar Stok Harekerleri molülüne aktarılıyor..."),
+                                 QString(), 0, static_cast<int>(lines.size()), isVisible() ? this : nullptr);
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        progress.setValue(0);
+        bulk::SaveReport report;
+        try {
+            movement::MovementWriter writer = movement::MovementWriter::forProgram();
+            report = bulk::saveBulkLines(
+                lines, isEntry, entry->harket_tarihi->date(), writer,
+                [&progress](int done) {
+                    progress.setValue(done);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                },
+                [this](const movement::Notice &n) { n.show(this); });
+        } catch (const DbError &e) {
+            report.unsaved = lines;
+            msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
+                     this);
+        }
+        progress.close();
+        // Lines that were not stored stay, marked, for the next entry.
+        if (!bulk::writeScratchLines(report.unsaved, &error))
+            LogDataEvent(QStringLiteral("HizliHarket>") + error);
+        Button1->setEnabled(b1);
+        Button2->setEnabled(b2);
+        Button3->setEnabled(b3);
+        m_saving = false;
+    }
+    gooo();
+}
+
+void Thizli_stok_girisi::deleteMovement()
+{
+    const int row = wwDBGrid1->currentRow();
+    if (m_saving || row < 0 || row >= m_rows.size())
+        return;
+    const bulk::DayRow r = m_rows[row];
+    movement::MovementWriter writer = movement::MovementWriter::forProgram();
+    TStokHareketAllOf stored;
+    stored.GIZLI_NO = r.id;
+    stored.MREC = r.mrec;
+    stored.USATIS_SATIR_ID = r.partner;
+    const movement::Notice refusal = writer.deleteRefusal(stored);
+    if (!refusal.isEmpty()) {
+        refusal.show(this);
+        return;
+    }
+    if (msg::box(QStringLiteral("DİKKAT"), QStringLiteral("\r\nAKTİF STOK HAREKETİ SİLİNECEK\r\n\r\nİŞLEME DEVAM EDİLSİN Mİ?"),
+                 msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
+        return;
+    if (r.mrec &&
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nSilmeye çalıştığınız stok hareket kartı şirketler arası hareket olduğundan bağlı "
+                                "olunan hareket kaydıda silinecektir.\r\n\r\nişleme devam edilsin mi?"),
+                 msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
+        return;
+    if (!writer.remove(r.id))
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nKayıt silinemedi."), msg::Ok, msg::Ok, this);
+    gooo();
+}
+
+void Thizli_stok_girisi::applyRights()
+{
+    const TFormRights &rights = FormRightsTable[RightsForm::yeni_stok_hareketi];
+    Button1->setEnabled(rights.Insx);
+    Button2->setEnabled(rights.Insx);
+    Button3->setEnabled(rights.Delx);
+}
+
+void Thizli_stok_girisi::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    harket_tarihi->setDate(QDate::currentDate());
+    applyRights();
+    gooo();
+}
+
+void Thizli_stok_girisi::closeEvent(QCloseEvent *event)
+{
+    if (m_saving) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Thizli_stok_girisi::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+        if (Button1->isEnabled())
+            bulkEntry(0);
+        return;
+    case Qt::Key_F6:
+        if (Button2->isEnabled())
+            bulkEntry(1);
+        return;
+    case Qt::Key_F12:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "stock/bulk/day_list.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QActionGroup;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+// "Toplu Stok Hareket Formu ( Stok Hareket Kayıt Gezgini )": the movements
+// of one day with the day's entry and exit amounts; deletes a movement (with
+// its mirrored row) and starts bulk entries and exits, whose lines
+// HareketleriKaydet stores.
+class Thizli_stok_girisi : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Thizli_stok_girisi(QWidget *parent = nullptr);
+
+    QDateEdit *harket_tarihi;
+    QPushButton *btnBugun, *btnGeri, *btnIleri, *RzButton3;
+    QMenu *mnlistele;
+    QAction *tgct, *tgcg, *tgcc;
+    QTableWidget *wwDBGrid1;
+    QLabel *Label5, *Label6, *Label9;
+    QPushButton *Button1, *Button2, *Button3, *btnHareketDuzenle, *btnExport;
+
+    // Stores the confirmed lines of the multi-line entry (entries or exits).
+    void HareketleriKaydet(bool isEntry);
+    // The day list and the footer for the date shown.
+    void gooo();
+    // Opens the multi-line entry for entries (0) or exits (1), then saves.
+    void bulkEntry(int direction);
+    void deleteMovement();
+    bool saving() const { return m_saving; }
+    const QVector<bulk::DayRow> &rows() const { return m_rows; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void moveDay(int days);
+    void chooseFilter(QAction *item);
+    void applyRights();
+    bulk::DayFilter filter() const;
+
+    QVector<bulk::DayRow> m_rows;
+    bool m_saving = false;
+};
+
+extern QPointer<Thizli_stok_girisi> hizli_stok_girisi;
+Thizli_stok_girisi *BulkWindow();

@@ -1,0 +1,788 @@
+#include "stock/bulk/frm_yeni_hizli_hareket.h"
+
+#include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
+#include "db/sql_routines.h"
+#include "db/stock_lookups.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "platform/numberformat.h"
+#include "platform/printing.h"
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/settings.h"
+#include "shell/widgets/builders.h"
+#include "stock/bulk/bulk_confirm.h"
+#include "stock/bulk/frm_page_tp.h"
+#include "stock/bulk/frm_recetetanimlari.h"
+#include "stock/bulk/lines_model.h"
+#include "stock/bulk/receipt.h"
+#include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "stock/common/frm_samu_lis.h"
+#include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/common/stock_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+using bulk::BulkLine;
+using bulk::BulkLinesModel;
+
+QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;
+
+Tyeni_hizli_hareket *MultiLineEntry()
+{
+    if (!yeni_hizli_hareket)
+        yeni_hizli_hareket = new Tyeni_hizli_hareket;
+    return yeni_hizli_hareket;
+}
+
+namespace {
+
+const QString kGridSection = QStringLiteral("HizliStokGirisi");
+const QString kOptions = QStringLiteral("AYARLAR");
+const QString kHeaderHint = QStringLiteral("Bu bölüm boş bırakılırsa her satır için girilmiş bilgiler kullanılacaktır");
+
+// Editors of the grid swallow the forbidden characters; the code column
+// also upper-cases each key by the Turkish table.
+class LineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        static const char *const names[] = {"txtDudode", "txtStokKodu", "ugxx", "txtmiktar", nullptr, "txtfiyat",
+                                            "_isk_or",  "_isk_tut",    "_kdv_or", "_kdv_tut", nullptr, nullptr,
+                                            "Q4x",      "Q6x",         nullptr};
+        if (const char *name = names[index.column()])
+            editor->setObjectName(QString::fromLatin1(name));
+        if (index.column() == BulkLinesModel::STOK_KODU)
+            InstallCodeKeys(editor);
+        else if (index.column() == BulkLinesModel::DUDODENO || index.column() == BulkLinesModel::CINSI)
+            InstallTextKeys(editor);
+        return editor;
+    }
+};
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = ui::make<QPushButton>(parent, name, caption);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *amountLabel(QWidget *parent, const char *name)
+{
+    auto *l = ui::make<QLabel>(parent, name, QStringLiteral("0"));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    l->setFrameShape(QFrame::StyledPanel);
+    return l;
+}
+
+int settingIndex(QComboBox *box)
+{
+    return box ? box->currentIndex() : 0;
+}
+
+} // namespace
+
+Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("yeni_hizli_hareket"));
+    setWindowTitle(QStringLiteral("Toplu Stok Grişi"));
+    resize(1000, 600);
+
+    Panel1 = ui::make<QWidget>(this, "Panel1");
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
+    btnYeniHareket = button(Panel1, "btnYeniHareket", QStringLiteral("Yeni Hareket"));
+    btnReceteSec = button(Panel1, "btnReceteSec", QStringLiteral("Reçete Seç"));
+    btnHareketSil = button(Panel1, "btnHareketSil", QStringLiteral("Hareket Sil"));
+    btnDegisiklikIptal = button(Panel1, "btnDegisiklikIptal", QStringLiteral("Değişiklik İptal"));
+    btnHareketleriIsle = button(Panel1, "btnHareketleriIsle", QStringLiteral("Hareketleri İşle"));
+    btnVazgec = button(Panel1, "btnVazgec", QStringLiteral("Vazgeç"));
+    btnYardim = button(Panel1, "btnYardim", QStringLiteral("?"));
+    btnRaporSecenekleri = button(Panel1, "btnRaporSecenekleri", QStringLiteral("Rapor Seçenekleri"));
+    for (QPushButton *b : {btnYeniHareket, btnReceteSec, btnHareketSil, btnDegisiklikIptal, btnHareketleriIsle,
+                           btnVazgec, btnYardim, btnRaporSecenekleri})
+        top->addWidget(b);
+    top->addStretch();
+
+    mnRapx = ui::make<QMenu>(this, "mnRapx");
+    FisYazdir1 = mnRapx->addAction(QStringLiteral("Fiş Yazdır"));
+    FisYazdir1->setObjectName(QStringLiteral("FisYazdir1"));
+    FisYazdir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    FisYazdir1->setShortcutContext(Qt::WindowShortcut);
+    addAction(FisYazdir1);
+    FisRaporla1 = mnRapx->addAction(QStringLiteral("Fiş Raporla"));
+    FisRaporla1->setObjectName(QStringLiteral("FisRaporla1"));
+    mnRapx->addSeparator();
+    RaporAyarlari1 = mnRapx->addAction(QStringLiteral("Rapor Ayarları"));
+    RaporAyarlari1->setObjectName(QStringLiteral("RaporAyarlari1"));
+    KaytSonrasOtomatikYazdr1 = mnRapx->addAction(QStringLiteral("Kayıt Sonrası Otomatik Yazdır"));
+    KaytSonrasOtomatikYazdr1->setObjectName(QStringLiteral("KaytSonrasOtomatikYazdr1"));
+    KaytSonrasOtomatikYazdr1->setCheckable(true);
+
+    m_model = new BulkLinesModel(this);
+    w_toplu_hareket = ui::make<QTableView>(this, "w_toplu_hareket");
+    w_toplu_hareket->setModel(m_model);
+    w_toplu_hareket->setItemDelegate(new LineDelegate(w_toplu_hareket));
+    w_toplu_hareket->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    w_toplu_hareket->setSelectionMode(QAbstractItemView::SingleSelection);
+    w_toplu_hareket->verticalHeader()->setDefaultSectionSize(22);
+
+    auto *strip = ui::make<QLabel>(this, "Panel3",
+                                   QStringLiteral("F1:Stok Seç | F3:Reçete Seç | F5:Yeni Satır | F7:iskonto + kdv sil | "
+                                                  "F8:kdv sil | F9:İskonto Sil | F10:Stok Detay Bilgi | "
+                                                  "F11:Satıcı/Alıcı Listesi (genel) | Ctrl + F11:Satıcı/Alıcı Listesi "
+                                                  "(satırsal) | Ctrl+1:Fiyat 1..."));
+    strip->setWordWrap(true);
+
+    // Header values below the grid.
+    auto *header = new QGridLayout;
+    harket_tarihi = ui::make<QDateEdit>(this, "harket_tarihi");
+    harket_tarihi->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    harket_tarihi->setCalendarPopup(true);
+    harket_tarihi->setToolTip(QStringLiteral("kayıtlar için genel kayıt tarihi"));
+    Edit1 = ui::make<QLineEdit>(this, "Edit1");
+    Edit1->setMaxLength(40);
+    Q4 = ui::make<QComboBox>(this, "Q4");
+    Q4->setEditable(true);
+    Q4->lineEdit()->setMaxLength(40);
+    btnQ4 = button(this, "btnQ4", QStringLiteral("..."));
+    btnQ4->setToolTip(QStringLiteral("Kayıtlı Ürün Satıcı/Ürün Alıcı Bilgisi [F11]"));
+    Q6 = ui::make<QComboBox>(this, "Q6");
+    Q6->setEditable(true);
+    Q6->lineEdit()->setMaxLength(15);
+    ozel_kod = ui::make<QComboBox>(this, "ozel_kod");
+    ozel_kod->setEditable(true);
+    ozel_kod->lineEdit()->setMaxLength(40);
+    for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Q4, Q6, ozel_kod})
+        w->setToolTip(kHeaderHint);
+    Label3 = ui::make<QLabel>(this, "Label3", QStringLiteral("Satıcı"));
+    header->addWidget(new QLabel(QStringLiteral("İşlem T&arihi"), this), 0, 0);
+    header->addWidget(harket_tarihi, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 0, 2);
+    header->addWidget(Edit1, 0, 3);
+    header->addWidget(Label3, 1, 0);
+    auto *q4row = new QHBoxLayout;
+    q4row->addWidget(Q4, 1);
+    q4row->addWidget(btnQ4);
+    header->addLayout(q4row, 1, 1);
+    header->addWidget(new QLabel(QStringLiteral("Evrak &No"), this), 1, 2);
+    header->addWidget(Q6, 1, 3);
+    header->addWidget(new QLabel(QStringLiteral("Özel &Kod :"), this), 2, 0);
+    header->addWidget(ozel_kod, 2, 1);
+
+    // Footer: totals, the current card's place and the options.
+    auto *footer = new QHBoxLayout;
+    lblIskontoTutari = amountLabel(this, "lblIskontoTutari");
+    lblKdvTutari = amountLabel(this, "lblKdvTutari");
+    lblToplamTutar = amountLabel(this, "lblToplamTutar");
+    lblRaf = ui::make<QLabel>(this, "lblRaf");
+    lblGoz = ui::make<QLabel>(this, "lblGoz");
+    footer->addWidget(new QLabel(QStringLiteral("Aktif Stok;  Raf No"), this));
+    footer->addWidget(lblRaf);
+    footer->addWidget(new QLabel(QStringLiteral("Göz No"), this));
+    footer->addWidget(lblGoz);
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("İskonto Tutarı"), this));
+    footer->addWidget(lblIskontoTutari);
+    footer->addWidget(new QLabel(QStringLiteral("Kdv Tutarı "), this));
+    footer->addWidget(lblKdvTutari);
+    footer->addWidget(new QLabel(QStringLiteral("Toplam Tutar"), this));
+    footer->addWidget(lblToplamTutar);
+
+    auto *options = new QHBoxLayout;
+    kritik_stok_seviye_kontrol =
+        ui::make<QCheckBox>(this, "kritik_stok_seviye_kontrol", QStringLiteral("Kritik stok seviyesi kontrolü yap"));
+    chkbarkodsonrasi = ui::make<QCheckBox>(this, "chkbarkodsonrasi", QStringLiteral("Vovada okutma sonrası yeni kayıt aç"));
+    options->addWidget(kritik_stok_seviye_kontrol);
+    options->addWidget(chkbarkodsonrasi);
+    options->addStretch();
+
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(Panel1);
+    main->addWidget(w_toplu_hareket, 1);
+    main->addWidget(strip);
+    main->addLayout(header);
+    main->addLayout(footer);
+    main->addLayout(options);
+
+    connect(btnYeniHareket, &QPushButton::clicked, this, [this] {
+        newLine();
+        SelectSatirStok();
+    });
+    connect(btnReceteSec, &QPushButton::clicked, this, &Tyeni_hizli_hareket::chooseRecipe);
+    connect(btnHareketSil, &QPushButton::clicked, this, &Tyeni_hizli_hareket::deleteLine);
+    connect(btnDegisiklikIptal, &QPushButton::clicked, this, &Tyeni_hizli_hareket::cancelLineEdits);
+    connect(btnHareketleriIsle, &QPushButton::clicked, this, &Tyeni_hizli_hareket::confirmLines);
+    connect(btnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnYardim, &QPushButton::clicked, this, &Tyeni_hizli_hareket::showLegend);
+    connect(btnRaporSecenekleri, &QPushButton::clicked, this, [this] {
+        w_toplu_hareket->setFocus();
+        mnRapx->popup(btnRaporSecenekleri->mapToGlobal(QPoint(0, btnRaporSecenekleri->height())));
+    });
+    connect(btnQ4, &QPushButton::clicked, this, &Tyeni_hizli_hareket::pickHeaderCounterparty);
+    connect(FisYazdir1, &QAction::triggered, this, [this] { printReceipt(false); });
+    connect(FisRaporla1, &QAction::triggered, this, [this] { printReceipt(true); });
+    connect(RaporAyarlari1, &QAction::triggered, this, &Tyeni_hizli_hareket::reportSettings);
+    connect(KaytSonrasOtomatikYazdr1, &QAction::toggled, this, [](bool on) {
+        Ayarlar().writeBool(kOptions, QStringLiteral("KaytSonrasOtomatikYazdr1"), on);
+    });
+    connect(chkbarkodsonrasi, &QCheckBox::clicked, this, [this] {
+        w_toplu_hareket->setFocus();
+        selectColumn(currentRow(), 0);
+    });
+    connect(m_model, &BulkLinesModel::totalsChanged, this, &Tyeni_hizli_hareket::updateTotals);
+    connect(w_toplu_hareket->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                m_snapshotRow = current.row();
+                if (current.isValid())
+                    m_snapshot = m_model->line(current.row());
+                ShowRafGoz();
+            });
+    m_model->onStockText = [this](int row, int mode, const QString &text) {
+        GetSatirStok(row, text, mode);
+        if (mode == 1 && chkbarkodsonrasi->isChecked()) {
+            newLine();
+        }
+    };
+}
+
+Tyeni_hizli_hareket::~Tyeni_hizli_hareket() = default;
+
+int Tyeni_hizli_hareket::currentRow() const
+{
+    const QModelIndex i = w_toplu_hareket->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void Tyeni_hizli_hareket::selectColumn(int row, int column)
+{
+    if (row >= 0 && row < m_model->rowCount())
+        w_toplu_hareket->setCurrentIndex(m_model->index(row, column));
+}
+
+void Tyeni_hizli_hareket::applyRates(BulkLine &line, Fixed vat, Fixed discount) const
+{
+    const bool entry = hareket_tipi == 0, exit = hareket_tipi == 1;
+    line.KDV = ((entry && kdvdrm == 2) || (exit && kdvdrm == 1) || kdvdrm == 3) ? vat : 0;
+    line.ISKONTO = ((entry && iskdrm == 2) || (exit && iskdrm == 1)) ? discount : 0;
+}
+
+void Tyeni_hizli_hareket::GetSatirStok(int row, const QString &text, int mode)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QString code = mode == 1 ? GetBar2StokNo(text) : bulk::TypedStockCode(text);
+    const int n = SQLFILTER(code, QStringLiteral("STOK_KODU"), QStringLiteral("AnaStokgirisi"), 0);
+    if (n < 0)
+        return; // reported by the routine
+    BulkLine line = m_model->line(row);
+    if (n == 1) {
+        TStokValue card;
+        try {
+            GetStokValue(QStringLiteral("STOK_KODU"), code, card, whichOfPrc);
+        } catch (const DbError &e) {
+            msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nStok kartı okunamadı.\r\n\r\n") + e.message(),
+                     msg::Icon::Error, msg::Ok, msg::Ok, this);
+            return;
+        }
+        line.STOK_KODU = card.STOK_KODU;
+        line.CINSI = card.CINSI;
+        line.FIYAT = card.FIYAT1;
+        line.BIRIMI = card.BIRIMI;
+        applyRates(line, card.KDV, card.ISKONTO);
+        line.DRM = false;
+        bulk::CalcSatirTutar(line);
+        m_model->setLine(row, line);
+        selectColumn(row, BulkLinesModel::MIKTAR);
+        ShowRafGoz();
+        return;
+    }
+    if (n > 1) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla stok bulundu."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    if (msg::dialog(msg::Kind::Confirmation,
+                    QStringLiteral("\r\nGİRMİŞ OLDUĞUNUZ STOK NUMARASI BULUNAMADI.\r\n\r\nTANIMLAMAK İSTERMİSİNİZ."),
+                    msg::Yes | msg::No, msg::Yes, this) != msg::Yes)
+        return;
+    QString newCode = code.isEmpty() ? line.STOK_KODU : code;
+    if (!CreateCardOnTheSpot(newCode))
+        return;
+    TStokValueAllOf card;
+    if (!GetStokFieldsAllOf(QStringLiteral("STOK_KODU"), newCode, 0, card))
+        return;
+    // A card made on the spot always gives price 1 and its own rates.
+    line.STOK_KODU = card.STOK_KODU;
+    line.CINSI = card.CINSI;
+    line.KDV = card.KDV;
+    line.ISKONTO = card.ISKONTO;
+    line.FIYAT = card.FIYAT1;
+    line.BIRIMI = card.BIRIMI;
+    line.DRM = false;
+    bulk::CalcSatirTutar(line);
+    m_model->setLine(row, line);
+    ShowRafGoz();
+}
+
+void Tyeni_hizli_hareket::SetSatirFiyat(int level)
+{
+    const int row = currentRow();
+    if (row < 0 || level < 1 || level > 4)
+        return;
+    BulkLine line = m_model->line(row);
+    if (line.STOK_KODU.isEmpty())
+        return;
+    const int n = SQLFILTER(line.STOK_KODU, QStringLiteral("STOK_KODU"), QStringLiteral("anastokgirisi"), 0);
+    if (n == 0)
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok bulunamadı."), msg::Ok, msg::Ok, this);
+    else if (n > 1)
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla stok bulundu."), msg::Ok, msg::Ok, this);
+    else if (n == 1)
+        line.FIYAT = GetFieldValueR(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"), line.STOK_KODU, 0,
+                                    QStringLiteral("FIYAT%1").arg(level));
+    // A failed count keeps the price: a failure never reads as price 0.
+    bulk::CalcSatirTutar(line);
+    m_model->setLine(row, line);
+}
+
+void Tyeni_hizli_hareket::SelectSatirStok()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    Tstok_sorgulama_listesi *picker = StockPicker();
+    if (genel_ayarlar)
+        picker->cb1->setCurrentIndex(settingIndex(hareket_tipi == 0 ? genel_ayarlar->FIY5 : genel_ayarlar->FIY6));
+    modal::exec(picker);
+    if (!StokSecimOK)
+        return;
+    const TStokValue &v = picker->stokvalues;
+    BulkLine line = m_model->line(row);
+    line.CINSI = v.CINSI;
+    line.STOK_KODU = v.STOK_KODU;
+    line.FIYAT = v.FIYAT1;
+    line.MIKTAR = v.MIKTAR;
+    line.BIRIMI = v.BIRIMI; // the receipt prints it and the save stores it
+    applyRates(line, v.KDV, v.ISKONTO);
+    bulk::CalcSatirTutar(line);
+    m_model->setLine(row, line);
+    w_toplu_hareket->setFocus();
+    selectColumn(row, BulkLinesModel::MIKTAR);
+    ShowRafGoz();
+}
+
+void Tyeni_hizli_hareket::ShowRafGoz()
+{
+    lblRaf->clear();
+    lblGoz->clear();
+    const int row = currentRow();
+    if (row < 0 || m_model->line(row).STOK_KODU.isEmpty())
+        return;
+    TStokValueAllOf card;
+    if (GetStokFieldsAllOf(QStringLiteral("STOK_KODU"), m_model->line(row).STOK_KODU, 0, card)) {
+        lblRaf->setText(card.RAFNO);
+        lblGoz->setText(card.GOZNO);
+    }
+}
+
+void Tyeni_hizli_hareket::newLine()
+{
+    w_toplu_hareket->setFocus();
+    const int row = m_model->appendLine();
+    selectColumn(row, 0);
+}
+
+void Tyeni_hizli_hareket::chooseRecipe()
+{
+    TreceteTanimlari *window = RecipeWindow();
+    if (window->isVisible())
+        window->close();
+    window->rsec = true;
+    modal::exec(window);
+    w_toplu_hareket->setFocus();
+    if (!window->drm)
+        return;
+    for (const recipes::ExpandedLine &e : recipes::expand(window->chosenComponents(), window->recipeCount())) {
+        const int row = m_model->appendLine();
+        BulkLine line;
+        line.STOK_KODU = e.code;
+        line.MIKTAR = e.quantity;
+        m_model->setLine(row, line);
+        selectColumn(row, 0);
+        GetSatirStok(row, e.code, 2);
+        BulkLine filled = m_model->line(row);
+        bulk::CalcSatirTutar(filled);
+        m_model->setLine(row, filled);
+    }
+}
+
+void Tyeni_hizli_hareket::deleteLine()
+{
+    w_toplu_hareket->setFocus();
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    // A line nobody typed into goes without asking.
+    if (!(m_model->line(row) == BulkLine{}) &&
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?"),
+                    msg::Yes | msg::No, msg::No, this) != msg::Yes)
+        return;
+    m_model->removeLine(row);
+}
+
+void Tyeni_hizli_hareket::cancelLineEdits()
+{
+    w_toplu_hareket->setFocus();
+    const int row = currentRow();
+    if (row >= 0 && row == m_snapshotRow)
+        m_model->setLine(row, m_snapshot);
+}
+
+void Tyeni_hizli_hareket::showLegend()
+{
+    w_toplu_hareket->setFocus();
+    msg::dialog(msg::Kind::Information,
+                QStringLiteral("\r\nKayıtlar için uyarı renkleri;\r\n Sarı - Mavi  : Kritik stok seviyesinde\r\n "
+                               "Kırmızı - Beyaz : Stok Bulunmadı"),
+                msg::Ok, msg::Ok, this);
+}
+
+void Tyeni_hizli_hareket::showCardDetails()
+{
+    const int row = currentRow();
+    const QString code = row >= 0 ? m_model->line(row).STOK_KODU : QString();
+    if (code.isEmpty() || SQLFILTER(code, QStringLiteral("STOK_KODU"), QStringLiteral("anastokgirisi"), 0) != 1) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok Kartına erişilemiyor."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    ShowCardDetails(code);
+}
+
+void Tyeni_hizli_hareket::pickHeaderCounterparty()
+{
+    TSAMU_LIS picker(this);
+    modal::exec(&picker);
+    if (!picker.drm)
+        return;
+    Q4->insertItem(0, picker.svalue);
+    Q4->setCurrentIndex(0);
+}
+
+void Tyeni_hizli_hareket::pickLineCounterparty()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    TSAMU_LIS picker(this);
+    picker.tb1 = !Q4->isEditable();
+    modal::exec(&picker);
+    if (!picker.drm)
+        return;
+    m_model->setData(m_model->index(row, BulkLinesModel::ISLEMYAPILAN), picker.svalue);
+}
+
+void Tyeni_hizli_hareket::updateTotals()
+{
+    const bulk::LineSums s = bulk::sumLines(m_model->lines());
+    lblIskontoTutari->setText(formatMask(ProgramGlobals::GDisplayFormat, s.discount));
+    lblKdvTutari->setText(formatMask(ProgramGlobals::GDisplayFormat, s.vat));
+    lblToplamTutar->setText(formatMask(ProgramGlobals::GDisplayFormat, s.total));
+}
+
+void Tyeni_hizli_hareket::setBusy(bool busy)
+{
+    Panel1->setEnabled(!busy);
+    w_toplu_hareket->setVisible(!busy);
+}
+
+void Tyeni_hizli_hareket::confirmLines()
+{
+    // Commit an open editor, then drop lines nobody typed into.
+    const int row = currentRow();
+    const int column = w_toplu_hareket->currentIndex().column();
+    selectColumn(row, 0);
+    selectColumn(row, 1);
+    selectColumn(row, column < 0 ? 0 : column);
+    m_model->dropEmptyLines();
+    bulk::BulkLines lines = m_model->lines();
+    bulk::Header header{Edit1->text(), Q4->currentText(), Q6->currentText(), ozel_kod->currentText()};
+    bulk::ConfirmOptions options;
+    if (genel_ayarlar) {
+        options.mandatory = {genel_ayarlar->ZA1->isChecked(), genel_ayarlar->ZA2->isChecked(),
+                             genel_ayarlar->ZA3->isChecked(), genel_ayarlar->ZA4->isChecked()};
+    }
+    options.criticalCheck = kritik_stok_seviye_kontrol->isChecked() && kritik_stok_seviye_kontrol->isEnabled();
+    bulk::ConfirmResult result;
+    setBusy(true);
+    try {
+        movement::MovementWriter writer = movement::MovementWriter::forProgram();
+        result = bulk::confirmLines(lines, header, options, writer,
+                                    [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    } catch (const DbError &e) {
+        setBusy(false);
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok, this);
+        return;
+    }
+    setBusy(false);
+    m_model->setLines(lines);
+    w_toplu_hareket->setFocus();
+    switch (result.outcome) {
+    case bulk::ConfirmOutcome::NoLines:
+    case bulk::ConfirmOutcome::MissingFields:
+    case bulk::ConfirmOutcome::Refused:
+    case bulk::ConfirmOutcome::CheckFailed:
+        if (result.outcome == bulk::ConfirmOutcome::CheckFailed || result.outcome == bulk::ConfirmOutcome::NoLines ||
+            result.notice.dialog)
+            result.notice.show(this);
+        else
+            msg::box(result.notice.title, result.notice.text, msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        selectColumn(result.line, 0);
+        return;
+    case bulk::ConfirmOutcome::Critical:
+        selectColumn(0, 0);
+        if (msg::box(result.notice.title, result.notice.text, msg::Icon::Warning, msg::Yes | msg::No, msg::Yes, this) ==
+            msg::Yes)
+            return;
+        break;
+    case bulk::ConfirmOutcome::Accepted:
+        selectColumn(0, 0);
+        break;
+    }
+    QString error;
+    if (!bulk::writeScratchLines(lines, &error)) {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar geçici tabloya yazılamadı.\r\n\r\n") + error,
+                 msg::Icon::Error, msg::Ok, msg::Ok, this);
+        return;
+    }
+    hrkf_drm = true;
+    if (KaytSonrasOtomatikYazdr1->isChecked())
+        printReceipt(false);
+    accept();
+}
+
+void Tyeni_hizli_hareket::printReceipt(bool preview)
+{
+    bulk::Receipt receipt;
+    receipt.header = bulk::companyHeader();
+    receipt.lines = m_model->lines();
+    printing::Request request;
+    request.title = QStringLiteral("Fiş");
+    request.layout = m_page.layout();
+    request.output = preview ? printing::Output::Preview : printing::Output::DefaultPrinter;
+    if (!preview && !printing::hasDefaultPrinter()) {
+        if (msg::box(QStringLiteral("Dikkat"),
+                     QStringLiteral("\r\nVarsayılan yazıcı tanımlı değil.\r\n\r\nYazıcı seçmek ister misiniz?"),
+                     msg::Icon::Question, msg::Yes | msg::No, msg::Yes, this) != msg::Yes)
+            return;
+        request.output = printing::Output::Printer;
+    }
+    printing::run(request, [&receipt](QPrinter &printer) { return bulk::paintReceipt(printer, receipt); }, this);
+}
+
+void Tyeni_hizli_hareket::reportSettings()
+{
+    Tpage_tp dialog(this);
+    dialog.getObjInf(m_page);
+    if (modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    ReportPage page = m_page;
+    QString error;
+    if (!dialog.SetValues(page, &error)) {
+        msg::box(QStringLiteral("Dikkat"), error, msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
+    }
+    m_page = page;
+    if (!WriteReportPage(ProgramGlobals::AppDir + QLatin1String(kRepSettingsFile), QLatin1String(kReceiptSection),
+                         m_page))
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nRapor ayarları kaydedilemedi."), msg::Icon::Warning,
+                 msg::Ok, msg::Ok, this);
+}
+
+void Tyeni_hizli_hareket::prepareShow()
+{
+    const QString special = findFileNoCase(ProgramGlobals::AppDir, QStringLiteral("ozel_kod.txt"));
+    if (!special.isEmpty() && QFile::exists(special)) {
+        QFile f(special);
+        if (f.open(QIODevice::ReadOnly)) {
+            ozel_kod->clear();
+            ozel_kod->addItems(QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                                    Qt::SkipEmptyParts));
+            ozel_kod->setCurrentIndex(-1);
+        }
+    }
+    Edit1->clear();
+    Q4->setEditText(QString());
+    lblRaf->clear();
+    lblGoz->clear();
+    iskdrm = genel_ayarlar ? settingIndex(genel_ayarlar->ISAY) : 0;
+    kdvdrm = genel_ayarlar ? settingIndex(genel_ayarlar->KDAY) : 0;
+    const bool entry = hareket_tipi == 0;
+    const QString q6 = Q6->currentText();
+    Q4->clear();
+    Q6->clear();
+    try {
+        Q4->addItems(GCListItems(entry, 2));
+        Q6->addItems(GCListItems(entry, 1));
+    } catch (const DbError &) {
+        // Without the fixed lists any text is taken.
+    }
+    Q4->setCurrentIndex(-1);
+    Q4->setEditText(QString());
+    Q6->setEditText(q6);
+    whichOfPrc = hareket_tipi > 1 ? 0
+                                  : (genel_ayarlar ? settingIndex(entry ? genel_ayarlar->FIY5 : genel_ayarlar->FIY6) : 0);
+    // Locked to their lists unless the setting says otherwise.
+    const bool free = !genel_ayarlar || genel_ayarlar->AY0->isChecked();
+    Q4->setEditable(free || Q4->count() == 0);
+    Q6->setEditable(free || Q6->count() == 0);
+    if (Q4->isEditable())
+        Q4->lineEdit()->setMaxLength(40);
+    if (Q6->isEditable())
+        Q6->lineEdit()->setMaxLength(15);
+    if (!Q6->isEditable())
+        Q6->setCurrentIndex(q6.isEmpty() ? -1 : Q6->findText(q6));
+
+    ui::loadGridLayout(w_toplu_hareket, kGridSection);
+    const IniFile settings = Ayarlar();
+    kritik_stok_seviye_kontrol->setChecked(settings.readBool(kOptions, QStringLiteral("kritik_stok_seviye_kontrol"), false));
+    chkbarkodsonrasi->setChecked(settings.readBool(kOptions, QStringLiteral("chkbarkodsonrasi"), false));
+    {
+        const QSignalBlocker block(KaytSonrasOtomatikYazdr1);
+        KaytSonrasOtomatikYazdr1->setChecked(settings.readBool(kOptions, QStringLiteral("KaytSonrasOtomatikYazdr1"), false));
+    }
+    m_page = ReportPage{};
+    ReadReportPage(ProgramGlobals::AppDir + QLatin1String(kRepSettingsFile), QLatin1String(kReceiptSection), m_page);
+
+    hrkf_drm = false;
+    // Lines a failed save left behind (marked red) come back; anything else goes.
+    bulk::BulkLines left;
+    QString error;
+    bulk::readScratchLines(left, &error);
+    bulk::BulkLines unsaved;
+    for (const BulkLine &l : left)
+        if (l.DRM)
+            unsaved << l;
+    DELETE_ALL_OF_TMP_TABLE(QStringLiteral("HizliHarket.db"));
+    m_model->setLines(unsaved);
+    harket_tarihi->setDate(QDate::currentDate());
+    kritik_stok_seviye_kontrol->setEnabled(hareket_tipi == 1);
+    w_toplu_hareket->setFocus();
+    selectColumn(0, 0);
+}
+
+void Tyeni_hizli_hareket::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    prepareShow();
+}
+
+void Tyeni_hizli_hareket::saveOptions()
+{
+    IniFile settings = Ayarlar();
+    settings.writeBool(kOptions, QStringLiteral("kritik_stok_seviye_kontrol"), kritik_stok_seviye_kontrol->isChecked());
+    settings.writeBool(kOptions, QStringLiteral("chkbarkodsonrasi"), chkbarkodsonrasi->isChecked());
+    settings.writeBool(kOptions, QStringLiteral("KaytSonrasOtomatikYazdr1"), KaytSonrasOtomatikYazdr1->isChecked());
+}
+
+void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int row = currentRow();
+    const auto zeroRates = [&](bool vat, bool discount) {
+        if (row < 0)
+            return;
+        BulkLine l = m_model->line(row);
+        if (vat)
+            l.KDV = 0;
+        if (discount)
+            l.ISKONTO = 0;
+        bulk::CalcSatirTutar(l);
+        m_model->setLine(row, l);
+    };
+    if (mods == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
+        SetSatirFiyat(event->key() - Qt::Key_0);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F1:
+        btnYeniHareket->click();
+        return;
+    case Qt::Key_F3:
+        chooseRecipe();
+        return;
+    case Qt::Key_F5:
+        if (Panel1->isEnabled())
+            newLine();
+        return;
+    case Qt::Key_F6:
+        if (Panel1->isEnabled())
+            confirmLines();
+        return;
+    case Qt::Key_F7:
+        zeroRates(true, true);
+        return;
+    case Qt::Key_F8:
+        zeroRates(true, false);
+        return;
+    case Qt::Key_F9:
+        zeroRates(false, true);
+        return;
+    case Qt::Key_F10:
+        showCardDetails();
+        return;
+    case Qt::Key_F11:
+        if (mods == Qt::ControlModifier)
+            pickLineCounterparty();
+        else
+            pickHeaderCounterparty();
+        return;
+    case Qt::Key_F12:
+        reject();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void Tyeni_hizli_hareket::done(int result)
+{
+    if (!hrkf_drm) {
+        m_model->dropEmptyLines();
+        if (m_model->rowCount() > 0 &&
+            msg::box(QStringLiteral("Dikkat"),
+                     QStringLiteral("\r\nGirdiğiniz hareketler Stok Hareket Modülüne hareket olarak işlenmedi.\r\n\r\n"
+                                    "işlemi iptal etmek istediğinize emin misiniz?"),
+                     msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
+            return;
+    }
+    ui::saveGridLayout(w_toplu_hareket, kGridSection);
+    saveOptions();
+    QDialog::done(result);
+}

@@ -1,0 +1,104 @@
+// Line totals, typed codes, header values and the scratch table of the lines.
+#include "bulk_fixture.h"
+
+#include "db/datamod_tmp.h"
+
+using namespace bulk;
+
+namespace {
+
+TEST(BulkLineRules, LineTotalsInFixedPointRoundEachStep)
+{
+    const struct {
+        double price, quantity, discount, vat;
+        double discountAmount, vatAmount, total;
+    } cases[] = {
+        {12.5, 3, 10, 18, 3.75, 6.075, 39.825},
+        {2.5, 4, 0, 8, 0, 0.8, 10.8},
+        {3.33, 2.5, 10, 18, 0.8325, 1.3486, 8.8411}, // 1.34865 rounds half to even
+        {0, 7, 10, 18, 0, 0, 0},
+        {1.2345, 3, 0, 0, 0, 0, 3.7035},
+        {10, -2, 0, 18, 0, -3.6, -23.6}, // a negative quantity as typed
+    };
+    for (const auto &c : cases) {
+        BulkLine l;
+        l.FIYAT = toFixed(c.price);
+        l.MIKTAR = toFixed(c.quantity);
+        l.ISKONTO = toFixed(c.discount);
+        l.KDV = toFixed(c.vat);
+        l.ISK_TUT = toFixed(99); // a typed amount is replaced
+        CalcSatirTutar(l);
+        EXPECT_EQ(l.ISK_TUT, toFixed(c.discountAmount)) << c.price << " x " << c.quantity;
+        EXPECT_EQ(l.KDV_TUT, toFixed(c.vatAmount)) << c.price << " x " << c.quantity;
+        EXPECT_EQ(l.TUTAR, toFixed(c.total)) << c.price << " x " << c.quantity;
+    }
+}
+
+TEST(BulkLineRules, TypedCodesFollowTheCardKeyRule)
+{
+    const struct {
+        const char *typed, *code;
+    } cases[] = {
+        {"şişe", "ŞİŞE"}, {"ığdır", "IĞDIR"}, {"a'b", "A B"}, {"x!y%z*", "XYZ"},
+        {" kod ", "KOD"}, {"ab/c-d_e", "AB/C-D_E"}, {"1234567890123456789012345", "1234567890123456789012"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TypedStockCode(QString::fromUtf8(c.typed)), QString::fromUtf8(c.code)) << c.typed;
+}
+
+TEST(BulkLineRules, HeaderReplacesOnlyWithTextThatIsNotBlank)
+{
+    BulkLine l;
+    l.ACIKLAMA1 = "satır";
+    l.ISLEMYAPILAN = "Müşteri";
+    l.EVRAKNO = "E1";
+    l.OZELNO = "OZ";
+    applyHeader(l, {"   ", "", " Yeni ", "ÖZELKOD9"});
+    EXPECT_EQ(l.ACIKLAMA1, "satır");
+    EXPECT_EQ(l.ISLEMYAPILAN, "Müşteri");
+    EXPECT_EQ(l.EVRAKNO, " Yeni "); // the value written is the untrimmed text
+    EXPECT_EQ(l.OZELNO, "ÖZELKO"); // cut to its 6 characters
+}
+
+TEST(BulkLineRules, SumsOverAllLines)
+{
+    BulkLines lines(3);
+    for (int i = 0; i < 3; ++i) {
+        lines[i].FIYAT = toFixed(3.33);
+        lines[i].MIKTAR = toFixed(2.5);
+        lines[i].ISKONTO = toFixed(10);
+        lines[i].KDV = toFixed(18);
+        CalcSatirTutar(lines[i]);
+    }
+    const LineSums s = sumLines(lines);
+    EXPECT_EQ(s.discount, toFixed(2.4975));
+    EXPECT_EQ(s.vat, toFixed(4.0458));
+    EXPECT_EQ(s.total, toFixed(26.5233));
+}
+
+class BulkScratchTest : public BulkDb
+{
+};
+
+TEST_P(BulkScratchTest, LinesGoThroughTheScratchTableUnchanged)
+{
+    ASSERT_TRUE(CreateTempTable(4));
+    BulkLines lines{line("KALEM", 3.3333), line("ŞİŞE", 1, "İki#002")};
+    lines[1].CINSI = QString(90, u'Ç'); // longer than its column
+    lines[1].KRITIK = true;
+    QString error;
+    ASSERT_TRUE(writeScratchLines(lines, &error)) << error.toStdString();
+    BulkLines back;
+    ASSERT_TRUE(readScratchLines(back, &error)) << error.toStdString();
+    lines[1].CINSI.truncate(80);
+    EXPECT_EQ(back, lines);
+    // Written again, the table holds only the new lines.
+    ASSERT_TRUE(writeScratchLines({line("DEFTER", 1)}, &error));
+    ASSERT_TRUE(readScratchLines(back, &error));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back[0].STOK_KODU, "DEFTER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, BulkScratchTest, DB_BACKENDS);
+
+} // namespace
