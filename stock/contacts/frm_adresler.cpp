@@ -231,9 +231,9 @@ void Tfrm_adresler::buildControls()
     labels << caption("lblAdi", QStringLiteral("Adı Soyadı"), QRect(4, 6, 96, 22));
     line("ADI_SOYADI", 40, QRect(104, 4, 262, 24));
     labels << caption("lblVD", QStringLiteral("Vergi Dairesi"), QRect(4, 34, 96, 22));
-    line("VD", 35, QRect(104, 32, 150, 24));
-    labels << caption("lblVNO", QStringLiteral("V.No"), QRect(262, 34, 40, 22));
-    line("VNO", 35, QRect(300, 32, 66, 24));
+    line("VD", 35, QRect(104, 32, 128, 24));
+    labels << caption("lblVNO", QStringLiteral("V.No"), QRect(238, 34, 34, 22));
+    line("VNO", 35, QRect(272, 32, 94, 24));
     labels << caption("lblEvAdresi", QStringLiteral("Ev Adresi"), QRect(4, 62, 96, 22));
     memo("EVADRESI", 150, QRect(104, 60, 262, 52));
     labels << caption("lblIsAdresi", QStringLiteral("İş Adresi"), QRect(4, 118, 96, 22));
@@ -271,10 +271,9 @@ void Tfrm_adresler::buildControls()
         b->setFocusPolicy(Qt::NoFocus);
     connect(btnMail, &QToolButton::clicked, this, &Tfrm_adresler::openMail);
     connect(btnWeb, &QToolButton::clicked, this, &Tfrm_adresler::openWeb);
-    for (const auto &[column, w] : m_fields) {
+    // Focus changes reach eventFilter through the application-wide filter.
+    for (const auto &[column, w] : m_fields)
         paintField(w, false);
-        w->installEventFilter(this);
-    }
 
     // The picture.
     auto *picture = ui::place<QGroupBox>(data, "grpResim", QRect(374, 0, 134, 264));
@@ -283,6 +282,7 @@ void Tfrm_adresler::buildControls()
     imgResim->setAlignment(Qt::AlignCenter);
     imgResim->setFrameShape(QFrame::StyledPanel);
     imgResim->setWordWrap(true);
+    imgResim->setMargin(4);
     btnResimEkle = ui::place<QToolButton>(picture, "btnResimEkle", QRect(6, 198, 122, 28));
     btnResimEkle->setText(QStringLiteral("Resim Ekle..."));
     btnResimTemizle = ui::place<QToolButton>(picture, "btnResimTemizle", QRect(6, 230, 122, 28));

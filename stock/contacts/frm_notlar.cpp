@@ -140,7 +140,7 @@ void Tfrm_notlar::buildControls()
     SpeedButton1 = ui::place<QToolButton>(panel, "SpeedButton1", QRect(468, 10, 28, 24));
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setToolTip(QStringLiteral("Uyarı Tarihi"));
-    ui::place<QLabel>(panel, "Label3", QRect(10, 42, 90, 22), QStringLiteral("Açıklama & Not"));
+    ui::place<QLabel>(panel, "Label3", QRect(10, 42, 90, 40), QStringLiteral("Açıklama &\nNot"));
     ACIKLAMA = ui::place<QPlainTextEdit>(panel, "ACIKLAMA", QRect(104, 40, 630, 124));
     ACIKLAMA->setTabChangesFocus(false);
     DURUM = ui::place<QCheckBox>(panel, "DURUM", QRect(104, 172, 260, 22), QStringLiteral("&BU İLETİ OKUNMUŞ"));
@@ -184,6 +184,11 @@ void Tfrm_notlar::buildControls()
             const int text = m_notes->sourceModel()->record().indexOf(QStringLiteral("ACIKLAMA"));
             if (text >= 0)
                 h->moveSection(h->visualIndex(text), h->count() - 1);
+            const QSqlRecord columns = m_notes->sourceModel()->record();
+            for (const auto &[name, width] : {std::pair{"TARIH", 96}, std::pair{"UDAY", 44}, std::pair{"UMON", 44},
+                                              std::pair{"UYEA", 56}})
+                if (const int c = columns.indexOf(QString::fromLatin1(name)); c >= 0)
+                    h->resizeSection(c, width);
         });
     if (m_notes)
         connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

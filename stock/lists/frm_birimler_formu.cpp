@@ -99,7 +99,11 @@ void Tbirimler_formu::openList(DefinitionPage which)
         ds->open();
     } catch (const DbError &e) {
         ReportSqlFailure(ds->objectName(), e.message(), e.statement());
+        return;
     }
+    // The row Sil acts on is the one the grid shows selected.
+    if (ds->currentRow() >= 0)
+        page(which).grid->selectRow(ds->currentRow());
 }
 
 void Tbirimler_formu::showEvent(QShowEvent *event)
