@@ -3,6 +3,9 @@
 #include "platform/messages.h"
 #include "platform/numberformat.h"
 #include "db/db_connection.h"
+#include "db/failure_hook.h"
+#include "db/login_checks.h"
+#include "db/program_globals.h"
 #include "db/sql_literals.h"
 
 TDATA_TABLOLAR *DATA_TABLOLAR = nullptr;
@@ -263,43 +266,67 @@ void TDATA_TABLOLAR::openRecipeLines()
 
 QStringList TDATA_TABLOLAR::bakiyeDurumuLines(const QString &stkno, const QString &stokcinsix)
 {
+    bool accessOk = false;
+    const QStringList allowed = CompaniesUserMayEnter(ProgramGlobals::CurrentUserID, &accessOk);
+    if (!accessOk)
+        throw DbError(QStringLiteral("Kullanıcının girebildiği şirketler okunamadı."),
+                      QStringLiteral("users2kblg"));
     tsirketlers->open();
-    if (tsirketlers->rowCount() == 0) {
-        tsirketlers->close();
-        return {};
+    QList<std::pair<QString, QString>> companies; // KOD, AD in the order of kblg
+    for (int row = 0; row < tsirketlers->rowCount(); ++row) {
+        const QString kod = tsirketlers->value(row, QStringLiteral("KOD")).toString();
+        if (allowed.contains(kod))
+            companies.append({kod, tsirketlers->value(row, QStringLiteral("AD")).toString()});
     }
+    tsirketlers->close();
+    if (companies.isEmpty())
+        return {};
     QStringList lines{QStringLiteral("== ŞİRKETLER İÇİN BAKİYE DURUMU ========="),
                       QStringLiteral("================================"), QStringLiteral("Stok Cinsi : ") + stokcinsix,
                       QStringLiteral("================================")};
-    for (int row = 0; row < tsirketlers->rowCount(); ++row) {
-        const QString kod = tsirketlers->value(row, QStringLiteral("KOD")).toString();
-        const QString ad = tsirketlers->value(row, QStringLiteral("AD")).toString();
-        if (!isValidCompanyCode(kod))
-            throw DbError(QStringLiteral("Geçersiz şirket kodu"), kod);
-        tsirketlerbakiye2->close();
-        tsirketlerbakiye2->SQL[1] = QStringLiteral("FROM stokhareketi_") + kod;
-        tsirketlerbakiye2->setParam(QStringLiteral("SNO"), stkno);
-        tsirketlerbakiye2->open();
-        tsirketlerdevirmik->close();
-        tsirketlerdevirmik->SQL = {QStringLiteral("SELECT CINSI, YILB_MIK FROM anastokgirisi_") + kod,
-                                   QStringLiteral("WHERE STOK_KODU = ") + StrToSQL(stkno, true)};
-        tsirketlerdevirmik->open();
-        // Missing sums and a missing card count as 0. Summed in fixed point:
-        // float sums that cancel leave a remainder such as -5.55E-17.
-        const Fixed balance = toFixed(tsirketlerbakiye2->value(0, QStringLiteral("GIRENMIK")).toDouble()) -
-                              toFixed(tsirketlerbakiye2->value(0, QStringLiteral("CIKANMIK")).toDouble()) +
-                              toFixed(tsirketlerdevirmik->value(0, QStringLiteral("YILB_MIK")).toDouble());
-        lines << ad + QStringLiteral("\t: ") + formatGeneralFixed(balance);
+    for (const auto &[kod, ad] : companies) {
+        // A company whose tables fail gets a line of its own; the others
+        // are still listed.
+        try {
+            lines << ad + QStringLiteral("\t: ") + formatGeneralFixed(companyBalance(kod, stkno));
+        } catch (const DbError &e) {
+            lines << ad + QStringLiteral("\t: bakiye okunamadı (") + e.message() + u')';
+        }
     }
     tsirketlerbakiye2->close();
     tsirketlerdevirmik->close();
-    tsirketlers->close();
     return lines;
+}
+
+Fixed TDATA_TABLOLAR::companyBalance(const QString &kod, const QString &stkno)
+{
+    if (!isValidCompanyCode(kod))
+        throw DbError(QStringLiteral("Geçersiz şirket kodu"), kod);
+    tsirketlerbakiye2->close();
+    tsirketlerbakiye2->SQL[1] = QStringLiteral("FROM stokhareketi_") + kod;
+    tsirketlerbakiye2->setParam(QStringLiteral("SNO"), stkno);
+    tsirketlerbakiye2->open();
+    tsirketlerdevirmik->close();
+    tsirketlerdevirmik->SQL = {QStringLiteral("SELECT CINSI, YILB_MIK FROM anastokgirisi_") + kod,
+                               QStringLiteral("WHERE STOK_KODU = ") + StrToSQL(stkno, true)};
+    tsirketlerdevirmik->open();
+    // Missing sums and a missing card count as 0. Summed in fixed point:
+    // float sums that cancel leave a remainder such as -5.55E-17.
+    return toFixed(tsirketlerbakiye2->value(0, QStringLiteral("GIRENMIK")).toDouble()) -
+           toFixed(tsirketlerbakiye2->value(0, QStringLiteral("CIKANMIK")).toDouble()) +
+           toFixed(tsirketlerdevirmik->value(0, QStringLiteral("YILB_MIK")).toDouble());
 }
 
 void TDATA_TABLOLAR::msggenel_bakiye_durumu(const QString &stkno, const QString &stokcinsix)
 {
-    const QStringList lines = bakiyeDurumuLines(stkno, stokcinsix);
+    QStringList lines;
+    try {
+        lines = bakiyeDurumuLines(stkno, stokcinsix);
+    } catch (const DbError &e) {
+        tsirketlers->close();
+        ReportSqlFailure(QStringLiteral("msggenel_bakiye_durumu"), e.message(), e.statement());
+        return;
+    }
     if (lines.isEmpty()) {
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nTanımlı şirket yok !"), msg::Icon::Warning);
         return;

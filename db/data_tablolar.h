@@ -3,6 +3,7 @@
 // windows, with the events that belong to the data, and the balance of one
 // stock code in every company. Created at start-up, bound once after login.
 #include "db/sql_dataset.h"
+#include "platform/money.h"
 
 #include <QList>
 #include <QObject>
@@ -42,15 +43,18 @@ public:
 
     QList<SqlDataSet *> datasets() const;
 
-    // Shows the balance of one stock code in every company ("Bakiye
-    // Durumu"). A company whose tables fail ends the listing with DbError.
+    // Shows the balance of one stock code in every company the user may
+    // enter ("Bakiye Durumu"). A failure to read the companies goes the
+    // failure path (log and error window).
     void msggenel_bakiye_durumu(const QString &stkno, const QString &stokcinsix);
     // The lines of that message, without showing it; empty when there is no
-    // company.
+    // company. A company whose tables fail gets an error line of its own;
+    // throws DbError when the companies themselves cannot be read.
     QStringList bakiyeDurumuLines(const QString &stkno, const QString &stokcinsix);
 
 private:
     void openRecipeLines();
+    Fixed companyBalance(const QString &kod, const QString &stkno);
 };
 
 extern TDATA_TABLOLAR *DATA_TABLOLAR;

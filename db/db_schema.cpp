@@ -61,11 +61,15 @@ QList<TableDef> makeCompanyTables()
           text("RESADI", 40), text("OZELKOD1", 22), text("OZELKOD2", 22), real("YILB_MIK"), real("YILB_TUT"),
           text("RAFNO", 20), text("GOZNO", 20), date(kCardCreationDateColumn)},
          {QStringLiteral("OTOSN")},
-         {{QStringLiteral("ix_kod"), {QStringLiteral("STOK_KODU")}}}},
+         // The card editor counts codes and names before every save.
+         {{QStringLiteral("ix_kod"), {QStringLiteral("STOK_KODU")}},
+          {QStringLiteral("ix_cinsi"), {QStringLiteral("CINSI")}}}},
+        // A barcode number names one card of the company.
         {QStringLiteral("anastokgirisi_bar"),
          {integer("OTOSN"), text("DUDODENO", 30), text("aciklama", 40)},
          {},
-         {{QStringLiteral("ix_no"), {QStringLiteral("DUDODENO")}}, {QStringLiteral("ix_kart"), {QStringLiteral("OTOSN")}}}},
+         {{QStringLiteral("ix_dudode"), {QStringLiteral("DUDODENO")}, true},
+          {QStringLiteral("ix_kart"), {QStringLiteral("OTOSN")}}}},
         // Balances are always summed from movements: the first index covers
         // the sums (stock code first, then every column they read).
         {QStringLiteral("stokhareketi"),
@@ -78,7 +82,9 @@ QList<TableDef> makeCompanyTables()
          {{QStringLiteral("ix_kod"),
            {QStringLiteral("STOK_KODU"), QStringLiteral("TARIHI"), QStringLiteral("GIREN"), QStringLiteral("CIKAN"),
             QStringLiteral("TUTAR")}},
-          {QStringLiteral("ix_tarih"), {QStringLiteral("TARIHI")}}}},
+          {QStringLiteral("ix_tarih"), {QStringLiteral("TARIHI")}},
+          // The counterparty picker lists the distinct counterparties.
+          {QStringLiteral("ix_islem"), {QStringLiteral("ISLEMYAPILAN")}}}},
         {QStringLiteral("Notlar"),
          {integer("SN", true), date("TARIH"), text("ACIKLAMA", 240), boolean("DURUM"), integer("UDAY"),
           integer("UMON"), integer("UYEA")},
@@ -190,7 +196,10 @@ QStringList CreateIndexStatements(const SqlDialect &dialect, const TableDef &tab
     const QString name = tableName(table, suffix);
     for (const IndexDef &ix : table.indexes) {
         const QString ixName = suffix.isEmpty() ? ix.name : QStringLiteral("ix_%1_%2").arg(name, ix.name.mid(3));
-        out << dialect.createIndexIfMissing() + ixName + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
+        QString create = dialect.createIndexIfMissing();
+        if (ix.unique)
+            create.replace(QStringLiteral("CREATE INDEX"), QStringLiteral("CREATE UNIQUE INDEX"));
+        out << create + ixName + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
                    ix.columns.join(QStringLiteral(", ")) + u')';
     }
     return out;

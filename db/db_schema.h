@@ -19,6 +19,7 @@ struct ColumnDef {
 struct IndexDef {
     QString name; // gets the table's suffix, so names stay unique per database
     QStringList columns;
+    bool unique = false;
 };
 
 struct TableDef {

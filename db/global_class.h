@@ -10,11 +10,11 @@
 struct TStokValue {
     QString STOK_KODU;
     QString CINSI;
-    double FIYAT1 = 0; // the price chosen by the price index, not always price 1
+    Fixed FIYAT1 = 0; // the price chosen by the price index, not always price 1
     QString BIRIMI;
-    double KDV = 0;
-    double MIKTAR = 0;
-    double ISKONTO = 0;
+    Fixed KDV = 0;
+    Fixed MIKTAR = 0;
+    Fixed ISKONTO = 0;
     std::int32_t OTOSN = 0;
 };
 

@@ -146,9 +146,12 @@ public:
         return {};
     }
 
+    // The program's own table, letter by letter: UPPER would follow the
+    // server's locale (a C locale leaves "ş" alone, others change "â").
     QString foldCase(const QString &expr) const override
     {
-        return QStringLiteral("UPPER(TRANSLATE(%1, 'iı', 'İI'))").arg(expr);
+        return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
+            .arg(expr);
     }
 
     QString connectOptions() const override { return {}; }
@@ -224,6 +227,11 @@ std::unique_ptr<SqlDialect> SqlDialect::create(Kind kind)
 QString SqlDialect::firstRows(const QString &select, int n) const
 {
     return select + QStringLiteral(" LIMIT ") + QString::number(n);
+}
+
+QString SqlDialect::rowsFrom(const QString &select, qint64 offset, int n) const
+{
+    return firstRows(select, n) + QStringLiteral(" OFFSET ") + QString::number(offset);
 }
 
 QString SqlDialect::addColumn(const QString &table, const QString &column, ColumnType type, int size) const

@@ -39,6 +39,8 @@ public:
 
     // The first n rows of a SELECT.
     virtual QString firstRows(const QString &select, int n) const;
+    // n rows of a SELECT after skipping `offset` rows.
+    virtual QString rowsFrom(const QString &select, qint64 offset, int n) const;
 
     // An expression that upper-cases `expr` by the Turkish rules, to compare
     // with TurkishUpperCase of a typed text.

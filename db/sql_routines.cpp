@@ -142,10 +142,13 @@ qint64 countOf(const QString &tag, const QString &text, qint64 failed)
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-bool runStatement(const QString &tag, const QString &text)
+bool runStatement(const QString &tag, const QString &text, int *rows = nullptr)
 {
     QSqlQuery q;
-    return runQuery(q, tag, text);
+    const bool ok = runQuery(q, tag, text);
+    if (rows)
+        *rows = ok ? q.numRowsAffected() : -1;
+    return ok;
 }
 
 } // namespace
@@ -242,42 +245,52 @@ bool Update_SimpleSQL(const QString &statement)
     return runStatement(QStringLiteral("Update_SimpleSQL"), statement);
 }
 
-bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList, const QString &suffix)
+bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList, const QString &suffix,
+               int *rows)
 {
     const QString tag = QStringLiteral("InsertSQL");
     const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::InsertSQL(values, table, columnList, code));
+    return runStatement(tag, sqltext::InsertSQL(values, table, columnList, code), rows);
 }
 
 bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
-                 const QString &suffix)
+                 const QString &suffix, int *rows)
 {
     const QString tag = QStringLiteral("Update_SQL_");
     const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::Update_SQL_(pairs, table, keyColumn, keyValue, code));
+    return runStatement(tag, sqltext::Update_SQL_(pairs, table, keyColumn, keyValue, code), rows);
 }
 
-bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn, const QString &suffix)
+bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn, const QString &suffix,
+                    int *rows)
 {
     const QString tag = QStringLiteral("DELETE_RECORD_(1)");
     const QString code = sqlrun::companyFor(suffix);
+    if (rows)
+        *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::DELETE_RECORD_1(table, keyValue, keyColumn, code));
+    return runStatement(tag, sqltext::DELETE_RECORD_1(table, keyValue, keyColumn, code), rows);
 }
 
 bool DELETE_RECORD_(const QString &table, std::int32_t intValue, const QString &intColumn, const QString &textColumn,
-                    const QString &textValue)
+                    const QString &textValue, int *rows)
 {
     const QString tag = QStringLiteral("DELETE_RECORD_(2)");
     const QString code = ProgramGlobals::ActiveCompanyCode;
+    if (rows)
+        *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::DELETE_RECORD_2(table, intValue, intColumn, textColumn, textValue, code));
+    return runStatement(tag, sqltext::DELETE_RECORD_2(table, intValue, intColumn, textColumn, textValue, code), rows);
 }
 
 std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const QString &companyCode,

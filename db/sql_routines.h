@@ -42,20 +42,22 @@ void GetLastRecordInf(const QString &table, const QString &column1, const QStrin
 // `withCompany` the table gets the active company's suffix.
 int RCRD_CNT(const QString &table, const QString &whereLine, bool withCompany);
 
-// Statements; true when the statement ran.
+// Statements; true when the statement ran. Where given, `rows` receives
+// the number of rows the statement changed (-1 when it did not run), for
+// callers that must tell "nothing matched" from success.
 bool Update_SimpleSQL(const QString &statement);
 // Values are SQL literals in the table's column order (or the order of
 // the column list, written like " (recete_id,stok_id,miktar) ").
 bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList = {},
-               const QString &suffix = {});
+               const QString &suffix = {}, int *rows = nullptr);
 // Pairs are "COLUMN=literal".
 bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
-                 const QString &suffix = {});
+                 const QString &suffix = {}, int *rows = nullptr);
 // Deleting nothing is success.
 bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn,
-                    const QString &suffix = {});
+                    const QString &suffix = {}, int *rows = nullptr);
 bool DELETE_RECORD_(const QString &table, std::int32_t intValue, const QString &intColumn,
-                    const QString &textColumn, const QString &textValue);
+                    const QString &textColumn, const QString &textValue, int *rows = nullptr);
 
 // Next id of a counted table in the company's RefTbl (the active company
 // unless a suffix names another): increments and reads in one transaction

@@ -95,7 +95,7 @@ QString GetBar2StokNo(const QString &barcode)
 void GetStokValue(const QString &column, const QString &value, TStokValue &record, int priceIndex)
 {
     QSqlQuery q = mustRun(sqltext::GetStokValue(column, value, checkedCompany()));
-    const double miktar = record.MIKTAR;
+    const Fixed miktar = record.MIKTAR;
     record = TStokValue{};
     record.MIKTAR = miktar;
     if (!q.next())
@@ -105,10 +105,10 @@ void GetStokValue(const QString &column, const QString &value, TStokValue &recor
     record.STOK_KODU = q.value(1).toString();
     record.CINSI = q.value(2).toString();
     const int price = (priceIndex >= 0 && priceIndex <= 3) ? priceIndex : 0;
-    record.FIYAT1 = q.value(3 + price).toDouble();
+    record.FIYAT1 = fixedOf(q.value(3 + price));
     record.BIRIMI = q.value(7).toString();
-    record.KDV = q.value(8).toDouble();
-    record.ISKONTO = q.value(9).toDouble();
+    record.KDV = fixedOf(q.value(8));
+    record.ISKONTO = fixedOf(q.value(9));
 }
 
 bool GetStokFieldsAllOf(const QString &column, const QString &textValue, std::int32_t intValue,

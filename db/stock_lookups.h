@@ -2,7 +2,7 @@
 // Stock lookups on the active company's tables: a card by code or barcode,
 // its prices, quantity and critical level, its movement totals and its last
 // and extreme movements. Amounts read from the database become fixed point
-// (×10000, ties to even), except where a float record field is filled.
+// (×10000, ties to even).
 //
 // GetBar2StokNo, GetStokFieldsAllOf, GetStokHareketAllOf, GetStokSonHareket
 // and GetStokEnuEnP take the common failure path (log, error window, default)

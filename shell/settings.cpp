@@ -57,7 +57,8 @@ QString GetTextAfterHash(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const int at = text.indexOf(u'#');
+    // Company names may hold a "#" themselves; the code never does.
+    const int at = text.lastIndexOf(u'#');
     if (at < 0)
         return {};
     QString rest = text.mid(at + 1);

@@ -16,7 +16,7 @@ QString DefaultDefaultBackupDir();
 void LoadNumberFormats();
 void LoadBackupFolders();
 
-// The text after the first "#", trimmed; empty when there is no "#".
+// The text after the last "#", trimmed; empty when there is no "#".
 QString GetTextAfterHash(const QString &text);
 // The lines between the start and end lines of AppDir + fileName, each
 // followed by CR LF.

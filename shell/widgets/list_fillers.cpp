@@ -23,6 +23,16 @@ void FillItemsFromTable(QComboBox *combo, const QString &table, const QString &c
     combo->addItems(items);
 }
 
+void RefillKeepingText(QComboBox *combo, const QString &table, const QString &column)
+{
+    const QStringList items = ListItemsFromTable(table, column);
+    const QString typed = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(typed);
+}
+
 void FillGCList(QComboBox *combo, bool giris, int kind)
 {
     combo->clear();

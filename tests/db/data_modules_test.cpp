@@ -175,16 +175,42 @@ TEST_P(DataModules, BalanceOfMovementsThatCancelOutIsZero)
     EXPECT_TRUE(messages.last().text.contains("Bir\t: 0\r\n")) << messages.last().text.toStdString();
 }
 
+// A company whose tables fail gets an error line; the others are listed.
 TEST_P(DataModules, BalanceWithoutCompaniesAndWithACompanyWithoutTables)
 {
+    insertCard(1, "A", "Elma", 0, 0, 3);
     exec("INSERT INTO kblg (KOD, AD) VALUES ('009', 'Tablosuz')");
-    EXPECT_THROW(tablolar->msggenel_bakiye_durumu("A", "Elma"), DbError);
-    EXPECT_EQ(messages.count(), 0);
+    exec("INSERT INTO kblg (KOD, AD) VALUES ('0;1', 'Bozuk')");
+    tablolar->msggenel_bakiye_durumu("A", "Elma");
+    ASSERT_EQ(messages.count(), 1);
+    const QStringList lines = messages.last().text.split("\r\n");
+    ASSERT_EQ(lines.size(), 10) << messages.last().text.toStdString();
+    EXPECT_EQ(lines[4], "Bir\t: 3");
+    EXPECT_EQ(lines[5], "İki\t: 0");
+    EXPECT_TRUE(lines[6].startsWith("Tablosuz\t: bakiye okunamadı (")) << lines[6].toStdString();
+    EXPECT_EQ(lines[7], "Bozuk\t: bakiye okunamadı (Geçersiz şirket kodu)");
+    messages.clear();
     exec("DELETE FROM kblg");
     tablolar->msggenel_bakiye_durumu("A", "Elma");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\nTanımlı şirket yok !");
     EXPECT_EQ(messages.last().title, "Dikkat");
+}
+
+// Only the companies the user may enter; every company without a users2kblg row.
+TEST_P(DataModules, BalanceListsTheCompaniesTheUserMayEnter)
+{
+    ASSERT_TRUE(dbadmin::AddCompany(db(), "003", "Üç").ok);
+    std::int32_t id = 0;
+    ASSERT_TRUE(dbadmin::AddUser(db(), "ayşe", "gizli", &id).ok);
+    ProgramGlobals::CurrentUserID = id;
+    EXPECT_EQ(tablolar->bakiyeDurumuLines("A", "Elma").size(), 7);
+    ASSERT_TRUE(dbadmin::AllowCompany(db(), "ayşe", "003").ok);
+    ASSERT_TRUE(dbadmin::AllowCompany(db(), "ayşe", "001").ok);
+    const QStringList lines = tablolar->bakiyeDurumuLines("A", "Elma");
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[4], "Bir\t: 0");
+    EXPECT_EQ(lines[5], "Üç\t: 0");
 }
 
 TEST_P(DataModules, FixedListsShowTheirDirectionAsACheckBox)

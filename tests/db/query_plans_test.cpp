@@ -79,7 +79,7 @@ TEST_P(QueryPlans, HotStatementsUseIndexes)
 // The check itself: a statement without a usable index is seen as a scan.
 TEST_P(QueryPlans, AFullScanIsRecognised)
 {
-    const QString p = plan("SELECT * FROM stokhareketi_001 WHERE ISLEMYAPILAN = 'x'");
+    const QString p = plan("SELECT * FROM stokhareketi_001 WHERE EVRAKNO = 'x'");
     EXPECT_TRUE(scansTable(p, "stokhareketi_001")) << p.toStdString();
 }
 

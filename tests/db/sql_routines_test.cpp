@@ -116,6 +116,30 @@ TEST_P(SqlRoutines, InsertUpdateAndDeleteByKey)
     EXPECT_EQ(errors.count(), 0);
 }
 
+// Callers that must tell "nothing matched" from success get the count.
+TEST_P(SqlRoutines, StatementsGiveTheRowsTheyChanged)
+{
+    insertCard(1, "A", "Bir");
+    insertBarcode(1, "111");
+    insertBarcode(1, "222");
+    int rows = 99;
+    EXPECT_TRUE(Update_SQL_({"CINSI='X'"}, "anastokgirisi", "OTOSN", 1, {}, &rows));
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(Update_SQL_({"CINSI='X'"}, "anastokgirisi", "OTOSN", 5, {}, &rows));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(InsertSQL({"7", "2", "1.5"}, "recete2stok", " (recete_id,stok_id,miktar) ", {}, &rows));
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(DELETE_RECORD_("anastokgirisi_bar", 1, "OTOSN", "DUDODENO", "111", &rows));
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(DELETE_RECORD_("anastokgirisi_bar", 1, "OTOSN", {}, &rows));
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(DELETE_RECORD_("anastokgirisi_bar", 1, "OTOSN", {}, &rows));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_FALSE(DELETE_RECORD_("yoktablo", 1, "OTOSN", {}, &rows));
+    EXPECT_EQ(rows, -1);
+}
+
 TEST_P(SqlRoutines, FieldValueIsFixedPointRoundedHalfToEven)
 {
     insertCard(1, "A", "Bir");

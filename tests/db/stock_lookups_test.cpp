@@ -59,19 +59,19 @@ TEST_P(StockLookups, StockValueTakesThePriceOfThePriceIndex)
     insertCard(c);
     const struct {
         int index;
-        double price;
-    } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1}, {-1, 1}};
+        Fixed price;
+    } cases[] = {{0, 10000}, {1, 20000}, {2, 30000}, {3, 40000}, {4, 10000}, {-1, 10000}};
     for (const auto &k : cases) {
         TStokValue v;
-        v.MIKTAR = 9;
+        v.MIKTAR = 90000;
         GetStokValue("STOK_KODU", "A", v, k.index);
         EXPECT_EQ(v.FIYAT1, k.price) << "index " << k.index;
         EXPECT_EQ(v.OTOSN, 7);
         EXPECT_EQ(v.CINSI, "Elma");
         EXPECT_EQ(v.BIRIMI, "KG");
-        EXPECT_EQ(v.KDV, 18);
-        EXPECT_EQ(v.ISKONTO, 2.5);
-        EXPECT_EQ(v.MIKTAR, 9); // never touched
+        EXPECT_EQ(v.KDV, 180000);
+        EXPECT_EQ(v.ISKONTO, 25000);
+        EXPECT_EQ(v.MIKTAR, 90000); // never touched
     }
     TStokValue none;
     none.CINSI = "eski";
@@ -271,6 +271,11 @@ TEST_P(StockLookups, TurkishCaseFoldMatchesTurkishUpperCase)
                                .toString();
     EXPECT_EQ(folded, TurkishUpperCase("istanbul ılık şeker"));
     EXPECT_EQ(folded, "İSTANBUL ILIK ŞEKER");
+    // Every Turkish letter, and a letter the program's table leaves alone,
+    // whatever the server's locale.
+    insertCard(4, "K4", "çiğ üzüm ölçüsü âşık");
+    EXPECT_EQ(scalar("SELECT " + dialect().foldCase("CINSI") + " FROM anastokgirisi_001 WHERE OTOSN = 4").toString(),
+              "ÇİĞ ÜZÜM ÖLÇÜSÜ âŞIK");
     const QString typed = TurkishUpperCase("istanbul");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001 WHERE " + dialect().foldCase("CINSI") + " LIKE " +
                      QuotedStr(typed + "%"))

@@ -106,7 +106,7 @@ TEST(TextAfterHash, GivesTheCompanyCode)
 {
     EXPECT_EQ(GetTextAfterHash("Merkez Şube # 003 "), "003");
     EXPECT_EQ(GetTextAfterHash("Merkez#003\r\n"), "003");
-    EXPECT_EQ(GetTextAfterHash("a#b#c"), "b#c");
+    EXPECT_EQ(GetTextAfterHash("Şube #2#003"), "003");
     EXPECT_EQ(GetTextAfterHash("Merkez"), "");
     EXPECT_EQ(GetTextAfterHash("   "), "");
 }

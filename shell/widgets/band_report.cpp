@@ -1,0 +1,189 @@
+#include "shell/widgets/band_report.h"
+
+#include "platform/printing.h"
+
+#include <QFontMetrics>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+
+// Lengths are millimetres.
+constexpr double kTitleHeight = 9;
+constexpr double kInfoHeight = 6;
+constexpr double kHeaderHeight = 6;
+constexpr double kRowHeight = 5;
+constexpr double kFooterHeight = 6;
+constexpr double kCellPadding = 0.8;
+
+class Painter
+{
+public:
+    Painter(QPagedPaintDevice &device, const BandReport &report) : m_device(device), m_report(report) {}
+
+    bool run()
+    {
+        if (!m_painter.begin(&m_device))
+            return false;
+        // The device's painter starts at the printable area already. Lengths
+        // stay millimetres until they are drawn; fonts are points, which the
+        // device resolves itself, so the painter is not scaled.
+        m_pxPerMm = m_device.logicalDpiX() / 25.4;
+        const QRectF paintMm = m_report.pageLayout().paintRect(QPageLayout::Millimeter);
+        m_width = paintMm.width();
+        m_height = paintMm.height();
+        layoutColumns();
+        m_plain = QFont(QStringLiteral("DejaVu Sans"));
+        m_plain.setPointSizeF(7.5);
+        m_bold = m_plain;
+        m_bold.setBold(true);
+        m_title = m_plain;
+        m_title.setPointSizeF(13);
+        m_title.setBold(true);
+
+        if (m_report.rewind)
+            m_report.rewind();
+        startPage();
+        QStringList cells;
+        while (m_report.next && m_report.next(cells)) {
+            if (m_y + kRowHeight > bodyBottom())
+                newPage();
+            drawRow(cells, m_plain);
+            if (m_report.rowLines)
+                line(m_y + kRowHeight);
+            m_y += kRowHeight;
+            cells.clear();
+        }
+        if (m_report.summary) {
+            const std::vector<QStringList> rows = m_report.summary();
+            if (!rows.empty()) {
+                if (m_y + kRowHeight * (static_cast<double>(rows.size()) + 0.5) > bodyBottom())
+                    newPage();
+                m_y += kRowHeight * 0.25;
+                line(m_y);
+                for (const QStringList &r : rows) {
+                    drawRow(r, m_bold);
+                    m_y += kRowHeight;
+                }
+            }
+        }
+        drawFooter();
+        return m_painter.end();
+    }
+
+private:
+    double bodyBottom() const { return m_height - kFooterHeight; }
+
+    void layoutColumns()
+    {
+        double total = 0;
+        for (const BandColumn &c : m_report.columns)
+            total += c.width > 0 ? c.width : 0;
+        double x = 0;
+        m_x.clear();
+        m_w.clear();
+        for (const BandColumn &c : m_report.columns) {
+            const double w = total > 0 ? (c.width > 0 ? c.width : 0) / total * m_width : 0;
+            m_x.push_back(x);
+            m_w.push_back(w);
+            x += w;
+        }
+    }
+
+    QRectF px(const QRectF &mm) const
+    {
+        return QRectF(mm.x() * m_pxPerMm, mm.y() * m_pxPerMm, mm.width() * m_pxPerMm, mm.height() * m_pxPerMm);
+    }
+
+    void line(double y)
+    {
+        m_painter.setPen(QPen(Qt::black, 0.15 * m_pxPerMm));
+        m_painter.drawLine(QPointF(0, y * m_pxPerMm), QPointF(m_width * m_pxPerMm, y * m_pxPerMm));
+    }
+
+    void text(const QRectF &box, const QString &s, const QFont &font, Qt::Alignment align)
+    {
+        m_painter.setFont(font);
+        m_painter.setPen(Qt::black);
+        const QRectF r = px(box);
+        const QString shown = m_painter.fontMetrics().elidedText(s, Qt::ElideRight, int(r.width()));
+        m_painter.drawText(r, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    }
+
+    void drawRow(const QStringList &cells, const QFont &font)
+    {
+        for (size_t i = 0; i < m_x.size(); ++i) {
+            const QString s = static_cast<qsizetype>(i) < cells.size() ? cells[static_cast<qsizetype>(i)] : QString();
+            if (s.isEmpty())
+                continue;
+            const QRectF box(m_x[i] + kCellPadding, m_y, m_w[i] - 2 * kCellPadding, kRowHeight);
+            text(box, s, font, m_report.columns[i].align);
+        }
+    }
+
+    void startPage()
+    {
+        ++m_page;
+        m_y = 0;
+        text(QRectF(0, m_y, m_width, kTitleHeight), m_report.title, m_title, Qt::AlignHCenter);
+        m_y += kTitleHeight;
+        text(QRectF(0, m_y, m_width / 2, kInfoHeight),
+             QStringLiteral("Kayıt Sayısı : ") + QString::number(m_report.recordCount), m_plain, Qt::AlignLeft);
+        text(QRectF(m_width / 2, m_y, m_width / 2, kInfoHeight),
+             QStringLiteral("Rapor Tarihi : ") + m_report.printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+             m_plain, Qt::AlignRight);
+        m_y += kInfoHeight;
+        QStringList titles;
+        for (const BandColumn &c : m_report.columns)
+            titles << c.title;
+        line(m_y);
+        drawRow(titles, m_bold);
+        m_y += kHeaderHeight;
+        line(m_y);
+        m_y += 0.5;
+    }
+
+    void drawFooter()
+    {
+        text(QRectF(0, m_height - kFooterHeight, m_width, kFooterHeight),
+             QStringLiteral("Sayfa No : ") + QString::number(m_page), m_plain, Qt::AlignRight);
+    }
+
+    void newPage()
+    {
+        drawFooter();
+        m_device.newPage();
+        startPage();
+    }
+
+    QPagedPaintDevice &m_device;
+    const BandReport &m_report;
+    QPainter m_painter;
+    QFont m_plain, m_bold, m_title;
+    std::vector<double> m_x, m_w;
+    double m_pxPerMm = 1, m_width = 0, m_height = 0, m_y = 0;
+    int m_page = 0;
+};
+
+} // namespace
+
+QPageLayout BandReport::pageLayout() const
+{
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+}
+
+bool paintBandReport(QPagedPaintDevice &device, const BandReport &report)
+{
+    return Painter(device, report).run();
+}
+
+bool previewBandReport(const BandReport &report, QWidget *parent)
+{
+    printing::Request request;
+    request.output = printing::Output::Preview;
+    request.title = report.title;
+    request.layout = report.pageLayout();
+    return printing::run(request, [&report](QPrinter &printer) { return paintBandReport(printer, report); }, parent);
+}

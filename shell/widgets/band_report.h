@@ -1,0 +1,51 @@
+#pragma once
+// A small band report for the stock program's lists: a page title with the
+// record count and the print date on every page, column headers, detail
+// rows (a line under each where asked), a summary band after the last row
+// and the page number at the foot. Rows are pulled one by one, so a long
+// list never has to sit in memory as a whole.
+#include <QDateTime>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QPagedPaintDevice;
+class QWidget;
+
+struct BandColumn {
+    QString title;
+    double width = 10; // share of the printable width, relative to the others
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct BandReport {
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::vector<BandColumn> columns;
+    bool rowLines = false;   // a line under every detail row
+    qint64 recordCount = 0;  // printed in the page header
+    QDateTime printedAt = QDateTime::currentDateTime();
+
+    // Called before each painting (a preview paints again on every zoom):
+    // start the rows from the first and reset what the summary adds up.
+    std::function<void()> rewind;
+    // The next detail row's cells, one per column; false after the last.
+    std::function<bool(QStringList &cells)> next;
+    // Rows of the summary band, cells under the columns; asked after the
+    // last detail row.
+    std::function<std::vector<QStringList>()> summary;
+
+    // A4 in the report's orientation with 10 mm margins.
+    QPageLayout pageLayout() const;
+};
+
+// Paints every page; false when the device cannot be painted on.
+bool paintBandReport(QPagedPaintDevice &device, const BandReport &report);
+
+// Shows the report in the preview window (printing::run), from which the
+// user may print.
+bool previewBandReport(const BandReport &report, QWidget *parent = nullptr);

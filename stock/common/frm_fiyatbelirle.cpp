@@ -1,0 +1,84 @@
+#include "stock/common/frm_fiyatbelirle.h"
+
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/widgets/builders.h"
+#include "shell/widgets/window_drag.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+bool FiyatBelirleOK = false;
+QPointer<Tfiyatbelirle> fiyatbelirle;
+
+int EntryPriceLevel()
+{
+    return genel_ayarlar ? genel_ayarlar->FIY5->currentIndex() : 4;
+}
+
+int ExitPriceLevel()
+{
+    return genel_ayarlar ? genel_ayarlar->FIY6->currentIndex() : 4;
+}
+
+Tfiyatbelirle::Tfiyatbelirle(QWidget *parent) : QDialog(parent)
+{
+    ui::setupFixedDialog(this, "fiyatbelirle", QStringLiteral(".:: Fiyat Seçimi ::."), {300, 170});
+    F1 = ui::place<QRadioButton>(this, "F1", {20, 12, 260, 22});
+    F2 = ui::place<QRadioButton>(this, "F2", {20, 38, 260, 22});
+    F3 = ui::place<QRadioButton>(this, "F3", {20, 64, 260, 22});
+    F4 = ui::place<QRadioButton>(this, "F4", {20, 90, 260, 22});
+    F1->setChecked(true);
+    btnTamam = ui::place<QPushButton>(this, "btnTamam", {110, 130, 85, 28}, QStringLiteral("T&amam"));
+    btnVazgec = ui::place<QPushButton>(this, "btnVazgec", {205, 130, 85, 28}, QStringLiteral("&Vazgeç"));
+    btnTamam->setDefault(true);
+    connect(btnTamam, &QPushButton::clicked, this, [this] {
+        FiyatBelirleOK = true;
+        accept();
+    });
+    connect(btnVazgec, &QPushButton::clicked, this, [this] {
+        FiyatBelirleOK = false;
+        reject();
+    });
+    EnableWindowDrag(this, {this});
+}
+
+int Tfiyatbelirle::chosenPrice() const
+{
+    const QRadioButton *radios[] = {F1, F2, F3, F4};
+    for (int i = 0; i < 4; ++i)
+        if (radios[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void Tfiyatbelirle::showEvent(QShowEvent *event)
+{
+    QRadioButton *radios[] = {F1, F2, F3, F4};
+    for (int i = 0; i < 4; ++i)
+        radios[i]->setText(QStringLiteral("&%1.Fiyat").arg(i + 1));
+    const int in = EntryPriceLevel(), out = ExitPriceLevel();
+    if (in >= 0 && in < 4)
+        radios[in]->setText(radios[in]->text() + QStringLiteral("(Stok Giriş Fiyatı) "));
+    if (out >= 0 && out < 4)
+        radios[out]->setText(radios[out]->text() + QStringLiteral("(Stok Çıkış Fiyatı)"));
+    FiyatBelirleOK = false;
+    QDialog::showEvent(event);
+}
+
+void Tfiyatbelirle::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+Tfiyatbelirle *PriceLevelDialog()
+{
+    if (!fiyatbelirle)
+        fiyatbelirle = new Tfiyatbelirle;
+    return fiyatbelirle;
+}

@@ -1,0 +1,100 @@
+#include "stock/common/frm_tarih_secimi_3.h"
+
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/widgets/builders.h"
+#include "shell/widgets/window_drag.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *d = ui::place<QDateEdit>(parent, name, geometry);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+} // namespace
+
+Ttarih_secimi_3::Ttarih_secimi_3(QWidget *parent) : QDialog(parent)
+{
+    ui::setupFixedDialog(this, "tarih_secimi_3", QStringLiteral("Tarih Aralığı Belirleyin"), QSize(260, 150));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *group = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 244, 100));
+    ui::place<QLabel>(group, "Label1", QRect(12, 24, 100, 22), QStringLiteral("Başlangıç Tarihi"));
+    ba = datePicker(group, "ba", QRect(118, 22, 114, 24));
+    ui::place<QLabel>(group, "Label2", QRect(12, 62, 100, 22), QStringLiteral("Bitiş Tarihi"));
+    bi = datePicker(group, "bi", QRect(118, 60, 114, 24));
+
+    Button1 = ui::place<QPushButton>(this, "Button1", QRect(92, 116, 75, 26), QStringLiteral("Tamam"));
+    Button1->setDefault(true);
+    Button2 = ui::place<QPushButton>(this, "Button2", QRect(176, 116, 75, 26), QStringLiteral("Vazgeç"));
+
+    connect(Button1, &QPushButton::clicked, this, &Ttarih_secimi_3::confirm);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    EnableWindowDrag(this, {this});
+}
+
+void Ttarih_secimi_3::showEvent(QShowEvent *event)
+{
+    DURUM = false;
+    const QDate today = QDate::currentDate();
+    ba->setDate(today);
+    bi->setDate(today);
+    ba->setFocus();
+    QDialog::showEvent(event);
+}
+
+void Ttarih_secimi_3::confirm()
+{
+    // Equal dates are a range of one day.
+    if (bi->date() < ba->date()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBaşlangıç tarihi bitiş tarihinden büyük olamaz."),
+                    msg::Ok, msg::Ok, this);
+        ba->setFocus();
+        return;
+    }
+    DURUM = true;
+    accept();
+}
+
+void Ttarih_secimi_3::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event); // Esc rejects
+}
+
+bool Ttarih_secimi_3::ask()
+{
+    modal::exec(this);
+    return DURUM;
+}
+
+QDate Ttarih_secimi_3::startDate() const
+{
+    return ba->date();
+}
+
+QDate Ttarih_secimi_3::endDate() const
+{
+    return bi->date();
+}
+
+Ttarih_secimi_3 *tarih_secimi_3()
+{
+    static QPointer<Ttarih_secimi_3> instance;
+    if (!instance)
+        instance = new Ttarih_secimi_3;
+    return instance;
+}

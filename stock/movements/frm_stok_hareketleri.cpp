@@ -1,0 +1,486 @@
+#include "stock/movements/frm_stok_hareketleri.h"
+
+#include "db/db_connection.h"
+#include "db/failure_hook.h"
+#include "db/program_globals.h"
+#include "db/sql_routines.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+#include "shell/frm_genel_ayarlar.h"
+#include "shell/settings.h"
+#include "shell/widgets/band_report.h"
+#include "shell/widgets/builders.h"
+#include "shell/widgets/window_drag.h"
+#include "stock/movements/frm_samu_fil.h"
+#include "stock/movements/frm_stok_hareket_sorgula.h"
+#include "stock/movements/frm_stok_hareket_sorgula2.h"
+#include "stock/movements/movement_list_model.h"
+#include "stock/movements/movement_reports.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kGridSection = QStringLiteral("stok_hareketleri");
+const QString kSettings = QStringLiteral("AYARLAR");
+const QString kLastForty = QStringLiteral("chkHareketListe");
+
+// A wait cursor for as long as a list is read; gone on every way out.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The grid is hidden while a report previews, and shown again on every way out.
+class HiddenWhile
+{
+public:
+    explicit HiddenWhile(QWidget *w) : m_w(w) { m_w->hide(); }
+    ~HiddenWhile() { m_w->show(); }
+
+private:
+    QWidget *m_w;
+};
+
+QToolButton *toolButton(QToolBar *bar, const char *name, const QString &text, const QString &hint = {})
+{
+    auto *b = ui::make<QToolButton>(bar, name);
+    b->setText(text);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key = {})
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    return a;
+}
+
+} // namespace
+
+Tstok_hareketleri::Tstok_hareketleri(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("stok_hareketleri"));
+    setWindowTitle(QStringLiteral("Stok Hareket Gezgini"));
+    resize(1000, 600);
+
+    m_list = new MovementListModel(this);
+    stok_hareket_sorgula = new Tstok_hareket_sorgula(this);
+    stok_hareket_sorgula2 = new Tstok_hareket_sorgula2(this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    buildToolBar();
+    outer->addWidget(ToolBar1);
+
+    m_page = ui::make<QWidget>(this, "PageControl1");
+    auto *page = new QVBoxLayout(m_page);
+    page->setContentsMargins(6, 4, 6, 4);
+    chkHareketListe = ui::make<QCheckBox>(m_page, "chkHareketListe", QStringLiteral("Girişte son 40 kayıt'ı yükle"));
+    chkHareketListe->setToolTip(QStringLiteral("Stok hareket formu açıldığında son 40 hareket kaydı gösterilir. "
+                                               "\r***Performans arttırıcı önlem"));
+    page->addWidget(chkHareketListe);
+    DBGrid1 = ui::make<QTableView>(m_page, "DBGrid1");
+    DBGrid1->setModel(m_list);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
+    const int charWidth = DBGrid1->fontMetrics().averageCharWidth();
+    const auto &columns = MovementGridColumns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        DBGrid1->setColumnWidth(i, columns[static_cast<size_t>(i)].widthChars * charWidth + 12);
+    page->addWidget(DBGrid1, 1);
+    outer->addWidget(m_page, 1);
+
+    m_status = ui::make<QWidget>(this, "StatusBar1");
+    auto *status = new QHBoxLayout(m_status);
+    status->setContentsMargins(8, 2, 8, 2);
+    lblHareketSayisi = ui::make<QLabel>(m_status, "lblHareketSayisi");
+    btnSayilar = ui::make<QToolButton>(m_status, "btnSayilar");
+    btnSayilar->setText(QStringLiteral(">>"));
+    status->addWidget(lblHareketSayisi, 1);
+    status->addWidget(btnSayilar);
+    outer->addWidget(m_status);
+
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tstok_hareketleri::sortByColumn);
+    connect(btnSayilar, &QToolButton::clicked, this, &Tstok_hareketleri::toggleCounts);
+    ui::installRecordKeys(this);
+    EnableWindowDrag(this, {m_page, m_status, lblHareketSayisi});
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Tstok_hareketleri::~Tstok_hareketleri() = default;
+
+void Tstok_hareketleri::buildToolBar()
+{
+    ToolBar1 = ui::make<QToolBar>(this, "ToolBar1");
+    GelismisSorgulama = toolButton(ToolBar1, "GelismisSorgulama", QStringLiteral("Gelişmiş Sorgulama"));
+    mnSorgu = new QMenu(this);
+    mnSorgu->setObjectName(QStringLiteral("mnSorgu"));
+    YeniSorguSihirbazi1 = menuItem(mnSorgu, "YeniSorguSihirbazi1", QStringLiteral("Yeni Sorgu Sihirbazı"));
+    BasitSorguSihirbazi1 =
+        menuItem(mnSorgu, "BasitSorguSihirbazi1", QStringLiteral("Basit Sorgu Sihirbazı"), Qt::Key_F5);
+    SorguSihirbaziDuzelt1 = menuItem(mnSorgu, "SorguSihirbaziDuzelt1", QStringLiteral("Sorgu Sihirbazı (Düzelt)"));
+    mnSorgu->addSeparator();
+    UrunSaticiAliciHareketListele1 = menuItem(mnSorgu, "UrunSaticiAliciHareketListele1",
+                                              QStringLiteral("Ürün Satıcı/Alıcı Hareket Listele"), Qt::Key_F11);
+    mnSorgu->addSeparator();
+    Son20KaydiGoster1 = menuItem(mnSorgu, "Son20KaydiGoster1", QStringLiteral("Son 20 Kayıt'ı Göster"));
+    Son50KaydiGoster1 = menuItem(mnSorgu, "Son50KaydiGoster1", QStringLiteral("Son 50 Kayıt'ı Göster"));
+    Son100KaydiGoster1 = menuItem(mnSorgu, "Son100KaydiGoster1", QStringLiteral("Son 100 Kayıt'ı Göster"));
+    TumKayitlariGoster1 = menuItem(mnSorgu, "TumKayitlariGoster1", QStringLiteral("Tüm Kayıtları Göster"));
+    GelismisSorgulama->setMenu(mnSorgu);
+    GelismisSorgulama->setPopupMode(QToolButton::InstantPopup);
+    // The keys work while the window is active, with the menu closed.
+    addActions(mnSorgu->actions());
+
+    YeniSorgu = toolButton(ToolBar1, "YeniSorgu", QStringLiteral("Yeni Sorgu"));
+    Raporlar = toolButton(ToolBar1, "Raporlar", QStringLiteral("Raporlar"));
+    mnRaporlar = new QMenu(this);
+    mnRaporlar->setObjectName(QStringLiteral("mnRaporlar"));
+    const auto &reports = MovementReports();
+    for (int i = 0; i < static_cast<int>(reports.size()); ++i) {
+        QAction *a = menuItem(mnRaporlar, qPrintable(reports[static_cast<size_t>(i)].name),
+                              reports[static_cast<size_t>(i)].caption);
+        connect(a, &QAction::triggered, this, [this, i] { printReport(i); });
+        reportItems << a;
+    }
+    mnRaporlar->addSeparator();
+    // The export dialog is not part of the program yet: both items stay off.
+    Export1 = menuItem(mnRaporlar, "Export1", QStringLiteral("Export ( Excel, Word, HTML,..)"));
+    ExportSinifGrup1 =
+        menuItem(mnRaporlar, "ExportSinifGrup1", QStringLiteral("Export ( Excel, Word,..) [Sınıf,Birim,Grup]"));
+    Export1->setEnabled(false);
+    ExportSinifGrup1->setEnabled(false);
+    Raporlar->setMenu(mnRaporlar);
+    Raporlar->setPopupMode(QToolButton::InstantPopup);
+
+    // Opening a movement needs the movement card, which is not part of the
+    // program yet.
+    KaydiGoster = toolButton(ToolBar1, "KaydiGoster", QStringLiteral("Kaydı Göster"), QStringLiteral("Kısayol : F3"));
+    KaydiGoster->setEnabled(false);
+    ToolBar1->addSeparator();
+    Ilk = toolButton(ToolBar1, "Ilk", QStringLiteral("|<"), QStringLiteral("İlk Kayıt"));
+    Onceki = toolButton(ToolBar1, "Onceki", QStringLiteral("<"), QStringLiteral("Önceki Kayıt"));
+    Sonraki = toolButton(ToolBar1, "Sonraki", QStringLiteral(">"), QStringLiteral("Sonraki Kayıt"));
+    Son = toolButton(ToolBar1, "Son", QStringLiteral(">|"), QStringLiteral("Son Kayıt"));
+    ToolBar1->addSeparator();
+    Cikis = toolButton(ToolBar1, "Cikis", QStringLiteral("Çıkış"));
+
+    connect(YeniSorguSihirbazi1, &QAction::triggered, this, &Tstok_hareketleri::newQueryWizard);
+    connect(BasitSorguSihirbazi1, &QAction::triggered, this, &Tstok_hareketleri::simpleQueryWizard);
+    connect(SorguSihirbaziDuzelt1, &QAction::triggered, this, &Tstok_hareketleri::correctQueryWizard);
+    connect(UrunSaticiAliciHareketListele1, &QAction::triggered, this, &Tstok_hareketleri::listCounterparty);
+    connect(Son20KaydiGoster1, &QAction::triggered, this, [this] { showLast(20); });
+    connect(Son50KaydiGoster1, &QAction::triggered, this, [this] { showLast(50); });
+    connect(Son100KaydiGoster1, &QAction::triggered, this, [this] { showLast(100); });
+    connect(TumKayitlariGoster1, &QAction::triggered, this, &Tstok_hareketleri::showAll);
+    connect(YeniSorgu, &QToolButton::clicked, this, &Tstok_hareketleri::loadDefaultList);
+    connect(Ilk, &QToolButton::clicked, this, &Tstok_hareketleri::goFirst);
+    connect(Onceki, &QToolButton::clicked, this, &Tstok_hareketleri::goPrevious);
+    connect(Sonraki, &QToolButton::clicked, this, &Tstok_hareketleri::goNext);
+    connect(Son, &QToolButton::clicked, this, &Tstok_hareketleri::goLast);
+    connect(Cikis, &QToolButton::clicked, this, &QWidget::close);
+}
+
+QString Tstok_hareketleri::companyTable() const
+{
+    return CompanyTable(QStringLiteral("stokhareketi"), ProgramGlobals::ActiveCompanyCode);
+}
+
+void Tstok_hareketleri::showEvent(QShowEvent *event)
+{
+    SorguSihirbaziDuzelt1->setVisible(false);
+    ToolBar1->setEnabled(true);
+    chkHareketListe->setChecked(Ayarlar().readBool(kSettings, kLastForty, true));
+    DBGrid1->setVisible(true);
+    loadDefaultList();
+    ui::loadGridLayout(DBGrid1, kGridSection);
+    showTotalCount();
+    QWidget::showEvent(event);
+}
+
+void Tstok_hareketleri::closeEvent(QCloseEvent *event)
+{
+    Ayarlar().writeBool(kSettings, kLastForty, chkHareketListe->isChecked());
+    if (m_list->isOpen())
+        ui::saveGridLayout(DBGrid1, kGridSection);
+    m_list->close();
+    QWidget::closeEvent(event);
+}
+
+bool Tstok_hareketleri::openList(const MovementListSpec &spec, const QString &failureTag)
+{
+    BusyCursor busy;
+    try {
+        m_list->open(spec);
+    } catch (const DbError &e) {
+        if (failureTag.isEmpty()) {
+            ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), e.message(), e.statement());
+        } else {
+            // A wizard's list that fails gives the default list back; the
+            // error window shows the statement that failed.
+            loadDefaultList();
+            ReportSqlFailure(failureTag, e.message(), e.statement());
+        }
+        return false;
+    }
+    goToRow(0);
+    return true;
+}
+
+void Tstok_hareketleri::loadDefaultList()
+{
+    openList(DefaultMovementList(chkHareketListe->isChecked()));
+}
+
+void Tstok_hareketleri::showLast(int count)
+{
+    MovementListSpec spec;
+    spec.kind = MovementListSpec::Kind::Last;
+    spec.count = count;
+    openList(spec);
+}
+
+void Tstok_hareketleri::showAll()
+{
+    openList(DefaultMovementList(false));
+}
+
+void Tstok_hareketleri::listCounterparty()
+{
+    TSAMU_FIL dialog(this);
+    modal::exec(&dialog);
+    if (!dialog.drm)
+        return;
+    MovementListSpec spec;
+    spec.kind = MovementListSpec::Kind::Filter;
+    if (!dialog.stao->isChecked())
+        spec.filter.push_back(DateRangeLine(dialog.ba->date(), dialog.bi->date()));
+    const QString direction = dialog.txxIndex() == 1 ? QStringLiteral("GIREN")
+                              : dialog.txxIndex() == 2 ? QStringLiteral("CIKAN")
+                                                       : QString();
+    if (!direction.isEmpty())
+        spec.filter.push_back({{direction, Compare::NotEqual, Fixed(0)}, {}, false});
+    spec.filter.push_back({{QStringLiteral("ISLEMYAPILAN"), Compare::Equal, dialog.svalue}, {}, false});
+    openList(spec);
+}
+
+void Tstok_hareketleri::runWizard(bool simple)
+{
+    const QString anaSql = QStringLiteral("SELECT * FROM ") + companyTable();
+    MovementListSpec spec;
+    spec.kind = MovementListSpec::Kind::Filter;
+    if (simple) {
+        stok_hareket_sorgula2->ANASQL = anaSql;
+        modal::exec(stok_hareket_sorgula2);
+        if (!stok_hareket_sorgula2->fdrm)
+            return;
+        spec.filter = stok_hareket_sorgula2->filter();
+        spec.orderColumn = stok_hareket_sorgula2->orderColumn();
+    } else {
+        stok_hareket_sorgula->ANASQL = anaSql;
+        modal::exec(stok_hareket_sorgula);
+        if (!stok_hareket_sorgula->fdrm)
+            return;
+        spec.filter = stok_hareket_sorgula->filter();
+        spec.orderColumn = stok_hareket_sorgula->orderColumn();
+    }
+    openList(spec, simple ? QStringLiteral("StokHareketFiltrele2") : QStringLiteral("StokHareketFiltrele"));
+}
+
+void Tstok_hareketleri::newQueryWizard()
+{
+    stok_hareket_sorgula->prepareNewQuery(QStringLiteral("SELECT * FROM ") + companyTable(), companyTable(),
+                                          MovementQueryFields());
+    SorguSihirbaziDuzelt1->setVisible(true);
+    runWizard(false);
+}
+
+void Tstok_hareketleri::correctQueryWizard()
+{
+    runWizard(false);
+}
+
+void Tstok_hareketleri::simpleQueryWizard()
+{
+    runWizard(true);
+}
+
+void Tstok_hareketleri::sortByColumn(int column)
+{
+    const QString name = m_list->columnName(column);
+    if (!m_list->isOpen() || !IsSortableMovementColumn(name))
+        return;
+    if (m_list->spec().kind == MovementListSpec::Kind::Last) {
+        // The same N rows, in the new order.
+        m_list->sortRows(name);
+        goToRow(0);
+        return;
+    }
+    MovementListSpec spec = m_list->spec();
+    spec.orderColumn = name;
+    openList(spec);
+}
+
+void Tstok_hareketleri::showTotalCount()
+{
+    lblHareketSayisi->setText(QStringLiteral("Hareket Sayısı :") +
+                              QString::number(RCRD_CNT(QStringLiteral("stokhareketi"), QString(), true)));
+    btnSayilar->setText(QStringLiteral(">>"));
+}
+
+void Tstok_hareketleri::toggleCounts()
+{
+    if (btnSayilar->text() == QLatin1String("<<")) {
+        showTotalCount();
+        return;
+    }
+    // Rows marked NORMAL_DEGIL are not counted.
+    const int in = RCRD_CNT(QStringLiteral("stokhareketi"),
+                            QStringLiteral("WHERE (GIREN <> 0) AND (COALESCE(NORMAL_DEGIL, 0) <> 1)"), true);
+    const int out = RCRD_CNT(QStringLiteral("stokhareketi"),
+                             QStringLiteral("WHERE (CIKAN <> 0) AND (COALESCE(NORMAL_DEGIL, 0) <> 1)"), true);
+    lblHareketSayisi->setText(QStringLiteral("Giriş :") + QString::number(in) + QStringLiteral(" - ") +
+                              QStringLiteral("Çıkış :") + QString::number(out));
+    btnSayilar->setText(QStringLiteral("<<"));
+}
+
+void Tstok_hareketleri::printReport(int index)
+{
+    const auto &reports = MovementReports();
+    if (index < 0 || index >= static_cast<int>(reports.size()))
+        return;
+    if (!m_list->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nListelenebilecek kayıt yok !"), msg::Icon::Warning,
+                 msg::Ok, msg::Ok, this);
+        return;
+    }
+    const MovementReport &def = reports[static_cast<size_t>(index)];
+    BandReport report;
+    report.title = kMovementReportTitle;
+    report.orientation = def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    for (const MovementReportColumn &c : def.columns)
+        report.columns.push_back({c.title, c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
+    report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
+
+    MovementListReader reader(*m_list);
+    MovementReportSums sums;
+    QString failure, failedStatement;
+    const MovementValue value = [&reader](const QString &column) { return reader.value(column); };
+    report.rewind = [&] {
+        reader.rewind();
+        sums.reset();
+    };
+    report.next = [&](QStringList &cells) {
+        if (!failure.isEmpty())
+            return false;
+        try {
+            if (!reader.next())
+                return false;
+        } catch (const DbError &e) {
+            failure = e.message();
+            failedStatement = e.statement();
+            return false;
+        }
+        sums.add(value);
+        for (const MovementReportColumn &c : def.columns)
+            cells << MovementReportCell(c, value);
+        return true;
+    };
+    report.summary = [&] { return sums.summary(def, ProgramGlobals::GDisplayFormat); };
+    {
+        BusyCursor busy;
+        try {
+            report.recordCount = m_list->countRows();
+        } catch (const DbError &e) {
+            ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), e.message(), e.statement());
+            return;
+        }
+    }
+    {
+        HiddenWhile hidden(DBGrid1);
+        previewBandReport(report, this);
+    }
+    if (!failure.isEmpty())
+        ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), failure, failedStatement);
+}
+
+void Tstok_hareketleri::goToRow(int row)
+{
+    if (m_list->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, m_list->rowCount() - 1);
+    const QModelIndex i = m_list->index(row, std::max(DBGrid1->currentIndex().column(), 0));
+    DBGrid1->setCurrentIndex(i);
+    DBGrid1->scrollTo(i);
+}
+
+void Tstok_hareketleri::goFirst()
+{
+    goToRow(0);
+}
+
+void Tstok_hareketleri::goPrevious()
+{
+    goToRow(DBGrid1->currentIndex().row() - 1);
+}
+
+void Tstok_hareketleri::goNext()
+{
+    const int row = DBGrid1->currentIndex().row() + 1;
+    if (row >= m_list->rowCount() && m_list->canFetchMore({}))
+        m_list->fetchMore({});
+    goToRow(row);
+}
+
+void Tstok_hareketleri::goLast()
+{
+    {
+        BusyCursor busy;
+        try {
+            m_list->fetchToEnd();
+        } catch (const DbError &e) {
+            ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), e.message(), e.statement());
+            return;
+        }
+    }
+    goToRow(m_list->rowCount() - 1);
+}
+
+Tstok_hareketleri *stok_hareketleri()
+{
+    static QPointer<Tstok_hareketleri> instance;
+    if (!instance)
+        instance = new Tstok_hareketleri;
+    return instance;
+}

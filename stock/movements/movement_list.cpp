@@ -1,0 +1,152 @@
+#include "stock/movements/movement_list.h"
+
+#include "db/db_connection.h"
+#include "db/sql_dialect.h"
+
+MovementListSpec DefaultMovementList(bool lastFortyOnly)
+{
+    MovementListSpec spec;
+    spec.kind = lastFortyOnly ? MovementListSpec::Kind::Last : MovementListSpec::Kind::All;
+    spec.count = 40;
+    return spec;
+}
+
+const std::vector<MovementGridColumn> &MovementGridColumns()
+{
+    static const std::vector<MovementGridColumn> columns{
+        {QStringLiteral("STOKGG"), 3, QStringLiteral("G/Ç")},
+        {QStringLiteral("GIREN"), 11, QStringLiteral("Giren Miktar")},
+        {QStringLiteral("CIKAN"), 11, QStringLiteral("Çıkan Miktar")},
+        {QStringLiteral("BIRIMI"), 10, QStringLiteral("Birimi")},
+        {QStringLiteral("STOK_KODU"), 15, QStringLiteral("Stok Kodu")},
+        {QStringLiteral("CINSI"), 30, QStringLiteral("Cinsi")},
+        {QStringLiteral("TARIHI"), 10, QStringLiteral("Tarihi")},
+        {QStringLiteral("ISLEMYAPILAN"), 25, QStringLiteral("Sat./Müş.Kodu")},
+        {QStringLiteral("ACIKLAMA1"), 25, QStringLiteral("Açıklama")},
+        {QStringLiteral("EVRAKNO"), 9, QStringLiteral("Evrak No")},
+        {QStringLiteral("FIYAT"), 14, QStringLiteral("Fiyat")},
+        {QStringLiteral("TUTAR"), 16, QStringLiteral("Tutar")},
+        {QStringLiteral("KDV"), 5, QStringLiteral("KDV")},
+        {QStringLiteral("ISKONTO"), 6, QStringLiteral("İskonto")},
+        {QStringLiteral("ISLEMCINSI"), 11, QStringLiteral("İşlem Cinsi")},
+        {QStringLiteral("OZELNO"), 13, QStringLiteral("Özel No")},
+    };
+    return columns;
+}
+
+const QStringList &MovementListColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c{QStringLiteral("GIZLI_NO")};
+        for (const MovementGridColumn &g : MovementGridColumns())
+            if (g.column != QLatin1String("STOKGG"))
+                c << g.column;
+        c << QStringLiteral("KBLG_KOD") << QStringLiteral("MREC");
+        return c;
+    }();
+    return columns;
+}
+
+bool IsSortableMovementColumn(const QString &column)
+{
+    return MovementListColumns().contains(column, Qt::CaseInsensitive);
+}
+
+QString MovementStatement::text() const
+{
+    return select + QStringLiteral("\r\n") + condition + QStringLiteral("\r\n") + order;
+}
+
+namespace {
+
+bool byId(const MovementListSpec &spec)
+{
+    // Only a column of the list's own: a name never comes from typed text.
+    return spec.orderColumn.compare(QLatin1String("GIZLI_NO"), Qt::CaseInsensitive) == 0 ||
+           !IsSortableMovementColumn(spec.orderColumn);
+}
+
+} // namespace
+
+MovementStatement MovementListStatement(const MovementListSpec &spec, const QString &company,
+                                        const SqlDialect &dialect, const MovementKey *after,
+                                        const MovementKey *before)
+{
+    const QString table = CompanyTable(QStringLiteral("stokhareketi"), company);
+    const auto q = [&table](const QString &column) { return table + u'.' + column; };
+    MovementStatement st;
+    QStringList columns;
+    for (const QString &c : MovementListColumns())
+        columns << q(c);
+    st.select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+
+    QStringList conditions;
+    if (spec.kind == MovementListSpec::Kind::Filter) {
+        const BoundSql where = FilterSql(spec.filter, table, dialect);
+        if (!where.text.isEmpty()) {
+            conditions << where.text;
+            st.values << where.values;
+        }
+    }
+    const QString order = byId(spec) ? QString() : spec.orderColumn.toUpper();
+    const QString id = q(QStringLiteral("GIZLI_NO"));
+    const bool paged = spec.kind != MovementListSpec::Kind::Last;
+    // Rows after (or before) a key in the list's order: NULLs first, then ids.
+    if (paged && after) {
+        if (order.isEmpty()) {
+            conditions << u'(' + id + QStringLiteral(" > ?)");
+            st.values << after->id;
+        } else if (after->orderValue.isNull()) {
+            conditions << QStringLiteral("((%1 IS NULL AND %2 > ?) OR %1 IS NOT NULL)").arg(q(order), id);
+            st.values << after->id;
+        } else {
+            conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(q(order), id);
+            st.values << after->orderValue << after->orderValue << after->id;
+        }
+    } else if (paged && before) {
+        if (order.isEmpty()) {
+            conditions << u'(' + id + QStringLiteral(" < ?)");
+            st.values << before->id;
+        } else if (before->orderValue.isNull()) {
+            conditions << QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(q(order), id);
+            st.values << before->id;
+        } else {
+            conditions << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?) OR %1 IS NULL)").arg(q(order), id);
+            st.values << before->orderValue << before->orderValue << before->id;
+        }
+    }
+    // An OR line is bracketed by FilterSql, so AND may join anything here.
+    st.condition = conditions.isEmpty() ? QStringLiteral(" ")
+                                        : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+
+    const bool backwards = paged && before && !after;
+    if (!paged)
+        st.order = QStringLiteral("ORDER BY ") + id + QStringLiteral(" DESC");
+    else if (order.isEmpty())
+        st.order = QStringLiteral("ORDER BY ") + id + (backwards ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    else if (!backwards)
+        st.order = QStringLiteral("ORDER BY ") + q(order) + QStringLiteral(" ASC NULLS FIRST, ") + id +
+                   QStringLiteral(" ASC");
+    else
+        st.order = QStringLiteral("ORDER BY ") + q(order) + QStringLiteral(" DESC NULLS LAST, ") + id +
+                   QStringLiteral(" DESC");
+    return st;
+}
+
+QString MovementStatementSql(const MovementStatement &statement, const SqlDialect &dialect, qint64 offset, int limit)
+{
+    const QString condition = statement.condition.trimmed();
+    const QString text = statement.select + u' ' + (condition.isEmpty() ? QString() : condition + u' ') + statement.order;
+    if (limit <= 0)
+        return text;
+    return offset > 0 ? dialect.rowsFrom(text, offset, limit) : dialect.firstRows(text, limit);
+}
+
+MovementStatement MovementCountStatement(const MovementListSpec &spec, const QString &company,
+                                         const SqlDialect &dialect)
+{
+    MovementStatement st = MovementListStatement(spec, company, dialect);
+    st.select = QStringLiteral("SELECT COUNT(*) FROM ") + CompanyTable(QStringLiteral("stokhareketi"), company);
+    st.order.clear();
+    return st;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The rows of a movement list for the browser's grid, read a block at a
+// time as the grid needs them: a list of every movement shows its first
+// rows at once and holds only the blocks last looked at, whatever its
+// length. Blocks follow each other by key (the row after the last one read)
+// and only a jump into an unread part of the list skips rows by count.
+#include "stock/movements/movement_list.h"
+
+#include <QAbstractTableModel>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+// A row as read: the values of MovementListColumns in order.
+using MovementRow = std::vector<QVariant>;
+
+// Reads `limit` rows (0: all) of a list of the company: after or before a
+// key, or from a row number. Throws DbError.
+std::vector<MovementRow> ReadMovementRows(const MovementListSpec &spec, const QString &company,
+                                          const MovementKey *after, const MovementKey *before, qint64 offset,
+                                          int limit);
+
+class MovementListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kBlock = 256;
+    // Blocks kept in memory by default (the rest are read again when shown).
+    static constexpr int kCachedBlocks = 96;
+
+    explicit MovementListModel(QObject *parent = nullptr);
+
+    // Opens a list of the active company and reads its first rows. Throws
+    // DbError; the model is then closed.
+    void open(const MovementListSpec &spec);
+    void close();
+    bool isOpen() const { return m_open; }
+    const MovementListSpec &spec() const { return m_spec; }
+    // The list's statement as the error window shows it.
+    MovementStatement statement() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Whether every row of the list is known (the row count is final).
+    bool atEnd() const { return m_atEnd; }
+    // Makes the row count final by counting the list; the rows are read
+    // when shown. Throws DbError.
+    void fetchToEnd();
+
+    // A column of a row by name (any letter case), as read; invalid when the
+    // row cannot be read.
+    QVariant value(int row, const QString &column) const;
+    // The movement id of a row; none when it is null or cannot be read.
+    std::optional<qint32> movementId(int row) const;
+    // The grid column's name ("STOKGG", "GIREN", ...).
+    QString columnName(int column) const;
+
+    // Sorts the rows of a last-N list where they are (no new reading).
+    void sortRows(const QString &column);
+
+    // Rows held in memory, for the memory bound.
+    int cachedRows() const;
+    void setCacheLimit(int blocks) { m_cacheLimit = std::max(blocks, 2); }
+    // The number of rows of the list, counted by the database for a long
+    // list. Throws DbError.
+    qint64 countRows() const;
+
+private:
+    friend class MovementListReader;
+    using Row = MovementRow;
+    struct Block {
+        std::vector<Row> rows;
+        quint64 used = 0;
+    };
+
+    std::vector<Row> read(const MovementKey *after, const MovementKey *before, qint64 offset, int limit) const;
+    const Row *row(int r) const;
+    void loadBlock(qint64 index) const;
+    void keep(qint64 index, std::vector<Row> rows) const;
+    void evict() const;
+    MovementKey keyOf(const Row &row) const;
+    int orderIndex() const;
+
+    MovementListSpec m_spec;
+    QString m_company;
+    bool m_open = false;
+    bool m_atEnd = true;
+    qint64 m_rows = 0;
+    int m_nextFetch = 1; // blocks read by the next fetchMore
+    std::vector<Row> m_fixed; // a last-N list, whole
+    mutable std::map<qint64, Block> m_blocks;
+    mutable std::map<qint64, MovementKey> m_firstKeys, m_lastKeys;
+    mutable quint64 m_tick = 0;
+    int m_cacheLimit = kCachedBlocks;
+    std::vector<int> m_gridToList; // grid column -> position in MovementListColumns
+};
+
+// Every row of a model's list in the list's order (a sorted last-N list as
+// the grid shows it), read a large block at a time and not kept: for the
+// reports and exports of long lists.
+class MovementListReader
+{
+public:
+    explicit MovementListReader(const MovementListModel &model);
+    void rewind();
+    // Moves to the next row; false after the last. Throws DbError.
+    bool next();
+    QVariant value(const QString &column) const;
+
+private:
+    static constexpr int kReadBlock = 2048;
+    const MovementListModel &m_model;
+    std::vector<MovementRow> m_rows;
+    size_t m_pos = 0;
+    bool m_started = false;
+    bool m_end = false;
+    MovementKey m_last;
+};

@@ -1,0 +1,214 @@
+// The browser's lists read a block at a time: the same rows in the same
+// order as one reading of the whole list, with memory held to a few blocks.
+#include "movement_fixture.h"
+
+#include "stock/movements/movement_list_model.h"
+
+#include <algorithm>
+
+namespace {
+
+const QStringList kNames{"KALEM", "DEFTER", "SİLGİ", "ÇANTA", "ABC"};
+
+} // namespace
+
+class MovementList : public MovementDb
+{
+protected:
+    static constexpr int kRows = 1100;
+
+    void SetUp() override
+    {
+        MovementDb::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Names and dates repeat, some are NULL: ties and NULLs in the order.
+        std::vector<TestMovement> rows;
+        for (int id = 1; id <= kRows; ++id) {
+            TestMovement m{id, QStringLiteral("S%1").arg(id % 37), id % 11 == 0 ? QString() : kNames[id % 5],
+                           id % 13 == 0 ? QDate() : QDate(2024, 1, 1).addDays((id * 7) % 60),
+                           QStringLiteral("CARI%1").arg(id % 3)};
+            (id % 2 ? m.giren : m.cikan) = id % 9 + 1;
+            m.fiyat = 1.5;
+            m.tutar = m.fiyat * (m.giren + m.cikan);
+            rows.push_back(m);
+        }
+        insertMovements(rows);
+    }
+
+    // The ids of the whole list in one reading, as the reference.
+    std::vector<int> referenceIds(const QString &order)
+    {
+        QSqlQuery q(db().db());
+        const QString by = order.isEmpty() ? QStringLiteral("GIZLI_NO")
+                                           : order + QStringLiteral(" ASC NULLS FIRST, GIZLI_NO");
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT GIZLI_NO FROM stokhareketi_001 ORDER BY ") + by));
+        std::vector<int> ids;
+        while (q.next())
+            ids.push_back(q.value(0).toInt());
+        return ids;
+    }
+
+    static std::vector<int> idsOf(MovementListModel &m)
+    {
+        std::vector<int> ids;
+        for (int r = 0; r < m.rowCount(); ++r)
+            ids.push_back(m.movementId(r).value_or(-1));
+        return ids;
+    }
+};
+
+TEST_P(MovementList, LastNNewestFirstAndSortedWhereTheyAre)
+{
+    MovementListModel m;
+    MovementListSpec spec;
+    spec.count = 50;
+    m.open(spec);
+    ASSERT_EQ(m.rowCount(), 50);
+    EXPECT_FALSE(m.canFetchMore({}));
+    EXPECT_EQ(m.movementId(0), kRows);
+    EXPECT_EQ(m.movementId(49), kRows - 49);
+    EXPECT_EQ(m.index(0, 0).data().toString(), "Ç") << kRows << " is an exit";
+    EXPECT_EQ(m.headerData(6, Qt::Horizontal).toString(), "Tarihi");
+
+    m.sortRows("TARIHI");
+    ASSERT_EQ(m.rowCount(), 50) << "the same 50 rows";
+    std::vector<int> ids = idsOf(m);
+    std::vector<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted.front(), kRows - 49);
+    EXPECT_EQ(sorted.back(), kRows);
+    QString previous;
+    for (int r = 0; r < 50; ++r) {
+        const QVariant d = m.value(r, "TARIHI");
+        const QString iso = d.isNull() ? QString() : d.toDate().toString(Qt::ISODate);
+        EXPECT_LE(previous, iso) << "row " << r;
+        previous = iso;
+    }
+    EXPECT_TRUE(m.value(0, "TARIHI").isNull()) << "a movement without a date comes first";
+    m.sortRows("STOKGG");
+    EXPECT_EQ(idsOf(m), ids) << "the calculated column does not sort";
+}
+
+TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
+{
+    for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("TARIHI"), QStringLiteral("GIREN")}) {
+        MovementListModel m;
+        m.setCacheLimit(3);
+        MovementListSpec spec;
+        spec.kind = MovementListSpec::Kind::All;
+        spec.orderColumn = order;
+        m.open(spec);
+        EXPECT_EQ(m.rowCount(), MovementListModel::kBlock) << "first rows only";
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        EXPECT_EQ(idsOf(m), referenceIds(order)) << order.toStdString();
+        EXPECT_LE(m.cachedRows(), 3 * MovementListModel::kBlock) << "memory held to the cache";
+        // Read again backwards: evicted blocks come back the same.
+        std::vector<int> back;
+        for (int r = m.rowCount() - 1; r >= 0; --r)
+            back.push_back(m.movementId(r).value_or(-1));
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, referenceIds(order)) << order.toStdString();
+    }
+}
+
+TEST_P(MovementList, TheLastRowWithoutReadingTheRows)
+{
+    for (const QString &order : {QString(), QStringLiteral("CINSI")}) {
+        MovementListModel m;
+        m.setCacheLimit(2);
+        MovementListSpec spec;
+        spec.kind = MovementListSpec::Kind::All;
+        spec.orderColumn = order;
+        m.open(spec);
+        m.fetchToEnd();
+        ASSERT_EQ(m.rowCount(), kRows);
+        EXPECT_FALSE(m.canFetchMore({}));
+        const std::vector<int> reference = referenceIds(order);
+        // From the end backwards, then a jump into the middle and on.
+        for (int r = kRows - 1; r >= kRows - 600; --r)
+            ASSERT_EQ(m.movementId(r), reference[static_cast<size_t>(r)]) << r << " " << order.toStdString();
+        for (int r = 300; r < 700; ++r)
+            ASSERT_EQ(m.movementId(r), reference[static_cast<size_t>(r)]) << r << " " << order.toStdString();
+        EXPECT_LE(m.cachedRows(), 2 * MovementListModel::kBlock);
+    }
+}
+
+TEST_P(MovementList, TheReaderFollowsTheListAndItsFilter)
+{
+    MovementListModel m;
+    MovementListSpec spec;
+    spec.kind = MovementListSpec::Kind::Filter;
+    spec.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("CARI1")}, {}, false}};
+    spec.orderColumn = "CINSI";
+    m.open(spec);
+    EXPECT_EQ(m.countRows(), kRows / 3 + (kRows % 3 >= 1 ? 1 : 0));
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    MovementListReader reader(m);
+    for (int pass = 0; pass < 2; ++pass) {
+        reader.rewind();
+        std::vector<int> ids;
+        while (reader.next())
+            ids.push_back(reader.value("GIZLI_NO").toInt());
+        ASSERT_EQ(static_cast<qint64>(ids.size()), m.countRows());
+        for (size_t i = 0; i < ids.size(); ++i)
+            ASSERT_EQ(ids[i], m.movementId(static_cast<int>(i))) << i;
+    }
+
+    MovementListSpec last;
+    last.count = 20;
+    m.open(last);
+    m.sortRows("CINSI");
+    MovementListReader sorted(m);
+    for (int r = 0; sorted.next(); ++r)
+        EXPECT_EQ(sorted.value("GIZLI_NO").toInt(), m.movementId(r));
+    EXPECT_EQ(m.countRows(), 20);
+}
+
+TEST_P(MovementList, AFailingListLeavesTheModelClosedAndSaysWhy)
+{
+    MovementListModel m;
+    m.open(DefaultMovementList(true));
+    exec("DROP TABLE stokhareketi_001");
+    MovementListSpec all;
+    all.kind = MovementListSpec::Kind::All;
+    try {
+        m.open(all);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.statement().contains("FROM stokhareketi_001"));
+    }
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_EQ(m.rowCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, MovementList, DB_BACKENDS);
+
+TEST(MovementListStatement, ThreeLinesAndTheKeyOfTheNextBlock)
+{
+    const auto dialect = SqlDialect::create(SqlDialect::Kind::SQLite);
+    MovementListSpec spec;
+    spec.kind = MovementListSpec::Kind::Filter;
+    spec.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("X")}, {}, false}};
+    spec.orderColumn = "cinsi";
+    const MovementKey key{QStringLiteral("KALEM"), 12};
+    const MovementStatement st = MovementListStatement(spec, "001", *dialect, &key);
+    EXPECT_TRUE(st.select.startsWith("SELECT stokhareketi_001.GIZLI_NO, "));
+    EXPECT_TRUE(st.select.endsWith(" FROM stokhareketi_001"));
+    EXPECT_EQ(st.condition, "WHERE (stokhareketi_001.ISLEMYAPILAN = ?) AND (stokhareketi_001.CINSI > ? OR "
+                            "(stokhareketi_001.CINSI = ? AND stokhareketi_001.GIZLI_NO > ?))");
+    EXPECT_EQ(st.order, "ORDER BY stokhareketi_001.CINSI ASC NULLS FIRST, stokhareketi_001.GIZLI_NO ASC");
+    EXPECT_EQ(st.values, QVariantList({"X", "KALEM", "KALEM", 12}));
+    EXPECT_EQ(st.text().count("\r\n"), 2);
+
+    // A sort column that is not one of the list's is never written.
+    spec.orderColumn = "CINSI; DROP TABLE kblg";
+    EXPECT_EQ(MovementListStatement(spec, "001", *dialect).order, "ORDER BY stokhareketi_001.GIZLI_NO ASC");
+    MovementListSpec last;
+    last.count = 40;
+    EXPECT_EQ(MovementStatementSql(MovementListStatement(last, "001", *dialect), *dialect, 0, 40),
+              MovementListStatement(last, "001", *dialect).select +
+                  " ORDER BY stokhareketi_001.GIZLI_NO DESC LIMIT 40");
+}
