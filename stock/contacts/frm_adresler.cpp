@@ -4,16 +4,23 @@
 #include "db/data_tablolar.h"
 #include "db/failure_hook.h"
 #include "db/sql_dataset.h"
+#include "db/program_globals.h"
 #include "db/user_rights.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
+#include "stock/common/frm_picture_prew.h"
+#include "stock/common/pictures.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include "platform/filedialogs.h"
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -289,20 +296,30 @@ void Tfrm_adresler::buildControls()
     btnResimTemizle->setText(QStringLiteral("Resim Temizle"));
     mnuResim = new QMenu(this);
     mnuResim->setObjectName(QStringLiteral("mnuResim"));
-    for (const auto &[name, text] : {std::pair{"ResimYukle1", "Resim Yükle"}, std::pair{"ResimTemizle1", "Resim Temizle"},
-                                     std::pair{"ResmiOrijinalBoyutundaGoster1", "Resmi Orijinal Boyutunda Göster"},
-                                     std::pair{"ResmiOtomatikSigdir1", "Resmi Otomatik Sığdır"}}) {
-        QAction *a = mnuResim->addAction(QString::fromUtf8(text));
+    const auto pictureItem = [this](const char *name, const QString &text, void (Tfrm_adresler::*run)()) {
+        QAction *a = mnuResim->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
-        // The picture commands follow the stock cards' picture rules, which
-        // are not part of this program yet.
-        a->setEnabled(false);
-    }
-    btnResimEkle->setEnabled(false);
-    btnResimTemizle->setEnabled(false);
+        connect(a, &QAction::triggered, this, run);
+        return a;
+    };
+    pictureItem("ResimYukle1", QStringLiteral("Resim Yükle"), &Tfrm_adresler::addPicture);
+    pictureItem("ResimTemizle1", QStringLiteral("Resim Temizle"), &Tfrm_adresler::removePicture);
+    pictureItem("ResmiOrijinalBoyutundaGoster1", QStringLiteral("Resmi Orijinal Boyutunda Göster"),
+                &Tfrm_adresler::showPictureFullSize);
+    QAction *fit = mnuResim->addAction(QStringLiteral("Resmi Otomatik Sığdır"));
+    fit->setObjectName(QStringLiteral("ResmiOtomatikSigdir1"));
+    fit->setCheckable(true);
+    // The check has flipped when triggered arrives.
+    connect(fit, &QAction::triggered, this, [this](bool checked) {
+        pictures::WritePictureFit(checked);
+        applyFit();
+    });
+    connect(btnResimEkle, &QToolButton::clicked, this, &Tfrm_adresler::addPicture);
+    connect(btnResimTemizle, &QToolButton::clicked, this, &Tfrm_adresler::removePicture);
     imgResim->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(imgResim, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { mnuResim->popup(imgResim->mapToGlobal(at)); });
+    imgResim->installEventFilter(this);
 
     connect(btnYeni, &QToolButton::clicked, this, &Tfrm_adresler::newAddress);
     connect(btnKaydet, &QToolButton::clicked, this, [this] { saveAddress(); });
@@ -351,6 +368,13 @@ void Tfrm_adresler::showEvent(QShowEvent *event)
 {
     if (SALAN.isEmpty())
         SALAN = SearchPrefix(QStringLiteral("ADI_SOYADI"));
+    RESIM_DIZINI = pictures::AddressPictureDir();
+    // The default folder is made at once, one named in the settings when a
+    // picture is added.
+    if (RESIM_DIZINI == ProgramGlobals::AppDir + QStringLiteral("resimler/adresdef/"))
+        pictures::EnsureFolder(RESIM_DIZINI);
+    mnuResim->findChild<QAction *>(QStringLiteral("ResmiOtomatikSigdir1"))->setChecked(pictures::AddressPictureFit());
+    applyFit();
     if (m_addresses && !m_addresses->isOpen()) {
         try {
             m_addresses->open();
@@ -383,6 +407,16 @@ void Tfrm_adresler::updateButtons()
     const bool open = m_addresses && m_addresses->isOpen();
     btnYeni->setEnabled(open && rights.Insx);
     btnSil->setEnabled(open && rights.Delx);
+    updatePictureCommands();
+}
+
+void Tfrm_adresler::updatePictureCommands()
+{
+    const bool change = m_addresses && m_addresses->isOpen() && FormRightsTable[RightsForm::frm_adresler].Updx;
+    btnResimEkle->setEnabled(change);
+    btnResimTemizle->setEnabled(change);
+    mnuResim->findChild<QAction *>(QStringLiteral("ResimYukle1"))->setEnabled(change);
+    mnuResim->findChild<QAction *>(QStringLiteral("ResimTemizle1"))->setEnabled(change);
 }
 
 bool Tfrm_adresler::eventFilter(QObject *watched, QEvent *event)
@@ -391,6 +425,10 @@ bool Tfrm_adresler::eventFilter(QObject *watched, QEvent *event)
         for (const auto &[column, w] : m_fields)
             if (w == watched)
                 paintField(w, event->type() == QEvent::FocusIn);
+    }
+    if (watched == imgResim && event->type() == QEvent::MouseButtonDblClick) {
+        addPicture();
+        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         auto *target = qobject_cast<QWidget *>(watched);
@@ -517,6 +555,153 @@ void Tfrm_adresler::RESIM_YUKLE()
 {
     imgResim->setPixmap(QPixmap());
     imgResim->setText(QStringLiteral("Resim Yüklenmemiş"));
+    m_shownPicture.clear();
+    m_picture = QImage();
+    if (!m_addresses || !m_addresses->isOpen() || m_row < 0)
+        return;
+    const QString name = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    if (!pictures::StoredPictureExists(RESIM_DIZINI, name))
+        return;
+    const QImage picture(pictures::StoredPicturePath(RESIM_DIZINI, name));
+    if (picture.isNull())
+        return;
+    m_picture = picture;
+    m_shownPicture = name;
+    imgResim->setText(QString());
+    applyFit();
+}
+
+void Tfrm_adresler::applyFit()
+{
+    if (m_picture.isNull())
+        return;
+    const bool fit = mnuResim->findChild<QAction *>(QStringLiteral("ResmiOtomatikSigdir1"))->isChecked();
+    const QSize box = imgResim->contentsRect().size();
+    // Fitted: stretched to the box, as the original picture box does; else centred at its own size.
+    imgResim->setPixmap(QPixmap::fromImage(fit ? m_picture.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                               : m_picture));
+}
+
+void Tfrm_adresler::toggleFit()
+{
+    mnuResim->findChild<QAction *>(QStringLiteral("ResmiOtomatikSigdir1"))->trigger();
+}
+
+bool Tfrm_adresler::writePictureName(const QString &name)
+{
+    try {
+        if (!m_addresses->setValue(m_row, QStringLiteral("RESADI"), name))
+            throw DbError(QStringLiteral("Resim adı yazılamadı."), m_addresses->TableName);
+        m_addresses->post();
+        return true;
+    } catch (const DbError &e) {
+        m_addresses->cancel();
+        ReportSqlFailure(QStringLiteral("RESADI"), e.message(), e.statement());
+        return false;
+    }
+}
+
+void Tfrm_adresler::addPicture()
+{
+    if (!btnResimEkle->isEnabled() || !FormRightsTable[RightsForm::frm_adresler].Updx)
+        return;
+    if (!pictures::EnsureFolder(RESIM_DIZINI)) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim klasörü oluşturulamadı:\r\n") + RESIM_DIZINI, msg::Ok,
+                    msg::Ok, this);
+        return;
+    }
+    if (!m_addresses || shownCount() == 0 || m_row < 0)
+        return;
+    if (m_new) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif kayda resim yüklemek için önce kaydı kaydedin..."),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    // Writing the picture's name writes the row: what was typed is saved first.
+    if (m_modified && !saveAddress())
+        return;
+    const QString file = filedlg::openFile(
+        this, QStringLiteral("En uyun Ebat : Genişlik : 117 mm    Yükseklik : 135 mm     (117x135)"), {},
+        QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif *.JPG *.JPEG *.PNG *.BMP *.GIF);;Tüm Dosyalar (*)"));
+    if (file.isEmpty())
+        return;
+    if (!QFileInfo(file).isFile() || QImageReader(file).read().isNull()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim okunamadı:\r\n") + file, msg::Ok, msg::Ok, this);
+        return;
+    }
+    const std::int32_t sn = m_addresses->value(m_row, QStringLiteral("SN")).toInt();
+    const QString name = pictures::AddressPictureName(sn, QDateTime::currentDateTime(), file);
+    if (name.size() > 40 || !pictures::IsBareFileName(name)) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim dosyasının adı kullanılamıyor:\r\n") + file, msg::Ok,
+                    msg::Ok, this);
+        return;
+    }
+    const QString target = RESIM_DIZINI + name;
+    pictures::StagedCopy copy;
+    if (QFileInfo::exists(target)) {
+        if (msg::dialog(msg::Kind::Warning,
+                        target + QStringLiteral("\r\n") + QStringLiteral("Yüklemeye çalıştığınız resim mevcut.") +
+                            QStringLiteral("\r\n\r\n") + QStringLiteral("Devam edilsin mi?"),
+                        msg::Yes | msg::No, msg::No, this) != msg::Yes)
+            return;
+        // The file there stays: nothing is overwritten.
+    } else if (!copy.stage(file, RESIM_DIZINI, name)) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim kopyalanamadı:\r\n") + copy.error(), msg::Ok, msg::Ok,
+                    this);
+        return;
+    }
+    const QString previous = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    if (!writePictureName(name))
+        return; // the staged copy goes when it leaves scope
+    if (copy.staged() && !copy.commit()) {
+        // The row must not name a file that is not there.
+        writePictureName(previous);
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim kopyalanamadı:\r\n") + copy.error(), msg::Ok, msg::Ok,
+                    this);
+    }
+    showAddress();
+}
+
+void Tfrm_adresler::removePicture()
+{
+    if (!btnResimTemizle->isEnabled() || !FormRightsTable[RightsForm::frm_adresler].Updx)
+        return;
+    if (!m_addresses || shownCount() == 0 || m_row < 0)
+        return;
+    if (m_new) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nŞuan yeni kayıt modundasınız..."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    const QString name = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    if (name.isEmpty()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif Kaydın Resmi Yok..."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    if (msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAKTİF KAYDIN RESMİ SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?"),
+                    msg::Yes | msg::No, msg::No, this) == msg::No)
+        return;
+    if (m_modified && !saveAddress())
+        return;
+    // The row lets go of the file first, so a failed write leaves both as they were.
+    if (!writePictureName(QString()))
+        return;
+    pictures::RemovePicture(RESIM_DIZINI, name);
+    showAddress();
+}
+
+void Tfrm_adresler::showPictureFullSize()
+{
+    const QString name = m_addresses && m_row >= 0 ? m_addresses->value(m_row, QStringLiteral("RESADI")).toString()
+                                                   : QString();
+    if (name.isEmpty()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif Kişinin Resmi Yok..."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    const QString path = RESIM_DIZINI + name;
+    if (!pictures::StoredPictureExists(RESIM_DIZINI, name) ||
+        !ShowPictureFile(pictures::StoredPicturePath(RESIM_DIZINI, name), this))
+        msg::dialog(msg::Kind::Warning, path + QStringLiteral("\r\n") + QStringLiteral("Resim bulunamadı..."), msg::Ok,
+                    msg::Ok, this);
 }
 
 int Tfrm_adresler::rowOfKey(int sn) const
@@ -709,6 +894,13 @@ std::vector<QSqlRecord> Tfrm_adresler::shownAddresses() const
     return out;
 }
 
+bool Tfrm_adresler::askPictureInReport()
+{
+    return msg::dialog(msg::Kind::Confirmation,
+                       QStringLiteral("\r\nKİŞİ RESMİNİN RAPORDA GÖSTERİLMESİNİ İSTER MİSİNİZ?"), msg::Yes | msg::No,
+                       msg::No, this) == msg::Yes;
+}
+
 void Tfrm_adresler::printReport(AddressReport kind)
 {
     if (!m_addresses || !m_addresses->isOpen())
@@ -722,15 +914,25 @@ void Tfrm_adresler::printReport(AddressReport kind)
     case AddressReport::DetailCurrent: {
         if (m_row < 0 || m_new)
             return;
-        DetailReport r{QStringLiteral("Detaylı Rapor ( Aktif Kayıt )"), QStringLiteral("ADRES DEFTERİ"),
-                       {AddressDetailBlock(m_addresses->record(m_row))}, true};
-        RunDetailReport(r, printing::Output::Preview, this);
+        const QSqlRecord a = m_addresses->record(m_row);
+        DetailBlock block = AddressDetailBlock(a);
+        const QString picture = a.value(QStringLiteral("RESADI")).toString();
+        if (pictures::StoredPictureExists(RESIM_DIZINI, picture) && askPictureInReport())
+            block.picture = QImage(pictures::StoredPicturePath(RESIM_DIZINI, picture));
+        RunDetailReport({QStringLiteral("Detaylı Rapor ( Aktif Kayıt )"), QStringLiteral("ADRES DEFTERİ"), {block}, true},
+                        printing::Output::Preview, this);
         return;
     }
     case AddressReport::DetailAll: {
+        KR = askPictureInReport();
         DetailReport r{QStringLiteral("Detaylı Rapor ( Tüm Kayıtlar )"), QStringLiteral("ADRES DEFTERİ"), {}, false};
-        for (const QSqlRecord &a : shownAddresses())
-            r.blocks.push_back(AddressDetailBlock(a));
+        for (const QSqlRecord &a : shownAddresses()) {
+            DetailBlock block = AddressDetailBlock(a);
+            const QString picture = a.value(QStringLiteral("RESADI")).toString();
+            if (KR && pictures::StoredPictureExists(RESIM_DIZINI, picture))
+                block.picture = QImage(pictures::StoredPicturePath(RESIM_DIZINI, picture));
+            r.blocks.push_back(block);
+        }
         RunDetailReport(r, printing::Output::Preview, this);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "stock/contacts/address_book.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -67,6 +68,13 @@ public:
 
     // RESIM_YUKLE: shows the current address's picture.
     void RESIM_YUKLE();
+    // The picture commands; adding and removing need the change right.
+    void addPicture();          // "Resim Ekle...", "Resim Yükle", double-click on the picture
+    void removePicture();       // "Resim Temizle"
+    void showPictureFullSize(); // "Resmi Orijinal Boyutunda Göster"
+    void toggleFit();           // "Resmi Otomatik Sığdır"
+    // The stored name of the picture the box shows; empty for none.
+    const QString &shownPicture() const { return m_shownPicture; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,6 +91,10 @@ private:
     int lastRowByKey() const;
     std::vector<QSqlRecord> shownAddresses() const;
     bool handleKey(QWidget *target, QKeyEvent *key);
+    bool writePictureName(const QString &name);
+    bool askPictureInReport();
+    void applyFit();
+    void updatePictureCommands();
 
     SqlDataSet *m_addresses = nullptr;
     QSortFilterProxyModel *m_filter = nullptr;
@@ -91,6 +103,8 @@ private:
     bool m_new = false;
     bool m_modified = false;
     bool m_loading = false;
+    QString m_shownPicture;
+    QImage m_picture;
 };
 
 extern QPointer<Tfrm_adresler> frm_adresler;

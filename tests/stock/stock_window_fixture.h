@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class StockWindowTest : public DbTest
+class DataWindowTest : public DbTest
 {
 protected:
     void SetUp() override

@@ -1,6 +1,8 @@
 #include "stock/stock_window_fixture.h"
 
 #include "platform/desktop.h"
+#include "platform/filedialogs.h"
+#include "shell/settings.h"
 #include "platform/printing.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/contacts/address_book.h"
@@ -9,6 +11,9 @@
 #include "support/pdf_tools.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,13 +24,13 @@
 
 namespace {
 
-class AddressBook : public StockWindowTest
+class AddressBook : public DataWindowTest
 {
 protected:
     void TearDown() override
     {
         delete frm_adresler;
-        StockWindowTest::TearDown();
+        DataWindowTest::TearDown();
     }
     void address(const QString &name, const QString &vd = {}, const QString &email = {}, const QString &www = {})
     {
@@ -246,9 +251,164 @@ TEST_P(AddressBook, OpenedFromTheMenuAndClosedOnExit)
     ASSERT_TRUE(main.CloseAddressBook);
     main.CloseAddressBook();
     EXPECT_FALSE(frm_adresler->isVisible());
-    // The picture commands wait for the picture rules of the stock cards.
-    EXPECT_FALSE(frm_adresler->btnResimEkle->isEnabled());
-    EXPECT_EQ(frm_adresler->imgResim->text(), "Resim Yüklenmemiş");
+}
+
+TEST_P(AddressBook, PicturesAreCopiedUnderTheirNameShownAndRemoved)
+{
+    address("Ali");
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(folder() + "foto.png"));
+    Tfrm_adresler w;
+    w.show();
+    const QString dir = folder() + "resimler/adresdef/";
+    EXPECT_TRUE(QFileInfo(dir).isDir()) << "the default folder is made when the book shows";
+    EXPECT_EQ(w.imgResim->text(), "Resim Yüklenmemiş");
+
+    QString chosen = folder() + "foto.png", caption;
+    filedlg::ScopedHandler files([&](const filedlg::Request &r) {
+        caption = r.caption;
+        return chosen;
+    });
+    w.btnResimEkle->click();
+    EXPECT_EQ(caption, "En uyun Ebat : Genişlik : 117 mm    Yükseklik : 135 mm     (117x135)");
+    const QString name = scalar("SELECT RESADI FROM Adresler_001").toString();
+    EXPECT_TRUE(QRegularExpression("^1\\d\\d \\d\\d \\d\\d \\d\\d \\d{2,3} \\.png$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir + name).isFile());
+    EXPECT_EQ(w.shownPicture(), name);
+    EXPECT_FALSE(w.imgResim->pixmap().isNull());
+    EXPECT_TRUE(QFileInfo(folder() + "foto.png").isFile()) << "copied, not moved";
+
+    // What is not a picture is refused; the stored one stays.
+    QFile text(folder() + "not.png");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("düz metin");
+    text.close();
+    chosen = folder() + "not.png";
+    w.addPicture();
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nResim okunamadı:"));
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001").toString(), name);
+
+    // The full-size viewer.
+    QStringList viewers;
+    {
+        modal::ScopedHandler h([&](QDialog *d) {
+            viewers << d->objectName();
+            return int(QDialog::Rejected);
+        });
+        w.showPictureFullSize();
+    }
+    EXPECT_EQ(viewers, QStringList({"picture_prew"}));
+
+    // Removing asks; the file goes with the name.
+    messages.answer(msg::No);
+    w.btnResimTemizle->click();
+    EXPECT_TRUE(QFileInfo(dir + name).isFile());
+    EXPECT_EQ(messages.last().text, "\r\nAKTİF KAYDIN RESMİ SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?");
+    messages.answer(msg::Yes);
+    w.btnResimTemizle->click();
+    EXPECT_FALSE(QFileInfo::exists(dir + name));
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001").toString(), "");
+    EXPECT_EQ(w.imgResim->text(), "Resim Yüklenmemiş");
+    w.btnResimTemizle->click();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kaydın Resmi Yok...");
+    w.showPictureFullSize();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kişinin Resmi Yok...");
+
+    // A new address gets a picture only once it is saved.
+    w.btnYeni->click();
+    w.addPicture();
+    EXPECT_EQ(messages.last().text, "\r\nAktif kayda resim yüklemek için önce kaydı kaydedin...");
+    w.removePicture();
+    EXPECT_EQ(messages.last().text, "\r\nŞuan yeni kayıt modundasınız...");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(AddressBook, StoredPictureNamesStayInsideTheFolder)
+{
+    address("Ali");
+    address("Veli");
+    exec("UPDATE Adresler_001 SET RESADI = 'gone.jpg' WHERE ADI_SOYADI = 'Ali'");
+    exec("UPDATE Adresler_001 SET RESADI = '../Ayarlar.ini' WHERE ADI_SOYADI = 'Veli'");
+    Tfrm_adresler w;
+    w.show();
+    // A picture whose file has gone: its name is still emptied.
+    messages.answer(msg::Yes);
+    w.removePicture();
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'").toString(), "");
+    w.showPictureFullSize();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kişinin Resmi Yok...");
+
+    // A name with a folder part is never followed.
+    Ayarlar().writeString("AYARLAR", "x", "1"); // the file the bad name points at
+    w.btnSon->click();
+    EXPECT_EQ(w.shownPicture(), "");
+    messages.answer(msg::Yes);
+    w.removePicture();
+    EXPECT_TRUE(QFileInfo(folder() + "Ayarlar.ini").isFile());
+}
+
+TEST_P(AddressBook, PictureChangesNeedTheChangeRightAndTheFitIsKept)
+{
+    address("Ali");
+    setRights(RightsForm::frm_adresler, true, true, true, false);
+    Tfrm_adresler w;
+    w.show();
+    EXPECT_FALSE(w.btnResimEkle->isEnabled());
+    EXPECT_FALSE(w.btnResimTemizle->isEnabled());
+    EXPECT_FALSE(w.mnuResim->findChild<QAction *>("ResimYukle1")->isEnabled());
+    int asked = 0;
+    filedlg::ScopedHandler files([&](const filedlg::Request &) {
+        ++asked;
+        return QString();
+    });
+    w.addPicture();
+    EXPECT_EQ(asked, 0);
+
+    // "1" fits, anything else does not; the choice is written back.
+    QAction *fit = w.mnuResim->findChild<QAction *>("ResmiOtomatikSigdir1");
+    EXPECT_FALSE(fit->isChecked());
+    w.toggleFit();
+    EXPECT_EQ(Ayarlar().readString("AYARLAR", "resimotosigdir"), "1");
+    w.toggleFit();
+    EXPECT_EQ(Ayarlar().readString("AYARLAR", "resimotosigdir"), "0");
+    Ayarlar().writeString("AYARLAR", "resimotosigdir", "2");
+    w.close();
+    w.show();
+    EXPECT_FALSE(fit->isChecked());
+    Ayarlar().writeString("AYARLAR", "resimotosigdir", "1");
+    w.close();
+    w.show();
+    EXPECT_TRUE(fit->isChecked());
+}
+
+TEST_P(AddressBook, DetailedReportsAskWhetherToPrintThePicture)
+{
+    address("Ali");
+    address("Veli");
+    const QString dir = folder() + "resimler/adresdef/";
+    QDir().mkpath(dir);
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(dir + "1.png"));
+    exec("UPDATE Adresler_001 SET RESADI = '1.png' WHERE ADI_SOYADI = 'Ali'");
+    Tfrm_adresler w;
+    w.show();
+    QTemporaryDir out;
+    printing::PdfRecorder pdfs(out.path());
+    pdfs.setResolution(100);
+    messages.answer(msg::Yes);
+    w.printReport(AddressReport::DetailCurrent);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nKİŞİ RESMİNİN RAPORDA GÖSTERİLMESİNİ İSTER MİSİNİZ?");
+    w.btnSon->click();
+    w.printReport(AddressReport::DetailCurrent);
+    EXPECT_EQ(messages.count(), 1) << "Veli has no picture: nothing to ask";
+    messages.answer(msg::No);
+    w.printReport(AddressReport::DetailAll);
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_FALSE(w.KR);
+    EXPECT_EQ(pdfs.count(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, AddressBook, DB_BACKENDS);

@@ -33,7 +33,7 @@ using namespace ProgramGlobals;
 
 namespace {
 
-class Notes : public StockWindowTest
+class Notes : public DataWindowTest
 {
 protected:
     void TearDown() override
@@ -42,7 +42,7 @@ protected:
         delete listelenen_iletiler;
         delete cek_uyari_sistemi_uyari;
         delete genel_ayarlar;
-        StockWindowTest::TearDown();
+        DataWindowTest::TearDown();
     }
 
     void note(int sn, int day, int month, int year, bool read = false, const QString &text = {},

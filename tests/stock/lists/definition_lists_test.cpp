@@ -25,7 +25,7 @@ using namespace ProgramGlobals;
 
 namespace {
 
-class DefinitionWindows : public StockWindowTest
+class DefinitionWindows : public DataWindowTest
 {
 protected:
     // Answers the one-line question with `typed`, or cancels it when null.
