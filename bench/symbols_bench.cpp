@@ -1,5 +1,6 @@
 // Encodes and draws 100,000 symbols of EAN-13, Code 128 and Code 39 into an
-// image, and runs the same inputs through libzint's encode-and-raster.
+// image, and runs the same inputs through libzint's encode-and-raster; then
+// encodes them alone, ours against libzint's encoder.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDEPORA_BENCH=ON -DDEPORA_TESTS=OFF
 //   cmake --build build-bench -j4 --target symbols_bench
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -97,6 +99,49 @@ void ours(benchmark::State &state, Kind kind, QImage::Format format)
     state.counters["failed"] = failed;
 }
 
+// Ours, encoding alone: the draw command of one label (its data check
+// included) and its module string at the printer's resolution.
+void oursEncode(benchmark::State &state, Kind kind)
+{
+    const std::vector<std::string> &data = inputs(kind);
+    TppBarCode bc;
+    bc.setBarCodeType(kind == Ean13 ? bcEAN_13 : kind == Code128 ? bcCode128 : bcCode39);
+    bc.setMmBarWidth(kModuleMicrons);
+    bc.setAutoSize(false);
+    int failed = 0;
+    for (auto _ : state) {
+        for (const std::string &s : data) {
+            TppDrawBarCode cmd = bc.propertiesToDrawCommand(QString::fromLatin1(s));
+            const TppDataBits bits = cmd.createDataBits(kDpi);
+            failed += bits.empty();
+            benchmark::DoNotOptimize(bits.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+    state.counters["failed"] = failed;
+}
+
+// libzint, encoding alone: the symbol's modules and its text, no raster.
+void zintEncode(benchmark::State &state, Kind kind)
+{
+    const std::vector<std::string> &data = inputs(kind);
+    zint_symbol *sym = ZBarcode_Create();
+    int failed = 0;
+    for (auto _ : state) {
+        for (const std::string &s : data) {
+            ZBarcode_Clear(sym);
+            sym->symbology = kind == Ean13 ? BARCODE_EANX : kind == Code128 ? BARCODE_CODE128 : BARCODE_CODE39;
+            failed += ZBarcode_Encode(sym, reinterpret_cast<const unsigned char *>(s.data()),
+                                      static_cast<int>(s.size()))
+                      >= ZINT_ERROR;
+            benchmark::DoNotOptimize(sym->encoded_data);
+        }
+    }
+    ZBarcode_Delete(sym);
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+    state.counters["failed"] = failed;
+}
+
 // libzint: encode and raster into its own bitmap, text included.
 void zint(benchmark::State &state, Kind kind)
 {
@@ -128,13 +173,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                m_times[r.run_name.function_name] = r.GetAdjustedRealTime() * 1000 / kSymbols;
+            if (r.aggregate_name == "min")
+                m_times[r.run_name.function_name] = r.GetAdjustedCPUTime() * 1000 / kSymbols;
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nmicroseconds per symbol (median), and zint's time over ours\n");
+        std::printf("\nencoding alone, microseconds per symbol (least of five), and zint's time over ours\n");
+        std::printf("%-9s %10s %10s %10s\n", "", "ours", "zint", "zint/ours");
+        for (const char *name : {"EAN13", "Code128", "Code39"}) {
+            const double o = m_times["ours_encode/" + std::string(name)];
+            const double z = m_times["zint_encode/" + std::string(name)];
+            std::printf("%-9s %10.3f %10.3f %10.2f\n", name, o, z, z / o);
+        }
+        std::printf("\nencoding and drawing, microseconds per symbol (least of five), and zint's time over ours\n");
         std::printf("%-9s %10s %10s %10s %12s %12s\n", "", "ours grey", "ours RGB32", "zint", "zint/grey",
                     "zint/RGB32");
         for (const char *name : {"EAN13", "Code128", "Code39"}) {
@@ -159,8 +211,17 @@ int main(int argc, char **argv)
         for (benchmark::internal::Benchmark *b :
              {benchmark::RegisterBenchmark(("ours_grey/" + n).c_str(), ours, kind, QImage::Format_Grayscale8),
               benchmark::RegisterBenchmark(("ours_rgb32/" + n).c_str(), ours, kind, QImage::Format_RGB32),
-              benchmark::RegisterBenchmark(("zint/" + n).c_str(), zint, kind)})
-            b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+              benchmark::RegisterBenchmark(("zint/" + n).c_str(), zint, kind),
+              benchmark::RegisterBenchmark(("ours_encode/" + n).c_str(), oursEncode, kind),
+              benchmark::RegisterBenchmark(("zint_encode/" + n).c_str(), zintEncode, kind)})
+            // The least of five runs: on a shared machine other work only
+            // ever adds time.
+            b->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5)
+                ->ComputeStatistics("min", [](const std::vector<double> &v) {
+                    return *std::min_element(v.begin(), v.end());
+                });
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -53,8 +53,13 @@ CompanyAccess CheckCompanyAccess(std::int32_t userId, const QString &companyCode
     DbConnection *c = appdb::current();
     if (!c)
         return CompanyAccess::CheckFailed;
-    const int rows = accessRows(*c, userId, companyCode, false);
-    const int granted = rows > 0 ? accessRows(*c, userId, companyCode, true) : 0;
+    return CheckCompanyAccess(*c, userId, companyCode);
+}
+
+CompanyAccess CheckCompanyAccess(DbConnection &c, std::int32_t userId, const QString &companyCode)
+{
+    const int rows = accessRows(c, userId, companyCode, false);
+    const int granted = rows > 0 ? accessRows(c, userId, companyCode, true) : 0;
     if (rows < 0 || granted < 0)
         return CompanyAccess::CheckFailed;
     return rows > 0 && granted < 1 ? CompanyAccess::Refused : CompanyAccess::Allowed;

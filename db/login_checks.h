@@ -16,6 +16,9 @@ enum class CompanyAccess { Allowed, Refused, CheckFailed };
 // A user without users2kblg rows may enter every company; a user with rows
 // only the companies they list.
 CompanyAccess CheckCompanyAccess(std::int32_t userId, const QString &companyCode);
+// The same on a given connection.
+class DbConnection;
+CompanyAccess CheckCompanyAccess(DbConnection &connection, std::int32_t userId, const QString &companyCode);
 
 // The codes (KOD of kblg) of the companies the user may enter, in code
 // order; `ok` false when they could not be read.

@@ -20,6 +20,7 @@
 #include "platform/filedialogs.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/spreadsheet.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -54,6 +56,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -534,6 +539,8 @@ bool Tbarform::FormShow()
 
     if (QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
         loadLayoutFile();
+    else
+        useDefaultLayout();
 
     QString group = kDefaultGroup;
     if (c_auto_file->isChecked()) {
@@ -961,26 +968,56 @@ void Tbarform::RzBitBtn21Click()
                                 "okunacaktır, bu sebeple başlık satırı ayırmayınız\r\n\r\nişleme devam edilsin mi?"),
                  msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
         return;
-    spreadsheet::Workbook book;
-    QString error;
-    if (!spreadsheet::readWorkbook(path, book, &error)) {
+    // The sheet is read twice as a stream, once to find its size and once
+    // to add the labels; a dialog shows how far it is and can stop it.
+    QProgressDialog wait(QStringLiteral("Excel dosyası okunuyor..."), QStringLiteral("İptal"), 0, 1000, this);
+    wait.setWindowTitle(windowTitle());
+    wait.setWindowModality(Qt::WindowModal);
+    wait.setMinimumDuration(500);
+    wait.setAutoReset(false);
+    wait.setAutoClose(false);
+    spreadsheet::SheetReader reader;
+    reader.setProgress([&wait](qint64 done, qint64 total) {
+        wait.setValue(static_cast<int>(done * 1000 / std::max<qint64>(total, 1)));
+        return !wait.wasCanceled();
+    });
+    const auto unreadable = [&](const QString &error) {
+        wait.close();
         msg::dialog(msg::Kind::Error,
                     QStringLiteral("\r\nSeçilen dosya okunabilir bir Excel dosyası değil.\r\n") +
                         QDir::toNativeSeparators(path) + QStringLiteral("\r\n\r\n") + error +
                         QStringLiteral("\r\n\r\n*** Hiçbir kayıt eklenmedi."),
                     msg::Ok, msg::Ok, this);
+    };
+    QString error;
+    if (!reader.open(path, &error)) {
+        if (!reader.cancelled())
+            unreadable(error);
         return;
     }
-    if (book.worksheetCount <= 0) {
+    if (reader.worksheetCount() <= 0) {
+        wait.close();
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBELİRLENEN DOSYADA SAYFA BULUNAMADI."), msg::Ok, msg::Ok,
                     this);
         return;
     }
-    const std::vector<LabelRecord> labels = labelsFromSheet(book.firstSheet);
-    runLong(static_cast<qint64>(labels.size()), false, [&](const LabelGroup::Progress &progress) {
-        return m_table->appendMany(
-            static_cast<qint64>(labels.size()), [&](qint64 i) { return labels[static_cast<size_t>(i)]; }, progress);
+    SheetLabels labels(reader);
+    const qint64 count = labels.count();
+    std::optional<SheetLabels::Failed> failed;
+    const bool ran = runLong(count, false, [&](const LabelGroup::Progress &progress) {
+        try {
+            return m_table->appendMany(count, [&](qint64) { return labels.next(); }, progress);
+        } catch (const SheetLabels::Failed &e) {
+            failed = e; // the group is as it was: the whole append was rolled back
+            return true;
+        }
     });
+    wait.close();
+    releaseFreedMemory();
+    if (failed && !failed->cancelled)
+        unreadable(QString::fromStdString(failed->what()));
+    if (!ran || failed)
+        return;
     msg::dialog(msg::Kind::Warning, QStringLiteral("İŞLEM TAMAMLANDI."), msg::Ok, msg::Ok, this);
 }
 

@@ -10,6 +10,7 @@
 class LabelTable;
 class LayoutPanel;
 class NumberServiceClient;
+struct LabelReport;
 struct PrintSettings;
 namespace number_service {
 struct Reply;
@@ -81,6 +82,8 @@ public:
     bool openGroup(const QString &fileName);
     // Loads the active layout file into the printing page.
     void loadLayoutFile();
+    // Without a layout file: the values of "Varsayılan Ayarlar".
+    void useDefaultLayout();
     void setLayoutPanel(const QString &fileName);
 
     // Printing: the print routine of the print menu's tags 1 to 6, and what
@@ -196,6 +199,9 @@ private:
     void reportTypeChosen(int type);
     bool fillPrintList(int tag);
     bool numbersSuitSymbology();
+    bool layoutFits(const PrintSettings &settings, const LabelReport &report);
+    bool numbersDrawable(const LabelReport &report);
+    bool lossesAccepted(const LabelReport &report);
     bool writeLayout(const QString &path, bool replaceFile);
     void afterFetch(int printTag, int previewTag);
     bool fetch(const QString &countText, number_service::Reply &reply);
@@ -206,5 +212,6 @@ private:
     bool m_shown = false;
     bool m_startupFailed = false;
     bool m_busy = false;
+    int m_printFrom = 0; // the group's row of the print list's first label
     bool m_syncing = false;
 };

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/numberformat.h"
 #include "platform/printing.h"
 
 #include <QAction>
@@ -69,6 +70,16 @@ void Tbarform::buildPrinting()
 }
 
 // ---------------------------------------------------------------- layouts
+
+void Tbarform::useDefaultLayout()
+{
+    // The values of "Varsayılan Ayarlar" for the report type in force:
+    // without them every size is 0 and nothing can be printed.
+    LabelLayout l = layoutControls->values();
+    layout_file::applyDefaults(l);
+    layout_file::applyPreset(rapor_turu->checkedId(), l);
+    layoutControls->setValues(l);
+}
 
 void Tbarform::reportTypeChosen(int type)
 {
@@ -190,6 +201,7 @@ bool Tbarform::fillPrintList(int tag)
 {
     const int count = m_table->recordCount();
     const int from = tag <= 2 ? 0 : std::max(0, m_table->currentRow());
+    m_printFrom = from;
     const int to = tag == 3 || tag == 4 ? from + 1 : count;
     tbarcodeList.clear();
     tbarcodeList.reserve(static_cast<size_t>(to - from));
@@ -223,6 +235,46 @@ bool Tbarform::numbersSuitSymbology()
     return true;
 }
 
+bool Tbarform::layoutFits(const PrintSettings &settings, const LabelReport &report)
+{
+    const QStringList problems = layoutProblems(settings, report);
+    if (problems.isEmpty())
+        return true;
+    msg::dialog(msg::Kind::Warning,
+                QStringLiteral("\r\nEtiketler bu ayarlarla basılamaz:\r\n\r\n- ") +
+                    problems.join(QStringLiteral("\r\n- ")) +
+                    QStringLiteral("\r\n\r\n\"Yazıcı & Rapor Ayarları\" sayfasındaki değerleri düzeltin."),
+                msg::Ok, msg::Ok, this);
+    return false;
+}
+
+bool Tbarform::numbersDrawable(const LabelReport &report)
+{
+    const qint64 label = firstUndrawableNumber(report, tbarcodeList);
+    if (label < 0)
+        return true;
+    // The label's own row becomes current: that is the row to correct.
+    m_table->moveTo(m_printFrom + static_cast<int>(label));
+    msg::dialog(msg::Kind::Error,
+                QStringLiteral("Aktif satırdaki Vovada Numarasından barkod çizilemiyor: numara yalnızca boşluklardan "
+                               "ya da barkoda girmeyen karakterlerden oluşuyor.\r\nGerekli değişiklikleri yapınız."),
+                msg::Ok, msg::Ok, this);
+    return false;
+}
+
+bool Tbarform::lossesAccepted(const LabelReport &report)
+{
+    const CharacterLoss loss = code128Losses(report, tbarcodeList);
+    if (loss.labels == 0)
+        return true;
+    return msg::dialog(msg::Kind::Confirmation,
+                       QStringLiteral("\r\n%1 etiketin barkoduna, Code 128'in taşıyamadığı karakterler girmeyecek.\r\n"
+                                      "Örneğin \"%2\" barkoda \"%3\" olarak girer.\r\n\r\nDevam edilsin mi?")
+                           .arg(formatMask(QStringLiteral("#,##0"), static_cast<double>(loss.labels)), loss.example,
+                                loss.printedAs),
+                       msg::Yes | msg::No, msg::No, this) == msg::Yes;
+}
+
 void Tbarform::printReport(int tag)
 {
     if (m_busy)
@@ -242,31 +294,39 @@ void Tbarform::printReport(int tag)
     if (m_table->recordCount() == 0 || !fillPrintList(tag))
         return;
     const PrintSettings settings = printSettings();
+    const LabelReport report = makeLabelReport(settings);
+    // Everything that would leave labels off the paper or blank is told
+    // before anything is drawn.
+    if (!layoutFits(settings, report))
+        return;
     if (!report_type::isRoll(settings.reportType) && !numbersSuitSymbology())
         return;
+    if (!numbersDrawable(report) || !lossesAccepted(report))
+        return;
 
-    const LabelReport report = makeLabelReport(settings);
     printing::Request request;
     request.output = tag % 2 == 1 ? printing::Output::Preview : printing::Output::Printer;
     request.title = QStringLiteral("Vovada - ") + OPENFILEX;
     request.layout = report.page;
-    // The preview window shows its pages as they come: it must not be
-    // painted while they are being drawn, so only printing reports progress.
-    const bool preview = request.output == printing::Output::Preview;
-    bool painted = true;
-    runLong(preview ? 0 : static_cast<qint64>(tbarcodeList.size()), false, [&](const LabelGroup::Progress &progress) {
-        printing::run(
-            request,
-            [&](QPrinter &printer) {
-                painted = paintLabelReport(printer, report, tbarcodeList,
-                                           preview ? LabelGroup::Progress() : progress);
-                return painted;
-            },
-            this);
-        return true;
-    });
-    if (!painted)
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
+    printing::Pages pages;
+    pages.count = report.pageCount(static_cast<qint64>(tbarcodeList.size()));
+    pages.paint = [&](QPainter &p, int page, std::optional<double> printerPpi) {
+        paintLabelPage(p, report, tbarcodeList, page, printerPpi);
+    };
+    if (request.output == printing::Output::Preview) {
+        // The preview paints the pages it shows as they come into view: it
+        // opens at once for any number of labels.
+        printing::run(request, pages, this);
+    } else {
+        printing::Outcome outcome = printing::Outcome::Done;
+        runLong(pages.count, false, [&](const LabelGroup::Progress &progress) {
+            pages.printed = [&progress](int done) { progress(done); };
+            outcome = printing::run(request, pages, this);
+            return true;
+        });
+        if (outcome == printing::Outcome::Failed)
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
+    }
     m_table->first();
 }
 

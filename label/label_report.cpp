@@ -1,5 +1,9 @@
 #include "label/label_report.h"
 
+#include "label/symbols/code128.h"
+#include "platform/numberformat.h"
+
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -30,8 +34,18 @@ bool suitsSymbology(int index, const QString &number)
 
 int LabelReport::bandsPerColumn() const
 {
+    // A layout that cannot be printed is refused before printing; here it
+    // only must not divide by zero.
     const double height = paper.height() - margins.top() - margins.bottom();
-    return std::max(1, static_cast<int>(std::floor(height / bandHeight + 1e-9)));
+    if (bandHeight <= 0 || height <= 0)
+        return 1;
+    return static_cast<int>(std::clamp(std::floor(height / bandHeight + 1e-9), 1.0, 10000.0));
+}
+
+int LabelReport::pageCount(qint64 labels) const
+{
+    const qint64 perPage = labelsPerPage();
+    return labels <= 0 ? 0 : static_cast<int>((labels + perPage - 1) / perPage);
 }
 
 QPointF LabelReport::bandOrigin(qint64 index) const
@@ -46,6 +60,9 @@ QPointF LabelReport::bandOrigin(qint64 index) const
 }
 
 namespace {
+
+// POSTNET keeps its own height (an eighth of an inch and its text), whatever the box.
+constexpr double kPostnetHeightMm = 4;
 
 // A barcode as the label program's window holds it, then shaped for this run.
 std::unique_ptr<TppBarCode> makeBarcode(TppBarCodeType type, double moduleMm, const QRectF &box)
@@ -129,7 +146,7 @@ void setUpSheet(LabelReport &r, const PrintSettings &s)
     r.columnWidth = r.columns > 1 ? W : 0;
     const double textTop = gy + bh + (l.PrintHumanReadablex ? 2 : 1);
     const int points = static_cast<int>(std::lround(l.RzSpinEdit5));
-    double bottom = l.bilgilerxxx;
+    double bottom = 0;
     for (int k = 0; k < labelsInBand; ++k) {
         const QString suffix = k == 0 ? QString() : QString::number(k + 1);
         const double left = k * W + gx;
@@ -138,7 +155,8 @@ void setUpSheet(LabelReport &r, const PrintSettings &s)
         bc->setPrintHumanReadable(l.PrintHumanReadablex);
         bc->setBarColor(s.barColor);
         r.barcodes.push_back({QStringLiteral("barkodx") + suffix, std::move(bc), box, LabelField::NM});
-        bottom = std::max(bottom, box.bottom());
+        // The number's line may hang a little below the box.
+        bottom = std::max(bottom, box.bottom() + 0.25 * std::max(bh, kPostnetHeightMm));
         if (l.aciklamax) {
             const QRectF text(left, textTop, std::max(0.0, bw - 1), dt);
             r.texts.push_back(
@@ -146,8 +164,10 @@ void setUpSheet(LabelReport &r, const PrintSettings &s)
             bottom = std::max(bottom, text.bottom());
         }
     }
-    // The detail band grows to hold what it shows.
-    r.bandHeight = std::max(bottom, 1.0);
+    // Rows stand exactly one label height apart, as on a sheet of cut
+    // labels; whatever reaches further is cut at the band's edge.
+    r.bandHeight = l.bilgilerxxx;
+    r.clipBands = bottom > r.bandHeight + 1e-9;
 }
 
 QRectF toDevice(const QRectF &mm, const QPointF &origin, double pxPerMmX, double pxPerMmY)
@@ -179,48 +199,263 @@ LabelReport makeLabelReport(const PrintSettings &s)
     return r;
 }
 
+// ---------------------------------------------------------------- checks
+
+namespace {
+
+QString mm(double v)
+{
+    return formatGeneral(v) + QStringLiteral(" mm");
+}
+
+bool exceeds(double need, double room)
+{
+    return need > room + 1e-6;
+}
+
+// How many labels stand side by side in a row, and how far apart.
+struct Row {
+    int labels = 1;
+    double pitch = 0;
+};
+
+Row rowOf(const PrintSettings &s)
+{
+    const LabelLayout &l = s.layout;
+    switch (s.reportType) {
+    case 0: case 1: return {2, l.ColumnWidthx};
+    case 2: case 3: return {3, l.ColumnWidthx};
+    case 8: case 9: return {4, l.ColumnWidthx};
+    case 6: case 7: return {2, l.RzSpinEdit2};
+    default: return {1, 0};
+    }
+}
+
+void checkHeight(const PrintSettings &s, const LabelReport &r, QStringList &out)
+{
+    const LabelLayout &l = s.layout;
+    const double top = r.margins.top(), bottom = r.margins.bottom();
+    if (l.bilgilerxxx <= 0) {
+        out << QStringLiteral("\"Etiket Yüksekliği\" %1: etiket çizilemez.").arg(mm(l.bilgilerxxx));
+    } else if (r.roll) {
+        if (r.paper.height() - top - bottom <= 0)
+            out << QStringLiteral("\"Etiket Yüksekliği\" %1; üst ve alt boşluk (%2 + %3) etikete yer bırakmıyor.")
+                       .arg(mm(r.paper.height()), formatGeneral(top), mm(bottom));
+    } else if (exceeds(top + l.bilgilerxxx + bottom, r.paper.height())) {
+        out << QStringLiteral("\"Etiket Yüksekliği\" %1, üst ve alt boşlukla (%2 + %3) %4 tutuyor; sayfa yüksekliği %5.")
+                   .arg(mm(l.bilgilerxxx), formatGeneral(top), mm(bottom), mm(top + l.bilgilerxxx + bottom),
+                        mm(r.paper.height()));
+    }
+}
+
+void checkWidth(const PrintSettings &s, const LabelReport &r, QStringList &out)
+{
+    const LabelLayout &l = s.layout;
+    if (r.roll && l.ColumnWidthx <= 0) {
+        out << QStringLiteral("\"Etiken Genişliği\" %1: etiket çizilemez.").arg(mm(l.ColumnWidthx));
+        return;
+    }
+    const Row row = rowOf(s);
+    if (row.labels < 2)
+        return;
+    const QString pitchName = r.roll ? QStringLiteral("Vovada Genişliği") : QStringLiteral("Etiken Genişliği");
+    if (row.pitch <= 0) {
+        out << QStringLiteral("\"%1\" %2: yan yana etiketler üst üste basılır.").arg(pitchName, mm(row.pitch));
+        return;
+    }
+    const double left = r.margins.left(), right = r.margins.right();
+    const double need = left + row.labels * row.pitch + right;
+    if (exceeds(need, r.paper.width()))
+        out << QStringLiteral("%1 etiket × %2 (\"%3\"), sol ve sağ boşlukla (%4 + %5) %6 tutuyor; %7 genişliği %8.")
+                   .arg(row.labels)
+                   .arg(mm(row.pitch), pitchName, formatGeneral(left), mm(right), mm(need),
+                        r.roll ? QStringLiteral("etiketin") : QStringLiteral("sayfanın"), mm(r.paper.width()));
+}
+
+void checkBarcode(const PrintSettings &s, const LabelReport &r, QStringList &out)
+{
+    const LabelLayout &l = s.layout;
+    // Measured as a printer would draw it, on the symbology's own sample:
+    // the number's line must leave room for bars.
+    constexpr double kPrinterPpi = 1200;
+    bool fits = l.RzSpinEdit1 > 0;
+    if (fits && !r.barcodes.empty()) {
+        const TppBarCode &bc = *r.barcodes.front().component;
+        TppDrawBarCode cmd =
+            bc.propertiesToDrawCommand(barCodeSampleData(bc.barCodeType(), bc.calcCheckDigit(), false));
+        fits = cmd.barsFit(kPrinterPpi, roundEven(l.RzSpinEdit1 / 25.4 * kPrinterPpi));
+    }
+    if (!fits)
+        out << QStringLiteral("\"Vovada Yüksekliği\" %1: çubuklara yer kalmıyor.").arg(mm(l.RzSpinEdit1));
+    if (l.RzSpinEdit2 <= 0)
+        out << QStringLiteral("\"Vovada Genişliği\" %1: barkod çizilemez.").arg(mm(l.RzSpinEdit2));
+}
+
+void checkTexts(const PrintSettings &s, const LabelReport &r, QStringList &out)
+{
+    const LabelLayout &l = s.layout;
+    if (!r.roll && l.aciklamax) {
+        if (l.SpinEdit1 <= 0)
+            out << QStringLiteral("\"Açıklama Yüks.\" %1: açıklama basılamaz.").arg(mm(l.SpinEdit1));
+        if (l.RzSpinEdit2 > 0 && l.RzSpinEdit2 - 1 <= 0)
+            out << QStringLiteral("\"Vovada Genişliği\" %1: açıklamaya yer kalmıyor (açıklama barkoddan 1 mm dardır).")
+                       .arg(mm(l.RzSpinEdit2));
+    }
+    const bool sized = l.aciklamax || (r.roll && l.PrintHumanReadablex);
+    if (sized && std::lround(l.RzSpinEdit5) < 1)
+        out << QStringLiteral("\"Yazı Boyutu\" %1: yazılar basılamaz.").arg(formatGeneral(l.RzSpinEdit5));
+}
+
+bool numberBarcode(const LabelReport &r)
+{
+    return std::any_of(r.barcodes.begin(), r.barcodes.end(),
+                       [](const BandBarcode &b) { return b.field == LabelField::NM; });
+}
+
+bool isCode128(const LabelReport &r)
+{
+    return numberBarcode(r) && r.barcodes.front().component->barCodeType() == bcCode128;
+}
+
+} // namespace
+
+QStringList layoutProblems(const PrintSettings &s, const LabelReport &r)
+{
+    QStringList out;
+    checkHeight(s, r, out);
+    checkWidth(s, r, out);
+    checkBarcode(s, r, out);
+    checkTexts(s, r, out);
+    return out;
+}
+
+qint64 firstUndrawableNumber(const LabelReport &r, const std::vector<LabelRecord> &labels)
+{
+    if (!numberBarcode(r))
+        return -1;
+    const bool code128 = isCode128(r);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const QString &nm = labels[i].NM;
+        // An empty number is a label without a barcode, as it always was.
+        if (nm.isEmpty())
+            continue;
+        if (isBlank(nm) || (code128 && std::none_of(nm.begin(), nm.end(), Code128::keeps)))
+            return static_cast<qint64>(i);
+    }
+    return -1;
+}
+
+CharacterLoss code128Losses(const LabelReport &r, const std::vector<LabelRecord> &labels)
+{
+    CharacterLoss loss;
+    if (!isCode128(r))
+        return loss;
+    for (const LabelRecord &label : labels) {
+        if (std::all_of(label.NM.begin(), label.NM.end(), Code128::keeps))
+            continue;
+        if (loss.labels++ == 0) {
+            loss.example = label.NM;
+            const Symbology &code128 = *symbologyFor(bcCode128);
+            loss.printedAs = code128.humanReadable(Code128::autoEncode(label.NM));
+        }
+    }
+    return loss;
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+// A text without line breaks that fits its box on one line needs neither the
+// word wrap's layout nor a clip: a third of the printing time otherwise.
+bool fitsOnOneLine(const QString &text, const QFontMetricsF &metrics, const QRectF &box)
+{
+    if (metrics.height() > box.height())
+        return false;
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 32; }))
+        return false;
+    return metrics.horizontalAdvance(text) <= box.width();
+}
+
+void paintTexts(QPainter &p, const LabelReport &report, const std::vector<QFontMetricsF> &metrics,
+                const LabelRecord &label, const QPointF &origin, double x, double y)
+{
+    for (size_t k = 0; k < report.texts.size(); ++k) {
+        const BandText &t = report.texts[k];
+        const QString &text = t.field == LabelField::NM ? label.NM : label.TN;
+        if (text.isEmpty())
+            continue;
+        p.setFont(t.font);
+        p.setPen(t.color);
+        const QRectF box = toDevice(t.box, origin, x, y);
+        if (!t.wordWrap) {
+            p.drawText(QRectF(box.topLeft(), QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        } else if (fitsOnOneLine(text, metrics[k], box)) {
+            p.drawText(box.topLeft() + QPointF(0, metrics[k].ascent()), text);
+        } else {
+            p.save();
+            // Whole device pixels: a clip edge inside a pixel row takes the
+            // accents off capitals on a screen.
+            p.setClipRect(box.toAlignedRect(), report.clipBands ? Qt::IntersectClip : Qt::ReplaceClip);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            p.restore();
+        }
+    }
+}
+
+} // namespace
+
+void paintLabelPage(QPainter &p, const LabelReport &report, const std::vector<LabelRecord> &labels, int page,
+                    std::optional<double> layoutPpi)
+{
+    const double x = p.device()->logicalDpiX() / 25.4;
+    const double y = p.device()->logicalDpiY() / 25.4;
+    DrawOptions options;
+    options.referencePpi = layoutPpi;
+    std::vector<QFontMetricsF> metrics;
+    metrics.reserve(report.texts.size());
+    for (const BandText &t : report.texts)
+        metrics.emplace_back(t.font, p.device());
+    const qint64 perPage = report.labelsPerPage();
+    const qint64 first = page * perPage;
+    const qint64 end = std::min(static_cast<qint64>(labels.size()), first + perPage);
+    for (qint64 i = first; i < end; ++i) {
+        const LabelRecord &label = labels[static_cast<size_t>(i)];
+        const QPointF origin = report.bandOrigin(i);
+        if (report.clipBands) {
+            p.save();
+            p.setClipRect(toDevice(QRectF(0, 0, report.paper.width(), report.bandHeight), QPointF(0, origin.y()), x, y)
+                              .toAlignedRect());
+        }
+        for (const BandBarcode &b : report.barcodes) {
+            const QString &data = b.field == LabelField::NM ? label.NM : label.TN;
+            if (data.isEmpty())
+                continue; // empty data draws nothing
+            TppDrawBarCode cmd = b.component->propertiesToDrawCommand(data);
+            cmd.draw(p, toDevice(b.box, origin, x, y), options);
+        }
+        paintTexts(p, report, metrics, label, origin, x, y);
+        if (report.clipBands)
+            p.restore();
+    }
+}
+
 bool paintLabelReport(QPagedPaintDevice &device, const LabelReport &report, const std::vector<LabelRecord> &labels,
                       const std::function<void(qint64 done)> &progress)
 {
     QPainter p;
     if (!p.begin(&device))
         return false;
-    const double x = device.logicalDpiX() / 25.4;
-    const double y = device.logicalDpiY() / 25.4;
-    const int perPage = report.labelsPerPage();
-    for (size_t i = 0; i < labels.size(); ++i) {
-        if (i > 0 && i % static_cast<size_t>(perPage) == 0) {
+    const int pages = report.pageCount(static_cast<qint64>(labels.size()));
+    const qint64 perPage = report.labelsPerPage();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) {
             if (progress)
-                progress(static_cast<qint64>(i));
+                progress(page * perPage);
             if (!device.newPage())
                 return false;
         }
-        const LabelRecord &label = labels[i];
-        const QPointF origin = report.bandOrigin(static_cast<qint64>(i));
-        for (const BandBarcode &b : report.barcodes) {
-            const QString &data = b.field == LabelField::NM ? label.NM : label.TN;
-            if (data.isEmpty())
-                continue; // empty data draws nothing
-            TppDrawBarCode cmd = b.component->propertiesToDrawCommand(data);
-            cmd.draw(p, toDevice(b.box, origin, x, y));
-        }
-        for (const BandText &t : report.texts) {
-            const QString &text = t.field == LabelField::NM ? label.NM : label.TN;
-            if (text.isEmpty())
-                continue;
-            p.setFont(t.font);
-            p.setPen(t.color);
-            const QRectF box = toDevice(t.box, origin, x, y);
-            if (t.wordWrap) {
-                p.save();
-                p.setClipRect(box);
-                p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-                p.restore();
-            } else {
-                p.drawText(QRectF(box.topLeft(), QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                           text);
-            }
-        }
+        paintLabelPage(p, report, labels, page);
     }
     if (progress)
         progress(static_cast<qint64>(labels.size()));

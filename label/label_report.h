@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 // The report types of "Rapor Türü", by index.
 namespace report_type {
@@ -70,10 +72,13 @@ struct LabelReport {
     QPageLayout page;  // paper, orientation and margins for the printer
     QSizeF paper;      // as it lies in the chosen orientation
     QMarginsF margins;
-    double bandHeight = 0;
+    double bandHeight = 0; // the row pitch: exactly the label height on sheets
     int columns = 1;
     double columnWidth = 0; // 0: the columns share the printable width
     bool leftToRight = false;
+    // What a band shows may reach below the band; it is cut at the band's
+    // edge then, so that it never runs into the next row.
+    bool clipBands = false;
     std::vector<BandBarcode> barcodes;
     std::vector<BandText> texts;
 
@@ -82,11 +87,35 @@ struct LabelReport {
     int bandsPerColumn() const;
     int labelsPerPage() const { return bandsPerColumn() * columns; }
     QPointF bandOrigin(qint64 index) const;
+    int pageCount(qint64 labels) const;
 };
 
 // Sets the report up for one run, from nothing but the settings: a run
 // never depends on an earlier one.
 LabelReport makeLabelReport(const PrintSettings &settings);
+
+// What keeps the layout from printing whole on its paper, one line for the
+// user each (the numbers included); empty when it prints.
+QStringList layoutProblems(const PrintSettings &settings, const LabelReport &report);
+
+// The first label whose number draws no barcode at all: blanks only, or
+// (Code 128) nothing the symbology can carry. -1 when every one draws.
+qint64 firstUndrawableNumber(const LabelReport &report, const std::vector<LabelRecord> &labels);
+
+// Code 128 leaves out what it cannot carry: how many labels lose
+// characters so, and the first of them as typed and as its barcode holds it.
+struct CharacterLoss {
+    qint64 labels = 0;
+    QString example;
+    QString printedAs;
+};
+CharacterLoss code128Losses(const LabelReport &report, const std::vector<LabelRecord> &labels);
+
+// Paints page `page` (from 0) of the labels on the painter's device; the
+// painter may be translated (a part of the page). Symbols are laid out at
+// `layoutPpi` when given (a preview shows the printer's module widths).
+void paintLabelPage(QPainter &p, const LabelReport &report, const std::vector<LabelRecord> &labels, int page,
+                    std::optional<double> layoutPpi = {});
 
 // Draws the labels on the device, page by page, telling `progress` how many
 // are done after each page; false when the device could not be painted on.

@@ -10,3 +10,17 @@ std::vector<LabelRecord> labelsFromSheet(const spreadsheet::UsedRange &range)
     }
     return out;
 }
+
+LabelRecord SheetLabels::next()
+{
+    int row = 0;
+    QStringList cells;
+    while (m_reader.nextRow(2, row, cells)) {
+        const QString nm = cells[0].trimmed();
+        if (!nm.isEmpty())
+            return {nm, cells[1].trimmed()};
+    }
+    // count() promised more: the file changed or broke while it was read.
+    const QString why = m_reader.error();
+    throw Failed(why.isEmpty() ? QStringLiteral("Dosya okunurken değişti.") : why, m_reader.cancelled());
+}

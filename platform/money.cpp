@@ -53,3 +53,10 @@ Fixed fixedPercent(Fixed a, Fixed percent)
 {
     return divRoundEven(static_cast<__int128>(a) * percent, static_cast<__int128>(100) * kFixedScale);
 }
+
+Fixed fixedMulPercent(Fixed a, Fixed b, Fixed percent)
+{
+    // Three factors of 10000 each: |a·b·percent| fits 128 bits for any amounts a shop sees.
+    return divRoundEven(static_cast<__int128>(a) * b * percent,
+                        static_cast<__int128>(100) * kFixedScale * kFixedScale);
+}

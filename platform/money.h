@@ -15,3 +15,5 @@ Fixed fixedMul(Fixed a, Fixed b);
 Fixed fixedDiv(Fixed a, Fixed b); // 0 when b is 0
 // a × percent / 100 (percent itself fixed), rounded half to even.
 Fixed fixedPercent(Fixed a, Fixed percent);
+// a × b × percent / 100, rounded once, half to even.
+Fixed fixedMulPercent(Fixed a, Fixed b, Fixed percent);

@@ -1,12 +1,18 @@
 #include "platform/printing.h"
 
 #include "platform/modal.h"
+#include "platform/print_preview.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace printing {
 
@@ -54,6 +60,77 @@ bool print(const Request &request, const Paint &paint, QWidget *parent)
     return paint(printer);
 }
 } // namespace
+
+namespace {
+// The PDF and print engines free the memory of each page and take it again
+// for the next. With glibc's defaults that memory goes back to the system
+// after every page and is faulted in anew: on 100,000 labels that cost
+// three times the drawing. While pages are printed, freed memory stays with
+// the program; afterwards it is given back.
+class KeepFreedMemory
+{
+public:
+    KeepFreedMemory()
+    {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    }
+    ~KeepFreedMemory()
+    {
+#ifdef __GLIBC__
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 128 << 10);
+        malloc_trim(0);
+#endif
+    }
+    KeepFreedMemory(const KeepFreedMemory &) = delete;
+    KeepFreedMemory &operator=(const KeepFreedMemory &) = delete;
+};
+} // namespace
+
+bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn)
+{
+    const KeepFreedMemory keep;
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    for (int i = 0; i < pages.count; ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        pages.paint(p, i, std::nullopt);
+        if (goOn && !goOn(i + 1)) {
+            printer.abort();
+            return false;
+        }
+    }
+    return p.end();
+}
+
+Outcome run(const Request &request, const Pages &pages, QWidget *parent)
+{
+    const auto told = [&pages](int done) {
+        if (pages.printed)
+            pages.printed(done);
+        return true;
+    };
+    const auto outcome = [](bool ok) { return ok ? Outcome::Done : Outcome::Failed; };
+    if (handler())
+        return outcome(handler()(request, [&](QPrinter &printer) { return printPages(printer, pages, told); }));
+    if (request.output == Output::Preview) {
+        PreviewWindow window(request, pages, parent);
+        modal::exec(&window);
+        return Outcome::Done;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, request);
+    QPrintDialog dialog(&printer, parent);
+    if (modal::exec(&dialog) != QDialog::Accepted)
+        return Outcome::Cancelled;
+    printer.setPageLayout(request.layout);
+    return outcome(printPages(printer, pages, told));
+}
 
 bool run(const Request &request, const Paint &paint, QWidget *parent)
 {

@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -29,6 +31,30 @@ using Paint = std::function<bool(QPrinter &)>;
 // print dialog (any printer the system knows, or a PDF file), then the
 // report. False when the user cancelled or the report stopped.
 bool run(const Request &request, const Paint &paint, QWidget *parent = nullptr);
+
+// A report painted one page at a time, in any order: its preview paints only
+// the pages in view, so a report of any length opens at once and the
+// preview's memory does not grow with its pages.
+struct Pages {
+    int count = 0;
+    // Paints page `index` (from 0) with the painter on its device, which may
+    // be translated to show part of the page. `printerPpi` is set when the
+    // device is not the printer (a preview on screen): the printer's
+    // resolution, at which what must look as printed is laid out.
+    std::function<void(QPainter &, int index, std::optional<double> printerPpi)> paint;
+    // Told how many pages are done while they go to the printer.
+    std::function<void(int done)> printed;
+};
+
+enum class Outcome { Done, Cancelled, Failed };
+
+// Preview: the preview window, which pages through the report and may print
+// it. Printer: the print dialog, then every page.
+Outcome run(const Request &request, const Pages &pages, QWidget *parent = nullptr);
+
+// Every page on the printer, in order; false when the printer failed or
+// `goOn` (told how many pages are done) said stop, which abandons the job.
+bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn = {});
 
 // Takes the place of the preview window and the print dialog.
 using Handler = std::function<bool(const Request &, const Paint &)>;

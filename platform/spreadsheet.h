@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,8 +13,60 @@
 // comma, dates as "dd.mm.yyyy", formulas as their last computed value.
 namespace spreadsheet {
 
-// The smallest rectangle around the cells of a worksheet that hold a value.
-// Rows and columns count from 1 at the rectangle's top-left cell.
+struct Workbook;
+bool readWorkbook(const QString &path, Workbook &out, QString *error);
+
+// Long reading reports how far it has come (`done` out of `total`, in no
+// particular unit); returning false cancels it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+// The first worksheet as a stream, for sheets of any length: open() reads
+// the sheet once to find its used range (the smallest rectangle around the
+// cells that hold a value) without keeping the cells; nextRow() then reads it
+// again and hands the rows of the range out one at a time.
+class SheetReader
+{
+public:
+    SheetReader();
+    ~SheetReader();
+    SheetReader(const SheetReader &) = delete;
+    SheetReader &operator=(const SheetReader &) = delete;
+
+    // Called now and then during open() and nextRow(); set it before open().
+    void setProgress(const Progress &progress);
+
+    // False, with a reason in plain words, when the file cannot be read as a
+    // workbook (missing, damaged, protected, another kind of file) or the
+    // reading was cancelled.
+    bool open(const QString &path, QString *error = nullptr);
+
+    int worksheetCount() const;
+    // The used range of the first worksheet: where it starts on the sheet
+    // (1 = row 1, column A) and its size; no rows when the sheet is empty.
+    int firstRow() const;
+    int firstColumn() const;
+    int rowCount() const;
+    int columnCount() const;
+    // How many rows of the range hold more than blanks in `column` (1 = the
+    // range's first column).
+    qint64 rowsWithText(int column) const;
+
+    // The next row of the range that holds a value in one of its first
+    // `columns` columns: its number within the range (from 1, rising) and
+    // the texts of those cells, empty for empty cells. False after the last
+    // row, and when the reading fails or is cancelled; error() tells which.
+    bool nextRow(int columns, int &row, QStringList &cells);
+    QString error() const;
+    bool cancelled() const;
+
+private:
+    friend bool readWorkbook(const QString &, Workbook &, QString *);
+    class Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The used range held whole, for small sheets and tests. Rows and columns
+// count from 1 at the rectangle's top-left cell.
 class UsedRange
 {
 public:
@@ -25,7 +80,7 @@ public:
     int firstColumn = 1;
 
 private:
-    friend class RangeBuilder;
+    friend bool readWorkbook(const QString &, Workbook &, QString *);
     // The cells that hold a value, by row, in column order: a range may be
     // a million rows by sixteen thousand columns and hold only a few cells.
     std::vector<std::vector<std::pair<int, QString>>> m_rows;
@@ -37,8 +92,7 @@ struct Workbook {
     UsedRange firstSheet; // empty when there is no worksheet
 };
 
-// False, with a reason in plain words, when the file cannot be read as a
-// workbook (missing, damaged, protected, another kind of file).
+// The whole used range in memory. False, with a reason, as SheetReader::open.
 bool readWorkbook(const QString &path, Workbook &out, QString *error = nullptr);
 
 } // namespace spreadsheet

@@ -2,23 +2,29 @@
 
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "shell/frm_islem_yapiliyordurlan2.h"
+#include "platform/zip_writer.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
+#include "shell/widgets/gauge.h"
 #include "db/sql_literals.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace ProgramGlobals;
 
@@ -41,81 +47,119 @@ bool WriteCheckFile(const QString &folder, QString *error)
 
 namespace {
 
-bool addToZip(QuaZip &zip, const QString &source, const QString &name, QString *error)
+// The share of the whole backup that the database copy takes; the rest is
+// the deflating, which reports its own progress.
+constexpr double kCopyShare = 0.4;
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = source + QStringLiteral(": ") + in.errorString();
-        return false;
-    }
-    QuaZipFile out(&zip);
-    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(name, source))) {
-        *error = QStringLiteral("zip: %1").arg(out.getZipError());
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (out.write(chunk) != chunk.size()) {
-            *error = QStringLiteral("zip: %1").arg(out.getZipError());
-            return false;
-        }
-    }
-    out.close();
-    if (out.getZipError() != 0) {
-        *error = QStringLiteral("zip: %1").arg(out.getZipError());
-        return false;
-    }
-    return true;
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
 }
+
+qint64 pragmaValue(QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA ") + name) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+// Reports the copy's progress by the size of the file it has written so
+// far, measured against the pages that the copy will hold.
+class CopyProgress
+{
+public:
+    CopyProgress(sqlite3 *handle, const QString &copy, qint64 expected, const BackupProgress &progress)
+        : m_handle(handle), m_copy(copy), m_expected(expected), m_progress(progress)
+    {
+        if (m_handle && m_progress && m_expected > 0)
+            sqlite3_progress_handler(m_handle, 20000, &CopyProgress::tick, this);
+    }
+    ~CopyProgress()
+    {
+        if (m_handle)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+
+private:
+    static int tick(void *self)
+    {
+        auto *p = static_cast<CopyProgress *>(self);
+        if (p->m_clock.isValid() && p->m_clock.elapsed() < 50)
+            return 0;
+        p->m_clock.start();
+        const double done = std::min(1.0, double(QFileInfo(p->m_copy).size()) / double(p->m_expected));
+        p->m_progress(kCopyShare * done, true);
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    QString m_copy;
+    qint64 m_expected;
+    const BackupProgress &m_progress;
+    QElapsedTimer m_clock;
+};
+
+// Keeps the program's windows from closing while the backup runs and lets
+// events through; the exit is already under way.
+class RefuseClose : public QObject
+{
+public:
+    RefuseClose() { qApp->installEventFilter(this); }
+    ~RefuseClose() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
-bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &zipPath, QString *error)
+bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &zipPath, QString *error,
+                          const BackupProgress &progress)
 {
     QTemporaryDir work;
     if (!work.isValid()) {
         *error = work.errorString();
         return false;
     }
+    if (!db.isOpen()) {
+        *error = QStringLiteral("Veri tabanı bağlantısı kapalı.");
+        return false;
+    }
     const QString copy = work.filePath(QStringLiteral("Stok_DB.sqlite"));
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("VACUUM INTO ") + QuotedStr(copy))) {
-        *error = q.lastError().text();
-        return false;
-    }
-
-    const QString partial = zipPath + QStringLiteral(".part");
-    QFile::remove(partial);
     {
-        QuaZip zip(partial);
-        if (!zip.open(QuaZip::mdCreate)) {
-            *error = QStringLiteral("zip: %1").arg(zip.getZipError());
-            return false;
-        }
-        bool ok = addToZip(zip, copy, QStringLiteral("Stok_DB.sqlite"), error);
-        if (ok && QFileInfo::exists(settingsFile))
-            ok = addToZip(zip, settingsFile, QStringLiteral("Ayarlar.ini"), error);
-        zip.close();
-        if (ok && zip.getZipError() != 0) {
-            *error = QStringLiteral("zip: %1").arg(zip.getZipError());
-            ok = false;
-        }
-        if (!ok) {
-            QFile::remove(partial);
+        const qint64 pages = pragmaValue(db, QStringLiteral("page_count")) - pragmaValue(db, QStringLiteral("freelist_count"));
+        CopyProgress watch(sqliteHandle(db), copy, pages * pragmaValue(db, QStringLiteral("page_size")), progress);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("VACUUM INTO ") + QuotedStr(copy))) {
+            // SQLITE_FULL: the copy goes to the temporary folder first.
+            *error = q.lastError().nativeErrorCode() == QLatin1String("13")
+                         ? QStringLiteral("Diskte yer kalmadı: ") + QDir::toNativeSeparators(QDir::tempPath())
+                         : q.lastError().text();
             return false;
         }
     }
-    if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath)) {
-        QFile::remove(partial);
-        *error = zipPath + QStringLiteral(": silinemedi");
-        return false;
-    }
-    if (!QFile::rename(partial, zipPath)) {
-        QFile::remove(partial);
-        *error = zipPath + QStringLiteral(": yazılamadı");
-        return false;
-    }
-    return true;
+    if (progress)
+        progress(kCopyShare, false);
+
+    std::vector<zipwriter::Member> members{{QStringLiteral("Stok_DB.sqlite"), copy}};
+    if (QFileInfo::exists(settingsFile))
+        members.push_back({QStringLiteral("Ayarlar.ini"), settingsFile});
+    return zipwriter::writeArchive(
+        zipPath, members,
+        [&](double share) {
+            if (progress)
+                progress(kCopyShare + (1 - kCopyShare) * share, false);
+        },
+        error);
 }
 
 bool RunExitBackup(QSqlDatabase &db, bool embedded)
@@ -141,11 +185,39 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
     const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
     const QString target = QDir(AutoBackupDir).filePath(BackupFileName(n));
 
-    if (islem_yapiliyordurlan2)
-        islem_yapiliyordurlan2->showNow(QStringLiteral("Yedekleme işlemi sürüyor... Lütfen bekleyin..."));
-    const bool ok = WriteSqliteBackupZip(db, AyarlarPath(), target, &error);
-    if (islem_yapiliyordurlan2)
-        islem_yapiliyordurlan2->hide();
+    // The wait window with its gauge; the copy and the deflating report into it.
+    Tislem_yapiliyordurlan *wait = islem_yapiliyordurlan;
+    if (wait) {
+        wait->Bilgi->setText(QStringLiteral("Yedekleme işlemi sürüyor... Lütfen bekleyin..."));
+        wait->ilerle->setMaxValue(100);
+        wait->ilerle->setProgress(0);
+        wait->show();
+        wait->raise();
+        wait->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    bool ok = false;
+    {
+        RefuseClose refuse;
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        ok = WriteSqliteBackupZip(db, AyarlarPath(), target, &error, [&](double share, bool databaseBusy) {
+            if (!wait)
+                return;
+            const int percent = static_cast<int>(share * 100);
+            if (percent != wait->ilerle->Progress()) {
+                wait->ilerle->setProgress(percent);
+                wait->ilerle->repaint();
+            }
+            // Events may use the connection, so they wait while the copy runs in it.
+            if (!databaseBusy && sinceEvents.elapsed() > 50) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceEvents.restart();
+            }
+        });
+    }
+    if (wait)
+        wait->hide();
     if (!ok) {
         msg::box(QString(), QStringLiteral("Hata Oluştu : ") + error, msg::Icon::Error);
         return false;

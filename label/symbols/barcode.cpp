@@ -112,7 +112,8 @@ TppDrawBarCode TppCustomBarCode::propertiesToDrawCommand(const QString &data) co
 {
     BarCodeProperties props = m_props;
     props.autoSize = autoSize();
-    return TppDrawBarCode(props, data, validateBarCodeData(data));
+    const bool ok = validateBarCodeData(data);
+    return TppDrawBarCode(std::move(props), data, ok);
 }
 
 void TppCustomBarCode::setBarCodeType(TppBarCodeType type)

@@ -1,6 +1,8 @@
 #include "label/symbols/code128.h"
 
-#include <vector>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 // Widths of bar, space, bar … of the 106 symbol values and the stop.
@@ -43,26 +45,29 @@ bool removedBeforeEncoding(char16_t c)
     return (c >= Code128::Shift && c <= Code128::CodeA) || (c >= Code128::StartA && c <= Code128::StartC);
 }
 
-// Positions with their subset marks. Only digits pair for subset C; a
-// function character inside a pair would leave a lone digit behind.
+// Positions with their subset marks, on the stack for a label's short data.
+// Only digits pair for subset C; a function character inside a pair would
+// leave a lone digit behind.
 struct Marks {
-    std::vector<char16_t> c;
-    std::vector<bool> pairFirst, paired;
+    QVarLengthArray<char16_t, 64> c;
+    QVarLengthArray<bool, 64> pairFirst, paired;
 
     explicit Marks(const QString &d)
     {
         for (QChar ch : d)
-            c.push_back(ch.unicode());
-        const size_t n = c.size();
-        pairFirst.assign(n, false);
-        paired.assign(n, false);
-        for (size_t i = 0; i + 1 < n; ++i) {
-            if (!paired[i] && isDigit(c[i]) && isDigit(c[i + 1])) {
+            if (Code128::keeps(ch))
+                c.push_back(ch.unicode());
+        const qsizetype n = c.size();
+        pairFirst.resize(n);
+        paired.resize(n);
+        std::fill(pairFirst.begin(), pairFirst.end(), false);
+        std::fill(paired.begin(), paired.end(), false);
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            if (!paired[i] && isDigit(c[i]) && isDigit(c[i + 1]))
                 pairFirst[i] = paired[i] = paired[i + 1] = true;
-            }
         }
     }
-    size_t size() const { return c.size(); }
+    size_t size() const { return static_cast<size_t>(c.size()); }
     bool takes(size_t i, Subset s) const
     {
         return s == A ? takesA(c[i]) : s == B ? takesB(c[i]) : paired[i];
@@ -96,33 +101,48 @@ bool Code128::carries(QChar ch)
     return (c >= 32 && c <= 127) || (c >= Fnc3 && c <= Us);
 }
 
+bool Code128::keeps(QChar c)
+{
+    return carries(c) && !removedBeforeEncoding(c.unicode());
+}
+
 std::string_view Code128::widths(int value)
 {
     return kWidths[value];
 }
 
+namespace {
+// Every symbol value is 11 narrow modules, the stop 13.
+void writeModules(ModuleWriter &w, const QVarLengthArray<uchar, 96> &values)
+{
+    w.reserveModules(static_cast<size_t>(values.size()) * 11 + 2);
+    for (uchar v : values) {
+        const std::string_view widths = kWidths[v];
+        for (size_t k = 0; k < widths.size(); ++k) {
+            w.pixels(k % 2 == 0 ? '1' : '0', (widths[k] - '0') * w.narrowPixels());
+        }
+    }
+}
+} // namespace
+
 QString Code128::autoEncode(const QString &data)
 {
-    QString d;
-    d.reserve(data.size());
-    for (QChar c : data)
-        if (carries(c) && !removedBeforeEncoding(c.unicode()))
-            d += c;
-    const Marks m(d);
+    const Marks m(data);
     const size_t n = m.size();
 
     QString out;
-    out.reserve(d.size() + 8);
+    out.reserve(static_cast<qsizetype>(n) + 8);
     Subset cur = n ? chooseSubset(m, 0) : B;
     out += QChar(cur == A ? StartA : cur == B ? StartB : StartC);
     for (size_t i = 0; i < n;) {
+        const char16_t c = m.c[i];
         if (m.pairFirst[i]) {
             if (cur != C && (i + 2 == n || m.pairFirst[i + 2])) {
                 out += QChar(CodeC);
                 cur = C;
             }
-            out += d[i];
-            out += d[i + 1];
+            out += QChar(c);
+            out += QChar(m.c[i + 1]);
             i += 2;
             continue;
         }
@@ -130,14 +150,14 @@ QString Code128::autoEncode(const QString &data)
             cur = chooseSubset(m, i);
             out += QChar(cur == A ? CodeA : CodeB);
         }
-        if (cur == A && !takesA(m.c[i])) {
+        if (cur == A && !takesA(c)) {
             if (i + 1 == n || takesB(m.c[i + 1])) {
                 out += QChar(CodeB);
                 cur = B;
             } else {
                 out += QChar(Shift);
             }
-        } else if (cur == B && !takesB(m.c[i])) {
+        } else if (cur == B && !takesB(c)) {
             if (i + 1 == n || takesA(m.c[i + 1])) {
                 out += QChar(CodeA);
                 cur = A;
@@ -145,7 +165,7 @@ QString Code128::autoEncode(const QString &data)
                 out += QChar(Shift);
             }
         }
-        out += d[i];
+        out += QChar(c);
         ++i;
     }
     return out;
@@ -171,12 +191,9 @@ void Code128::encode(Encoding &e, const EncodeInput &in) const
     if (d.isEmpty() || d[0] < QChar(StartA) || d[0] > QChar(StartC))
         return fail(QStringLiteral("Code 128 data must begin with a start character"));
 
-    ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
-    auto put = [&](int value) {
-        const std::string_view bars = kWidths[value];
-        for (size_t k = 0; k < bars.size(); ++k)
-            w.pixels(k % 2 == 0 ? '1' : '0', (bars[k] - '0') * w.narrowPixels());
-    };
+    // Symbol values first; the modules are written once their count is known.
+    QVarLengthArray<uchar, 96> values;
+    auto put = [&](int value) { values.push_back(static_cast<uchar>(value)); };
 
     Subset cur = Subset(d[0].unicode() - StartA);
     int sum = 103 + cur;
@@ -246,6 +263,8 @@ void Code128::encode(Encoding &e, const EncodeInput &in) const
         return fail(QStringLiteral("Code 128 data holds no character that Code 128 can carry"));
     put(sum % 103);
     put(kStop);
+    ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
+    writeModules(w, values);
 }
 
 int Code128::autoHeight(const LayoutMetrics &m) const

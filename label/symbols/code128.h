@@ -32,6 +32,10 @@ public:
     // letters that fall on the control-character code points are not
     // carried either, a scanner would read them as control codes.
     static bool carries(QChar c);
+    // Whether the automatic encoding keeps the character: it carries it,
+    // and it is not a start or switch character, which the encoding
+    // chooses itself.
+    static bool keeps(QChar c);
     // Chooses subsets and puts start, switch and shift characters in.
     static QString autoEncode(const QString &data);
     // Bars and spaces of a symbol value (0 to 106; 106 is the stop).

@@ -24,24 +24,35 @@ const QString kMessage = QStringLiteral(
     "Code 39 barcodes can only contain \"A\"-\"Z\", \"0\"-\"9\", \"$\", \"%\", \"+\", \"-\", \".\", \"/\" or \" \"");
 } // namespace
 
+namespace {
+// The patterns by ASCII code, looked up once per character.
+struct PatternTable {
+    std::string_view byCode[128] = {};
+    constexpr PatternTable()
+    {
+        for (int d = 0; d < 10; ++d)
+            byCode['0' + d] = kDigits[d];
+        for (int l = 0; l < 26; ++l)
+            byCode['A' + l] = kLetters[l];
+        byCode['-'] = "010000101";
+        byCode['.'] = "110000100";
+        byCode[' '] = "011000100";
+        byCode['$'] = "010101000";
+        byCode['/'] = "010100010";
+        byCode['+'] = "010001010";
+        byCode['%'] = "000101010";
+        byCode['*'] = "010010100";
+    }
+};
+constexpr PatternTable kTable;
+} // namespace
+
 std::optional<std::string_view> Code39::pattern(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return kDigits[u - u'0'];
-    if (u >= u'A' && u <= u'Z')
-        return kLetters[u - u'A'];
-    switch (u) {
-    case u'-': return "010000101";
-    case u'.': return "110000100";
-    case u' ': return "011000100";
-    case u'$': return "010101000";
-    case u'/': return "010100010";
-    case u'+': return "010001010";
-    case u'%': return "000101010";
-    case u'*': return "010010100";
-    default: return std::nullopt;
-    }
+    if (u >= 128 || kTable.byCode[u].empty())
+        return std::nullopt;
+    return kTable.byCode[u];
 }
 
 DataCheck Code39::checkFilled(const QString &data, bool) const
@@ -62,22 +73,25 @@ DataCheck Code39::checkFilled(const QString &data, bool) const
 void Code39::encode(Encoding &e, const EncodeInput &in) const
 {
     e.shownData = e.data;
-    QString text = e.data;
-    if (!text.startsWith(u'*'))
-        text.prepend(u'*');
-    if (!text.endsWith(u'*'))
-        text.append(u'*');
+    const QString &d = e.data;
+    const bool openStar = !d.startsWith(u'*');
+    const bool closeStar = !d.endsWith(u'*');
 
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
     const int gap = roundEven(2 * in.barWidthInches * in.ppi);
-    for (QChar c : text) {
-        const std::string_view p = *pattern(upperAscii(c));
-        for (size_t k = 0; k < p.size(); ++k) {
-            const char ink = k % 2 == 0 ? '1' : '0';
-            p[k] == '1' ? w.wide(ink) : w.narrow(ink);
-        }
-        w.pixels('0', gap);
-    }
+    const qsizetype characters = d.size() + openStar + closeStar;
+    // Every character has three wide elements of nine; the last one may
+    // ask for room as if all nine were wide.
+    const int perCharacter = 6 * w.narrowPixels() + 3 * w.widePixels() + std::max(0, gap);
+    w.reservePixels(static_cast<size_t>(characters) * static_cast<size_t>(perCharacter) +
+                    9 * static_cast<size_t>(std::max(w.narrowPixels(), w.widePixels())));
+    auto put = [&](QChar c) { w.elements(*pattern(upperAscii(c)), gap); };
+    if (openStar)
+        put(u'*');
+    for (QChar c : d)
+        put(c);
+    if (closeStar)
+        put(u'*');
 }
 
 int Code39::autoHeight(const LayoutMetrics &m) const

@@ -6,6 +6,13 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
+
+bool isBlank(const QString &data)
+{
+    return std::all_of(data.begin(), data.end(), [](QChar c) { return c.isSpace(); });
+}
+
 double screenPpi()
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -14,8 +21,8 @@ double screenPpi()
     return 96;
 }
 
-TppDrawBarCode::TppDrawBarCode(const BarCodeProperties &props, const QString &data, bool codeOK)
-    : m_props(props), m_data(data), m_codeOK(codeOK)
+TppDrawBarCode::TppDrawBarCode(BarCodeProperties props, const QString &data, bool codeOK)
+    : m_props(std::move(props)), m_data(data), m_codeOK(codeOK)
 {
 }
 
@@ -39,7 +46,7 @@ TppDataBits TppDrawBarCode::createDataBits(double ppi)
     m_shown = m_data;
     m_encodeError.clear();
     const Symbology *sym = symbologyFor(m_props.barCodeType);
-    if (!sym || !m_codeOK || m_data.trimmed().isEmpty())
+    if (!sym || !m_codeOK || isBlank(m_data))
         return {};
     Encoding e;
     e.data = m_data;
@@ -76,6 +83,12 @@ QSize TppDrawBarCode::calcBarCodeSize(double ppi, int boxExtent)
     if (!pass.encoded)
         return {};
     return {pass.layout.m.width, pass.layout.height};
+}
+
+bool TppDrawBarCode::barsFit(double ppi, int boxExtent)
+{
+    const Pass pass = layOut(ppi, boxExtent);
+    return pass.encoded && pass.layout.fits();
 }
 
 QSizeF TppDrawBarCode::calcDrawCommandSize(double ppiX, double ppiY, const QSizeF &boxMm)

@@ -39,7 +39,7 @@ class TppDrawBarCode
 {
 public:
     TppDrawBarCode() = default;
-    TppDrawBarCode(const BarCodeProperties &props, const QString &data, bool codeOK);
+    TppDrawBarCode(BarCodeProperties props, const QString &data, bool codeOK);
 
     const BarCodeProperties &properties() const { return m_props; }
     const QString &data() const { return m_data; }
@@ -56,6 +56,9 @@ public:
     // Lays the symbol out without painting: its upright frame in pixels.
     // boxExtent is the box's size along the bars in pixels (without AutoSize).
     QSize calcBarCodeSize(double ppi, int boxExtent = 0);
+    // Whether the bars have room in a box of this extent along the bars
+    // (pixels; used without AutoSize) once the text takes its line.
+    bool barsFit(double ppi, int boxExtent);
     // The size of the symbol on a device of this resolution, in millimetres,
     // width and height exchanged for the vertical orientations. Empty when
     // nothing would be drawn.
@@ -95,6 +98,9 @@ private:
     QString m_encodeError;
     double m_screenPpi = 0;
 };
+
+// Empty, or blanks only: such data draws no symbol whatever its symbology.
+bool isBlank(const QString &data);
 
 // The logical resolution of the primary screen, 96 without one.
 double screenPpi();

@@ -14,6 +14,7 @@ void Ean13::encode(Encoding &e, const EncodeInput &in) const
     e.shownData = d;
     const std::string_view sets = kSets[digitAt(d, 0)];
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
+    w.reserveModules(95);
     w.pattern("101");
     for (int i = 1; i < 7; ++i)
         w.pattern(sets[i - 1] == 'A' ? setA(digitAt(d, i)) : setB(digitAt(d, i)));

@@ -7,6 +7,7 @@ void Ean8::encode(Encoding &e, const EncodeInput &in) const
     const QString d = withCheckDigit(e.data, in.calcCheckDigit);
     e.shownData = d;
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
+    w.reserveModules(67);
     w.pattern("101");
     for (int i = 0; i < 4; ++i)
         w.pattern(setA(digitAt(d, i)));

@@ -4,6 +4,7 @@
 #include "label/symbols/textcache.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 
 QFont pixelFont(const QFont &base, double points, double ppi)
 {
@@ -108,6 +109,8 @@ std::vector<RasterTarget::Run> barRuns(const TppDataBits &bits, int x, int width
     return runs;
 }
 
+// All bars in one call: a PDF gets one path and one fill per symbol instead
+// of a fill with its own colour state per bar.
 void paintBars(QPainter &p, const SymbolInput &in, const SymbolLayout &l, const QColor &ink)
 {
     const LayoutMetrics &m = l.m;
@@ -116,12 +119,20 @@ void paintBars(QPainter &p, const SymbolInput &in, const SymbolLayout &l, const 
     const bool heightCoded = in.symbology.barStyle() == BarStyle::HeightCoded;
     const int rows = barRows(in.symbology.barStyle(), l);
     const TppDataBits &bits = in.bits;
-    for (const RasterTarget::Run &r : barRuns(bits, m.quiet, m.width)) {
+    const std::vector<RasterTarget::Run> runs = barRuns(bits, m.quiet, m.width);
+    QVarLengthArray<QRect, 128> rects;
+    rects.reserve(static_cast<qsizetype>(runs.size()));
+    for (const RasterTarget::Run &r : runs) {
         if (heightCoded && bits[static_cast<size_t>(r.x - m.quiet)] == '1')
-            p.fillRect(QRect(r.x, bb - half, r.length, half), ink);
+            rects.push_back(QRect(r.x, bb - half, r.length, half));
         else
-            p.fillRect(QRect(r.x, 0, r.length, rows), ink);
+            rects.push_back(QRect(r.x, 0, r.length, rows));
     }
+    if (rects.isEmpty())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRects(rects.constData(), static_cast<int>(rects.size()));
 }
 
 // The painter's own text, or cached glyphs where the image can take them.

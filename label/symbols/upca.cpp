@@ -7,6 +7,7 @@ void UpcA::encode(Encoding &e, const EncodeInput &in) const
     const QString d = withCheckDigit(e.data, in.calcCheckDigit);
     e.shownData = d;
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
+    w.reserveModules(95);
     w.pattern("101");
     for (int i = 0; i < 6; ++i)
         w.pattern(setA(digitAt(d, i)));

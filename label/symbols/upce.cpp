@@ -35,6 +35,7 @@ void UpcE::encode(Encoding &e, const EncodeInput &in) const
     e.shownData = d;
     const std::string_view parity = kParity[digitAt(d, 6)];
     ModuleWriter w(e.bits, in.barWidthInches, in.wideBarRatio, in.ppi);
+    w.reserveModules(51);
     w.pattern("101");
     for (int i = 0; i < 6; ++i)
         w.pattern(parity[i] == 'A' ? setA(digitAt(d, i)) : setB(digitAt(d, i)));

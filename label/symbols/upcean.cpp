@@ -1,5 +1,7 @@
 #include "label/symbols/upcean.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::string_view kSetA[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
                                         "0110001", "0101111", "0111011", "0110111", "0001011"};
@@ -49,6 +51,9 @@ QString UpcEanSymbology::withCheckDigit(const QString &data, bool calcCheckDigit
 {
     if (!calcCheckDigit)
         return data;
-    const QString bare = data.left(m_bare);
-    return bare + QChar(u'0' + checkDigit(bare));
+    // One allocation: the bare digits and the computed check digit.
+    QString d(m_bare + 1, Qt::Uninitialized);
+    std::copy_n(data.constData(), m_bare, d.data());
+    d[m_bare] = QChar(u'0' + checkDigit(QStringView(data).left(m_bare)));
+    return d;
 }

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/frm_genel_ayarlar.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
 #include "shell/widgets/band_report.h"
 #include "shell/widgets/builders.h"
@@ -14,6 +15,7 @@
 #include "stock/movements/frm_samu_fil.h"
 #include "stock/movements/frm_stok_hareket_sorgula.h"
 #include "stock/movements/frm_stok_hareket_sorgula2.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "stock/movements/movement_list_model.h"
 #include "stock/movements/movement_reports.h"
 
@@ -24,8 +26,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QToolBar>
@@ -130,6 +134,8 @@ Tstok_hareketleri::Tstok_hareketleri(QWidget *parent) : QWidget(parent, Qt::Wind
     outer->addWidget(m_status);
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tstok_hareketleri::sortByColumn);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &Tstok_hareketleri::showMovement);
+    DBGrid1->installEventFilter(this);
     connect(btnSayilar, &QToolButton::clicked, this, &Tstok_hareketleri::toggleCounts);
     ui::installRecordKeys(this);
     EnableWindowDrag(this, {m_page, m_status, lblHareketSayisi});
@@ -184,10 +190,8 @@ void Tstok_hareketleri::buildToolBar()
     Raporlar->setMenu(mnRaporlar);
     Raporlar->setPopupMode(QToolButton::InstantPopup);
 
-    // Opening a movement needs the movement card, which is not part of the
-    // program yet.
     KaydiGoster = toolButton(ToolBar1, "KaydiGoster", QStringLiteral("Kaydı Göster"), QStringLiteral("Kısayol : F3"));
-    KaydiGoster->setEnabled(false);
+    KaydiGoster->setShortcut(Qt::Key_F3);
     ToolBar1->addSeparator();
     Ilk = toolButton(ToolBar1, "Ilk", QStringLiteral("|<"), QStringLiteral("İlk Kayıt"));
     Onceki = toolButton(ToolBar1, "Onceki", QStringLiteral("<"), QStringLiteral("Önceki Kayıt"));
@@ -210,6 +214,7 @@ void Tstok_hareketleri::buildToolBar()
     connect(Sonraki, &QToolButton::clicked, this, &Tstok_hareketleri::goNext);
     connect(Son, &QToolButton::clicked, this, &Tstok_hareketleri::goLast);
     connect(Cikis, &QToolButton::clicked, this, &QWidget::close);
+    connect(KaydiGoster, &QToolButton::clicked, this, &Tstok_hareketleri::showMovement);
 }
 
 QString Tstok_hareketleri::companyTable() const
@@ -445,14 +450,89 @@ void Tstok_hareketleri::goToRow(int row)
     DBGrid1->scrollTo(i);
 }
 
+void Tstok_hareketleri::followInCard()
+{
+    // An open card without changes follows the current row.
+    if (m_list->rowCount() > 0 && yeni_stok_hareketi && yeni_stok_hareketi->isVisible() &&
+        yeni_stok_hareketi->HModif_())
+        showMovement();
+}
+
+bool Tstok_hareketleri::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showMovement();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tstok_hareketleri::showMovement()
+{
+    if (m_list->rowCount() == 0) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nKAYIT YOK..."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    // The pages come back on every path.
+    ToolBar1->setEnabled(false);
+    DBGrid1->setEnabled(false);
+    if (islem_yapiliyordurlan2)
+        islem_yapiliyordurlan2->showNow(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+    const auto restore = qScopeGuard([this] {
+        if (islem_yapiliyordurlan2)
+            islem_yapiliyordurlan2->hide();
+        ToolBar1->setEnabled(true);
+        DBGrid1->setEnabled(true);
+    });
+    Tyeni_stok_hareketi *card = MovementCard();
+    if (card->isVisible() && !card->HModif_()) {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nStok Hareket kaydına geçişi yapılamadı.\r\n\r\nStok Hareket formu açık ve stok "
+                                   "hareket kaydında değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok hareket "
+                                   "bilgilerini kaydetmeniz gerekiyor."),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    const std::optional<qint32> id = m_list->movementId(std::max(DBGrid1->currentIndex().row(), 0));
+    if (!id) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    const int found =
+        RCRD_CNT(QStringLiteral("stokhareketi"), QStringLiteral("WHERE GIZLI_NO = ") + QString::number(*id), true);
+    if (found != 1) {
+        msg::dialog(msg::Kind::Warning,
+                    found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")
+                               : QStringLiteral("\r\nBirden fazla Stok Hareket kaydı bulundu..."),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    if (!card->isVisible()) {
+        card->RECSTATUS = EDIT__;
+        card->HCRD.GIZLI_NO = *id;
+        card->show();
+    } else if (card->HCRD.GIZLI_NO != *id) {
+        card->GooHRecord__(*id);
+    } else {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."), msg::Ok,
+                    msg::Ok, this);
+    }
+}
+
 void Tstok_hareketleri::goFirst()
 {
     goToRow(0);
+    followInCard();
 }
 
 void Tstok_hareketleri::goPrevious()
 {
     goToRow(DBGrid1->currentIndex().row() - 1);
+    followInCard();
 }
 
 void Tstok_hareketleri::goNext()
@@ -461,6 +541,7 @@ void Tstok_hareketleri::goNext()
     if (row >= m_list->rowCount() && m_list->canFetchMore({}))
         m_list->fetchMore({});
     goToRow(row);
+    followInCard();
 }
 
 void Tstok_hareketleri::goLast()
@@ -475,6 +556,7 @@ void Tstok_hareketleri::goLast()
         }
     }
     goToRow(m_list->rowCount() - 1);
+    followInCard();
 }
 
 Tstok_hareketleri *stok_hareketleri()

@@ -57,6 +57,8 @@ public:
     void goPrevious();
     void goNext();
     void goLast();
+    // Opens the current row in the movement card ("Kaydı Göster").
+    void showMovement();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,6 +70,8 @@ private:
     void runWizard(bool simple);
     void showTotalCount();
     void goToRow(int row);
+    void followInCard();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QString companyTable() const;
 
     MovementListModel *m_list;

@@ -135,15 +135,29 @@ TEST_F(LayoutCommands, StartUpLoadsTheActiveLayoutFile)
     EXPECT_FALSE(w->layoutControls->ry_0->isVisibleTo(w->layoutControls));
 }
 
-TEST_F(LayoutCommands, InitialValuesWithoutALayoutFile)
+// Without a layout file the page starts from "Varsayılan Ayarlar" and the
+// report type's preset, not from sizes of 0 that print blank pages; nothing
+// is written until the user saves.
+TEST_F(LayoutCommands, DefaultsWithoutALayoutFile)
 {
     auto w = start();
-    EXPECT_EQ(w->layoutControls->values(), LabelLayout::initial());
-    EXPECT_EQ(w->layoutControls->paperName(), QStringLiteral("2 x 1"));
+    LabelLayout expected = LabelLayout::fileDefaults();
+    expected.pgtp = layout_file::kPaperA4;
+    EXPECT_EQ(w->layoutControls->values(), expected);
+    EXPECT_EQ(w->layoutControls->paperName(), QStringLiteral("A4"));
     EXPECT_EQ(w->layoutControls->moduleWidthText(), QStringLiteral("0,254"));
-    EXPECT_EQ(w->layoutControls->bilgilerxxx->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->layoutControls->bilgilerxxx->text(), QStringLiteral("26"));
     w->layoutControls->bilgilerxxx->setValue(26.125);
     EXPECT_EQ(w->layoutControls->bilgilerxxx->text(), QStringLiteral("26,125"));
+    EXPECT_FALSE(QFile::exists(layoutFile()));
+
+    // A roll printer's report type gets its own preset over the defaults.
+    w.reset();
+    setting(QStringLiteral("rapor_turu"), QStringLiteral("5"));
+    auto roll = start();
+    expected = LabelLayout::fileDefaults();
+    layout_file::applyPreset(5, expected);
+    EXPECT_EQ(roll->layoutControls->values(), expected);
 }
 
 TEST_F(LayoutCommands, SaveWarnsOfAWideBarcodeAndSavesAllTheSame)

@@ -6,15 +6,16 @@
 #include "label/label_report.h"
 #include "label/layout_file.h"
 #include "platform/modal.h"
+#include "platform/print_preview.h"
 #include "platform/printing.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -254,9 +255,13 @@ TEST(LabelReportGeometry, SheetPartsFollowTheLayout)
     EXPECT_EQ(r.texts.front().box.top(), 19);
     EXPECT_FALSE(r.barcodes.front().component->printHumanReadable());
 
-    // A band grows to hold what it shows.
+    // Rows stand one label height apart whatever a band shows; what reaches
+    // below is cut at the band's edge.
+    EXPECT_FALSE(r.clipBands);
     s.layout.SpinEdit1 = 10;
-    EXPECT_EQ(makeLabelReport(s).bandHeight, 29);
+    r = makeLabelReport(s);
+    EXPECT_EQ(r.bandHeight, 26);
+    EXPECT_TRUE(r.clipBands);
 }
 
 TEST(LabelReportGeometry, RollPageIsTheLabel)
@@ -482,10 +487,284 @@ TEST_F(PrintTest, InvalidDataPrintsAnEmptyBarcodeSilently)
     EXPECT_TRUE(text.contains(QStringLiteral("iki")));
 }
 
+// ---------------------------------------------------------------- told before printing
+
+namespace {
+const QString kCannotPrint = QStringLiteral("\r\nEtiketler bu ayarlarla basılamaz:\r\n\r\n");
+const QString kCorrect = QStringLiteral("\r\n\r\n\"Yazıcı & Rapor Ayarları\" sayfasındaki değerleri düzeltin.");
+} // namespace
+
+struct FitCase {
+    int type;
+    double labelWidth, barcodeWidth, labelHeight; // 0: as the defaults or the preset leave it
+    bool landscape;
+    const char *problem; // the message's line; empty when the labels fit
+    const char *name;
+};
+
+inline void PrintTo(const FitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LayoutFit : public PrintTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Columns, widths and margins that do not fit the paper are told with their
+// numbers before a preview or a print, and nothing is drawn.
+TEST_P(LayoutFit, ColumnsMustFitThePaper)
+{
+    const FitCase c = GetParam();
+    auto w = startWithLayout(c.type);
+    if (c.labelWidth > 0)
+        w->layoutControls->ColumnWidthx->setValue(c.labelWidth);
+    if (c.barcodeWidth > 0)
+        w->layoutControls->RzSpinEdit2->setValue(c.barcodeWidth);
+    if (c.labelHeight > 0)
+        w->layoutControls->bilgilerxxx->setValue(c.labelHeight);
+    w->layoutControls->orientationx->button(c.landscape ? 1 : 0)->click();
+    addLabels(*w, labels(5));
+    print(*w, 1);
+    print(*w, 2);
+    const QString problem = QString::fromUtf8(c.problem);
+    if (problem.isEmpty()) {
+        EXPECT_EQ(pdfs->count(), 2);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+        return;
+    }
+    EXPECT_EQ(pdfs->count(), 0);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(messages.last().text, kCannotPrint + QStringLiteral("- ") + problem + kCorrect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paper, LayoutFit,
+    ::testing::Values(
+        FitCase{9, 0, 0, 0, false,
+                "4 etiket × 99 mm (\"Etiken Genişliği\"), sol ve sağ boşlukla (6 + 6 mm) 408 mm tutuyor; sayfanın "
+                "genişliği 210 mm.",
+                "FourColumnsOf99"},
+        FitCase{3, 0, 0, 0, false,
+                "3 etiket × 99 mm (\"Etiken Genişliği\"), sol ve sağ boşlukla (6 + 6 mm) 309 mm tutuyor; sayfanın "
+                "genişliği 210 mm.",
+                "ThreeColumnsOf99"},
+        FitCase{8, 49.5, 45, 0, true, "", "FourSameOf49_5Landscape"},
+        FitCase{2, 70, 65, 0, false,
+                "3 etiket × 70 mm (\"Etiken Genişliği\"), sol ve sağ boşlukla (6 + 6 mm) 222 mm tutuyor; sayfanın "
+                "genişliği 210 mm.",
+                "ThreeSameOf70"},
+        FitCase{9, 70, 65, 0, true, "", "FourColumnsOf70Landscape"},
+        FitCase{1, 0, 0, 0, false, "", "TwoColumnsOf99FillThePage"},
+        FitCase{4, 0, 0, 300, false,
+                "\"Etiket Yüksekliği\" 300 mm, üst ve alt boşlukla (6 + 6 mm) 312 mm tutuyor; sayfa yüksekliği 297 "
+                "mm.",
+                "TallerThanThePage"},
+        FitCase{7, 0, 60, 0, false,
+                "2 etiket × 60 mm (\"Vovada Genişliği\"), sol ve sağ boşlukla (5 + 0 mm) 125 mm tutuyor; etiketin "
+                "genişliği 106 mm.",
+                "RollTwoOf60"},
+        FitCase{6, 0, 0, 0, false, "", "RollTwoPreset"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A fresh install has no layout file: it prints with the default layout
+// instead of blank pages.
+TEST_F(PrintTest, AFreshInstallPrintsReadableLabels)
+{
+    auto w = start();
+    addLabels(*w, labels(3));
+    print(*w, 2);
+    ASSERT_EQ(pdfs->count(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(pdf::scan(pdfs->lastFile(), 1), QStringList({number(1), number(2), number(3)}));
+}
+
+struct DrawCase {
+    const char *name;
+    void (*change)(LayoutPanel &);
+    const char *problem;
+};
+
+inline void PrintTo(const DrawCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UndrawableLayout : public PrintTest, public ::testing::WithParamInterface<DrawCase> {};
+
+// A layout whose barcodes or texts cannot be drawn is told before printing,
+// never found out while drawing.
+TEST_P(UndrawableLayout, IsToldBeforePrinting)
+{
+    const DrawCase c = GetParam();
+    auto w = startWithLayout(4);
+    c.change(*w->layoutControls);
+    addLabels(*w, labels(2));
+    print(*w, 2);
+    EXPECT_EQ(pdfs->count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, kCannotPrint + QStringLiteral("- ") + QString::fromUtf8(c.problem) + kCorrect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, UndrawableLayout,
+    ::testing::Values(
+        DrawCase{"LabelHeight", [](LayoutPanel &p) { p.bilgilerxxx->setValue(0); },
+                 "\"Etiket Yüksekliği\" 0 mm: etiket çizilemez."},
+        DrawCase{"BarcodeHeight", [](LayoutPanel &p) { p.RzSpinEdit1->setValue(0); },
+                 "\"Vovada Yüksekliği\" 0 mm: çubuklara yer kalmıyor."},
+        DrawCase{"BarcodeWidth", [](LayoutPanel &p) { p.RzSpinEdit2->setValue(0); },
+                 "\"Vovada Genişliği\" 0 mm: barkod çizilemez."},
+        DrawCase{"DescriptionHeight", [](LayoutPanel &p) { p.SpinEdit1->setValue(0); },
+                 "\"Açıklama Yüks.\" 0 mm: açıklama basılamaz."},
+        DrawCase{"DescriptionWidth", [](LayoutPanel &p) { p.RzSpinEdit2->setValue(0.5); },
+                 "\"Vovada Genişliği\" 0,5 mm: açıklamaya yer kalmıyor (açıklama barkoddan 1 mm dardır)."},
+        DrawCase{"FontSize", [](LayoutPanel &p) { p.RzSpinEdit5->setValue(0); },
+                 "\"Yazı Boyutu\" 0: yazılar basılamaz."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrintTest, EveryProblemOfTheLayoutIsListed)
+{
+    auto w = startWithLayout(9);
+    LabelLayout l = LabelLayout::initial();
+    l.aciklamax = true;
+    l.SpinEdit1 = 0;
+    w->layoutControls->setValues(l);
+    addLabels(*w, labels(2));
+    print(*w, 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              kCannotPrint +
+                  QStringLiteral("- \"Etiket Yüksekliği\" 0 mm: etiket çizilemez.\r\n"
+                                 "- \"Etiken Genişliği\" 0 mm: yan yana etiketler üst üste basılır.\r\n"
+                                 "- \"Vovada Yüksekliği\" 0 mm: çubuklara yer kalmıyor.\r\n"
+                                 "- \"Vovada Genişliği\" 0 mm: barkod çizilemez.\r\n"
+                                 "- \"Açıklama Yüks.\" 0 mm: açıklama basılamaz.\r\n"
+                                 "- \"Yazı Boyutu\" 0: yazılar basılamaz.") +
+                  kCorrect);
+    EXPECT_EQ(pdfs->count(), 0);
+}
+
+// A description taller than the label is cut at the label's edge: the rows
+// stay one label height apart, as the labels of a cut sheet are.
+TEST_F(PrintTest, RowsStandOneLabelHeightApart)
+{
+    auto w = startWithLayout(4);
+    w->layoutControls->SpinEdit1->setValue(10); // reaches 30 mm, the label is 26
+    addLabels(*w, labels(20));
+    print(*w, 2);
+    ASSERT_EQ(pdfs->count(), 1);
+    EXPECT_EQ(pdf::pageCount(pdfs->lastFile()), 2) << "ten rows of 26 mm on a page";
+    // The tops of the barcodes' first bar (the only ink longer than 5 mm
+    // down that line), down the page.
+    const QImage page = pdf::render(pdfs->lastFile(), 1).convertToFormat(QImage::Format_Grayscale8);
+    const double px = 300 / 25.4;
+    const int x = qRound(7.2 * px);
+    std::vector<double> tops;
+    for (int y = 0; y < page.height();) {
+        int end = y;
+        while (end < page.height() && page.constScanLine(end)[x] < 128)
+            ++end;
+        if (end - y > 5 * px)
+            tops.push_back(y / px);
+        y = end + 1;
+    }
+    ASSERT_EQ(tops.size(), 10u);
+    for (size_t k = 0; k < tops.size(); ++k)
+        EXPECT_NEAR(tops[k], 6 + 1 + 26.0 * k, 0.2) << "row " << k + 1;
+}
+
+struct BlankCase {
+    int type;
+    int symbology;
+    const char *number;
+    const char *name;
+};
+
+inline void PrintTo(const BlankCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class UndrawableNumber : public PrintTest, public ::testing::WithParamInterface<BlankCase> {};
+
+// A number that gives no barcode at all stops the run before anything is
+// drawn, and its row becomes current.
+TEST_P(UndrawableNumber, StopsTheRunAtItsRow)
+{
+    const BlankCase c = GetParam();
+    auto w = startWithLayout(c.type);
+    w->typex->setCurrentIndex(c.symbology);
+    addLabels(*w, {{QStringLiteral("AB-1"), {}}, {QString::fromUtf8(c.number), QStringLiteral("boş")},
+                   {QStringLiteral("AB-3"), {}}});
+    print(*w, 1);
+    EXPECT_EQ(pdfs->count(), 0);
+    EXPECT_EQ(w->table()->currentRow(), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Aktif satırdaki Vovada Numarasından barkod çizilemiyor: numara yalnızca boşluklardan ya "
+                             "da barkoda girmeyen karakterlerden oluşuyor.\r\nGerekli değişiklikleri yapınız."));
+
+    // Only what is printed is checked: the current record alone prints.
+    w->table()->moveTo(2);
+    print(*w, 4);
+    EXPECT_EQ(pdfs->count(), 1);
+    EXPECT_EQ(messages.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, UndrawableNumber,
+                         ::testing::Values(BlankCase{4, 0, "   ", "BlanksInCode128"},
+                                           BlankCase{4, 1, " ", "BlanksInCode39"},
+                                           BlankCase{5, 0, "  ", "BlanksOnTheRoll"},
+                                           BlankCase{1, 0, "ÇĞ", "NothingCode128Carries"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Code 128 leaves out what it cannot carry; the user is told how many
+// labels lose characters, with an example, and goes on or goes back.
+TEST_F(PrintTest, Code128LossesAreToldBeforePrinting)
+{
+    auto w = startWithLayout(4);
+    addLabels(*w, {{QStringLiteral("ÇĞİÖŞÜ-1"), {}}, {QStringLiteral("AB-2"), {}}, {QStringLiteral("şişe-3"), {}}});
+    const QString question = QStringLiteral("\r\n2 etiketin barkoduna, Code 128'in taşıyamadığı karakterler "
+                                            "girmeyecek.\r\nÖrneğin \"ÇĞİÖŞÜ-1\" barkoda \"-1\" olarak girer.\r\n\r\n"
+                                            "Devam edilsin mi?");
+    messages.answer(msg::No);
+    print(*w, 2);
+    EXPECT_EQ(pdfs->count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Doğrulama"));
+    EXPECT_EQ(messages.last().text, question);
+    EXPECT_EQ(messages.last().buttons, msg::Yes | msg::No);
+    EXPECT_EQ(messages.last().defaultButton, msg::No);
+
+    messages.answer(msg::Yes);
+    print(*w, 2);
+    ASSERT_EQ(pdfs->count(), 1);
+    EXPECT_EQ(pdf::scan(pdfs->lastFile(), 1),
+              QStringList({QStringLiteral("-1"), QStringLiteral("AB-2"), QStringLiteral("ie-3")}));
+
+    // The roll printer's barcodes are Code 128 too; Code 39 asks nothing.
+    chooseReportType(*w, 5);
+    messages.answer(msg::No);
+    print(*w, 1);
+    EXPECT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.last().text, question);
+    chooseReportType(*w, 4);
+    w->layoutControls->setValues([&] {
+        LabelLayout l = LabelLayout::fileDefaults();
+        l.aciklamax = true;
+        return l;
+    }());
+    w->typex->setCurrentIndex(1);
+    print(*w, 1);
+    EXPECT_EQ(messages.count(), 3);
+    EXPECT_EQ(pdfs->count(), 2);
+}
+
 // ---------------------------------------------------------------- the real windows
 
 // Without a test's printer, the preview window and the print dialog come up
-// (answered here as a user would) and get the report's pages.
+// (answered here as a user would). The preview shows any page at once, at
+// the labels' real size, and prints every page.
 TEST_F(PrintTest, PreviewWindowAndPrintDialog)
 {
     pdfs.reset();
@@ -493,35 +772,52 @@ TEST_F(PrintTest, PreviewWindowAndPrintDialog)
     addLabels(*w, labels(45));
 
     int previewPages = -1;
+    QStringList onLastPage;
+    const QString fromPreview = out.filePath(QStringLiteral("preview.pdf"));
+    auto toPdf = [](QPrintDialog *dialog, const QString &file) {
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(file);
+        return int(QDialog::Accepted);
+    };
     {
         modal::ScopedHandler user([&](QDialog *d) {
-            auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+            if (auto *dialog = qobject_cast<QPrintDialog *>(d))
+                return toPdf(dialog, fromPreview); // "Yazdır..." of the preview
+            auto *preview = qobject_cast<printing::PreviewWindow *>(d);
             EXPECT_TRUE(preview);
-            if (auto *view = d->findChild<QPrintPreviewWidget *>()) {
-                view->updatePreview();
-                previewPages = view->pageCount();
-                EXPECT_EQ(view->zoomFactor(), 1.0);
-            }
-            if (!qEnvironmentVariableIsEmpty("VOVADA_PRINT_SHOTS")) {
-                d->resize(1000, 700);
-                d->grab().save(QDir(qEnvironmentVariable("VOVADA_PRINT_SHOTS")).filePath(QStringLiteral("preview.png")));
-            }
-            return int(QDialog::Rejected);
+            if (!preview)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(preview->windowTitle(), QStringLiteral("Vovada - Default.DAT"));
+            printing::PageView *view = preview->view();
+            previewPages = view->pageCount();
+            EXPECT_EQ(view->zoom(), 1.0);
+            preview->setWindowState(Qt::WindowNoState);
+            preview->resize(1500, 1100);
+            QApplication::processEvents();
+            if (!qEnvironmentVariableIsEmpty("VOVADA_PRINT_SHOTS"))
+                preview->grab().save(QDir(qEnvironmentVariable("VOVADA_PRINT_SHOTS")).filePath(QStringLiteral("preview.png")));
+            // The last page at 300 %: a scanner reads its labels off the screen.
+            view->setZoom(3);
+            preview->findChild<QAction *>(QStringLiteral("lastPage"))->trigger();
+            onLastPage = pdf::scan(view->viewport()->grab().toImage());
+            EXPECT_TRUE(preview->print());
+            return preview->result();
         });
         print(*w, 1);
     }
     EXPECT_EQ(previewPages, 3);
+    EXPECT_TRUE(onLastPage.contains(number(41))) << onLastPage.join(u' ').toStdString();
+    for (const QString &n : onLastPage)
+        EXPECT_GE(n, number(41)) << "only the last page's labels";
+    EXPECT_EQ(pdf::pageCount(fromPreview), 3);
+    EXPECT_EQ(pdf::occurrences(pdf::pageTexts(fromPreview).join(QString()), number(45)), 1);
 
     const QString file = out.filePath(QStringLiteral("dialog.pdf"));
     {
         modal::ScopedHandler user([&](QDialog *d) {
             auto *dialog = qobject_cast<QPrintDialog *>(d);
             EXPECT_TRUE(dialog);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(file);
-            return int(QDialog::Accepted);
+            return dialog ? toPdf(dialog, file) : int(QDialog::Rejected);
         });
         print(*w, 2);
     }

@@ -1,11 +1,14 @@
 // Damaged workbook containers are refused without the reader running away.
 #include "platform/compound_file.h"
 #include "platform/spreadsheet.h"
+#include "platform/zip_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -178,4 +181,103 @@ TEST(DamagedCompoundFile, AnAllocationChainThatLoopsIsRefused)
         if (!readCompoundStream(path, "Workbook").isEmpty())
             _exit(1);
     }));
+}
+
+namespace {
+
+// A workbook whose first sheet is `sheetFile`, packed deflated by our writer.
+QString deflatedWorkbook(QTemporaryDir &dir, const QString &sheetFile)
+{
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString path = dir.filePath("bomba.xlsx");
+    QString error;
+    EXPECT_TRUE(zipwriter::writeArchive(
+        path,
+        {{"xl/workbook.xml", write("w", "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+                                        "r:id=\"rId1\"/></sheets></workbook>")},
+         {"xl/_rels/workbook.xml.rels", write("r", "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                                                  "Target=\"worksheets/sheet1.xml\"/></Relationships>")},
+         {"xl/worksheets/sheet1.xml", sheetFile}},
+        {}, &error))
+        << error.toStdString();
+    return path;
+}
+
+// A sheet of `size` bytes, nearly all blanks: it deflates to almost nothing.
+QString blankSheet(QTemporaryDir &dir, qint64 size)
+{
+    QFile f(dir.filePath("sheet1.xml"));
+    f.open(QIODevice::WriteOnly);
+    f.write("<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>");
+    const QByteArray blanks(1 << 20, ' ');
+    for (qint64 left = size; left > 0; left -= blanks.size())
+        f.write(blanks.constData(), std::min<qint64>(left, blanks.size()));
+    f.write("</sheetData></worksheet>");
+    return f.fileName();
+}
+
+} // namespace
+
+TEST(DamagedWorkbook, ASheetThatInflatesFarBeyondItsArchiveIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = deflatedWorkbook(dir, blankSheet(dir, 64 << 20));
+    ASSERT_LT(QFile(path).size(), 1 << 20);
+    spreadsheet::Workbook book;
+    QString error;
+    EXPECT_FALSE(spreadsheet::readWorkbook(path, book, &error));
+    EXPECT_TRUE(error.contains("yüzlerce kat")) << error.toStdString();
+
+    // The same archive with the sheet's entry claiming 2,000 bytes: the
+    // reading stops there instead of inflating the rest.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray name = "xl/worksheets/sheet1.xml";
+    for (const auto &[signature, sizeAt, nameAt] : {std::tuple{"PK\x01\x02", 24, 46}, std::tuple{"PK\x03\x04", 22, 30}}) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4))
+            if (bytes.mid(at + nameAt, name.size()) == name)
+                put32(bytes, int(at + sizeAt), 2000);
+    }
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ASSERT_TRUE(finishesWithinMemory([&] {
+        spreadsheet::Workbook b;
+        spreadsheet::readWorkbook(path, b);
+    }));
+    EXPECT_FALSE(spreadsheet::readWorkbook(path, book, &error));
+    EXPECT_TRUE(error.contains("bildirilen boyutundan büyük")) << error.toStdString();
+}
+
+TEST(DamagedWorkbook, TheReadingReportsProgressAndStopsWhenCancelled)
+{
+    QTemporaryDir dir;
+    QFile sheet(dir.filePath("sheet1.xml"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("<worksheet><sheetData>");
+    for (int r = 1; r <= 20000; ++r)
+        sheet.write("<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(r) + "</v></c></row>");
+    sheet.write("</sheetData></worksheet>");
+    sheet.close();
+    const QString path = deflatedWorkbook(dir, sheet.fileName());
+
+    spreadsheet::SheetReader reader;
+    std::vector<std::pair<qint64, qint64>> reports;
+    reader.setProgress([&](qint64 done, qint64 total) {
+        reports.emplace_back(done, total);
+        return reports.size() < 2;
+    });
+    QString error;
+    EXPECT_FALSE(reader.open(path, &error));
+    EXPECT_TRUE(reader.cancelled());
+    EXPECT_EQ(error, "İşlem iptal edildi.");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_LE(reports[0].first, reports[1].first);
+    EXPECT_LT(reports[1].first, reports[1].second);
 }

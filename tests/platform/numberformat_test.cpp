@@ -28,6 +28,9 @@ TEST(Money, ArithmeticRoundsHalfToEvenExactly)
     EXPECT_EQ(fixedDiv(toFixed(1), 0), 0);
     EXPECT_EQ(fixedPercent(toFixed(100), toFixed(18)), toFixed(18));
     EXPECT_EQ(fixedPercent(toFixed(0.0125), toFixed(10)), 12) << "0.00125 rounds to even 0.0012";
+    // One rounding of the whole product: 1.2345 × 1.2345 × 10 % = 0.152399025.
+    EXPECT_EQ(fixedMulPercent(toFixed(1.2345), toFixed(1.2345), toFixed(10)), 1524);
+    EXPECT_EQ(fixedMulPercent(toFixed(0.0005), toFixed(0.5), toFixed(100)), 2) << "0.00025 rounds to even";
     // No overflow on large amounts: 9 billion × 1000.
     EXPECT_EQ(fixedMul(toFixed(9e9), toFixed(1000)), static_cast<Fixed>(9e12) * kFixedScale);
 }

@@ -4,8 +4,11 @@
 #include "platform/modal.h"
 #include "shell/auto_backup.h"
 #include "shell/frm_cikis_formu.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
+#include "shell/widgets/gauge.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
@@ -14,8 +17,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "platform/zip_reader.h"
 
 using namespace ProgramGlobals;
 
@@ -155,13 +157,11 @@ protected:
 
 QByteArray unzip(const QString &zipPath, const QString &name)
 {
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+    ZipReader zip;
+    QByteArray out;
+    if (!zip.open(zipPath) || !zip.read(name, out))
         return {};
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    return out;
 }
 
 } // namespace
@@ -251,4 +251,39 @@ TEST_F(BackupTest, AServerDatabaseIsLeftToTheServersBackup)
     EXPECT_FALSE(QDir(AutoBackupDir).exists());
     EXPECT_FALSE(ini().valueExists("AutoBackup", "001"));
     EXPECT_FALSE(ini().valueExists("AYARLAR", "SONYEDEKLEME"));
+}
+
+TEST_F(BackupTest, TheCopyAndTheZipReportTheirProgress)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE dolgu (x TEXT)"));
+    ASSERT_TRUE(db.transaction());
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(q.exec(QString("INSERT INTO dolgu VALUES ('%1')").arg(QString::number(i).repeated(20))));
+    ASSERT_TRUE(db.commit());
+
+    std::vector<std::pair<double, bool>> reports;
+    QString error;
+    ASSERT_TRUE(WriteSqliteBackupZip(db, path("Ayarlar.ini"), path("zvk001.bak"), &error,
+                                     [&](double share, bool busy) { reports.emplace_back(share, busy); }))
+        << error.toStdString();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_TRUE(reports.front().second) << "the copy runs in the connection first";
+    EXPECT_FALSE(reports.back().second);
+    EXPECT_DOUBLE_EQ(reports.back().first, 1.0);
+    for (size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i].first, reports[i - 1].first) << i;
+        EXPECT_FALSE(reports[i - 1].second == false && reports[i].second) << "the copy is over before the zip";
+    }
+}
+
+TEST_F(BackupTest, TheWaitWindowShowsTheGaugeUntilTheEnd)
+{
+    Tislem_yapiliyordurlan wait;
+    islem_yapiliyordurlan = &wait;
+    ASSERT_TRUE(RunExitBackup(db, true));
+    islem_yapiliyordurlan = nullptr;
+    EXPECT_EQ(wait.Bilgi->text(), "Yedekleme işlemi sürüyor... Lütfen bekleyin...");
+    EXPECT_EQ(wait.ilerle->Progress(), wait.ilerle->MaxValue());
+    EXPECT_FALSE(wait.isVisible());
 }

@@ -3,70 +3,57 @@
 #include <QString>
 #include <QtEndian>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
 // Writes a small Excel 97 (.xls) workbook byte by byte: a compound file with
 // one "Workbook" stream holding BIFF8 records. Enough for the reader's tests:
-// shared strings, inline strings, numbers and formulas with a cached number.
+// shared strings, inline strings, numbers and formulas with their last
+// values, cell formats, and the sheet's declared size.
 class XlsBuilder
 {
 public:
     struct Cell {
         int row, column; // 0-based
-        enum Kind { SharedText, InlineText, Number, Formula } kind;
+        enum Kind { SharedText, InlineText, Number, Formula, TextFormula } kind;
         QString text;
         double number = 0;
+        int xf = 0;
     };
 
     void add(const Cell &c) { m_cells.push_back(c); }
     void sharedText(int r, int c, const QString &t) { add({r, c, Cell::SharedText, t}); }
     void inlineText(int r, int c, const QString &t) { add({r, c, Cell::InlineText, t}); }
-    void number(int r, int c, double v) { add({r, c, Cell::Number, {}, v}); }
-    void formula(int r, int c, double cached) { add({r, c, Cell::Formula, {}, cached}); }
+    void number(int r, int c, double v, int xf = 0) { add({r, c, Cell::Number, {}, v, xf}); }
+    void formula(int r, int c, double cached, int xf = 0) { add({r, c, Cell::Formula, {}, cached, xf}); }
+    void textFormula(int r, int c, const QString &cached) { add({r, c, Cell::TextFormula, cached}); }
+    // A cell format showing the number format `code`; its index for cells.
+    int format(const QString &code)
+    {
+        generalFirst();
+        m_formats.push_back(code);
+        m_xfFormats.push_back(164 + int(m_formats.size()) - 1);
+        return int(m_xfFormats.size()) - 1;
+    }
+    // A cell format with a built-in number format (14 is the short date).
+    int builtInFormat(int id)
+    {
+        generalFirst();
+        m_xfFormats.push_back(id);
+        return int(m_xfFormats.size()) - 1;
+    }
+    // The size the sheet declares, instead of the one its cells make.
+    void declareSize(quint32 rows, quint16 columns)
+    {
+        m_declaredRows = rows;
+        m_declaredColumns = columns;
+    }
+
+    // A workbook protected by a password: its records are encrypted.
+    void protect() { m_protected = true; }
 
     QByteArray build() const { return compoundFile(workbookStream()); }
-
-private:
-    static void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
-    static void put32(QByteArray &b, quint32 v)
-    {
-        put16(b, quint16(v & 0xFFFF));
-        put16(b, quint16(v >> 16));
-    }
-    static void putDouble(QByteArray &b, double v)
-    {
-        char raw[8];
-        qToLittleEndian(v, raw);
-        b.append(raw, 8);
-    }
-    static void record(QByteArray &out, quint16 type, const QByteArray &body)
-    {
-        put16(out, type);
-        put16(out, quint16(body.size()));
-        out.append(body);
-    }
-    // A Unicode string: count, a flag byte (1 = UTF-16LE) and the characters.
-    static QByteArray unicodeString(const QString &s, bool shortCount)
-    {
-        QByteArray b;
-        shortCount ? b.append(char(s.size())) : (put16(b, quint16(s.size())), b);
-        b.append(char(1));
-        for (QChar c : s)
-            put16(b, c.unicode());
-        return b;
-    }
-    static QByteArray bof(quint16 kind)
-    {
-        QByteArray b;
-        put16(b, 0x0600);
-        put16(b, kind);
-        put16(b, 0x0DBB);
-        put16(b, 0x07CC);
-        put32(b, 0);
-        put32(b, 6);
-        return b;
-    }
 
     QByteArray workbookStream() const
     {
@@ -80,9 +67,23 @@ private:
         QByteArray cp;
         put16(cp, 1200);
         record(globals, 0x0042, cp);
+        if (m_protected)
+            record(globals, 0x002F, QByteArray(54, '\1'));
         // Padding that readers skip: a stream under 4096 bytes would belong in
         // the mini stream, which this writer does not make.
         record(globals, 0x005C, QByteArray(4000, ' '));
+        for (size_t i = 0; i < m_formats.size(); ++i) {
+            QByteArray f;
+            put16(f, quint16(164 + i));
+            f.append(unicodeString(m_formats[i], false));
+            record(globals, 0x041E, f);
+        }
+        for (int format : m_xfFormats) {
+            QByteArray xf(20, '\0');
+            xf[2] = char(format & 0xFF);
+            xf[3] = char(format >> 8);
+            record(globals, 0x00E0, xf);
+        }
         const int boundsheetAt = int(globals.size());
         QByteArray sheetEntry;
         put32(sheetEntry, 0); // patched below
@@ -106,9 +107,9 @@ private:
         }
         QByteArray dim;
         put32(dim, 0);
-        put32(dim, quint32(rows));
+        put32(dim, m_declaredRows ? *m_declaredRows : quint32(rows));
         put16(dim, 0);
-        put16(dim, quint16(cols));
+        put16(dim, m_declaredColumns ? *m_declaredColumns : quint16(cols));
         put16(dim, 0);
         record(sheet, 0x0200, dim);
         int sstIndex = 0;
@@ -116,7 +117,7 @@ private:
             QByteArray b;
             put16(b, quint16(c.row));
             put16(b, quint16(c.column));
-            put16(b, 0);
+            put16(b, quint16(c.xf));
             switch (c.kind) {
             case Cell::SharedText:
                 put32(b, quint32(sstIndex++));
@@ -131,7 +132,13 @@ private:
                 record(sheet, 0x0203, b);
                 break;
             case Cell::Formula:
-                putDouble(b, c.number);
+            case Cell::TextFormula:
+                if (c.kind == Cell::Formula) {
+                    putDouble(b, c.number);
+                } else { // a text: kind 0 under 0xFFFF, the text in a STRING record
+                    b.append(QByteArray(6, '\0'));
+                    put16(b, 0xFFFF);
+                }
                 put16(b, 0);
                 put32(b, 0);
                 // =1+1 as parsed tokens: two integers and an addition.
@@ -140,6 +147,8 @@ private:
                 b.append(char(0x1E)); put16(b, 1);
                 b.append(char(0x03));
                 record(sheet, 0x0006, b);
+                if (c.kind == Cell::TextFormula)
+                    record(sheet, 0x0207, unicodeString(c.text, false));
                 break;
             }
         }
@@ -210,5 +219,61 @@ private:
         return header + fat + dir + stream;
     }
 
+    // Where things lie in build()'s file: the directory fills sector 1.
+    static constexpr int kDirectoryAt = 1024;
+    static constexpr int kStreamAt = 1536;
+
+private:
+    // Cells without a format of their own use the first one.
+    void generalFirst()
+    {
+        if (m_xfFormats.empty())
+            m_xfFormats.push_back(0);
+    }
+    static void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+    static void put32(QByteArray &b, quint32 v)
+    {
+        put16(b, quint16(v & 0xFFFF));
+        put16(b, quint16(v >> 16));
+    }
+    static void putDouble(QByteArray &b, double v)
+    {
+        char raw[8];
+        qToLittleEndian(v, raw);
+        b.append(raw, 8);
+    }
+    static void record(QByteArray &out, quint16 type, const QByteArray &body)
+    {
+        put16(out, type);
+        put16(out, quint16(body.size()));
+        out.append(body);
+    }
+    // A Unicode string: count, a flag byte (1 = UTF-16LE) and the characters.
+    static QByteArray unicodeString(const QString &s, bool shortCount)
+    {
+        QByteArray b;
+        shortCount ? b.append(char(s.size())) : (put16(b, quint16(s.size())), b);
+        b.append(char(1));
+        for (QChar c : s)
+            put16(b, c.unicode());
+        return b;
+    }
+    static QByteArray bof(quint16 kind)
+    {
+        QByteArray b;
+        put16(b, 0x0600);
+        put16(b, kind);
+        put16(b, 0x0DBB);
+        put16(b, 0x07CC);
+        put32(b, 0);
+        put32(b, 6);
+        return b;
+    }
+
     std::vector<Cell> m_cells;
+    std::vector<QString> m_formats;
+    std::vector<int> m_xfFormats;
+    std::optional<quint32> m_declaredRows;
+    std::optional<quint16> m_declaredColumns;
+    bool m_protected = false;
 };

@@ -88,8 +88,10 @@ TEST(ModuleWidths, WholePixelsRoundedHalfToEven)
     ModuleWriter(bits, 0.035, 1, 100).narrow('1');
     EXPECT_EQ(bits, "1111");
     bits.clear();
-    ModuleWriter w(bits, 0.025, 1.4, 100);
-    w.wide('1'); // 3.5 → 4
+    {
+        ModuleWriter w(bits, 0.025, 1.4, 100);
+        w.wide('1'); // 3.5 → 4
+    }
     EXPECT_EQ(bits, "1111");
 }
 
