@@ -211,6 +211,11 @@ void SqlDataSet::open()
         t->setEditStrategy(QSqlTableModel::OnManualSubmit);
         // PostgreSQL folds unquoted names to lower case; SQLite ignores case.
         t->setTable(TableName.toLower());
+        if (!SortColumn.isEmpty()) {
+            const int column = t->record().indexOf(SortColumn.toLower());
+            if (column >= 0)
+                t->setSort(column, Qt::AscendingOrder);
+        }
         connect(t, &QSqlTableModel::primeInsert, this, [this](int, QSqlRecord &r) {
             if (onNewRecord)
                 onNewRecord(r);

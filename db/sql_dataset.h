@@ -64,6 +64,9 @@ public:
 
     // Table: its name (the binding appends the company suffix).
     QString TableName;
+    // Table: the column its rows are kept in order of (empty: as the
+    // database gives them, which may change after an update).
+    QString SortColumn;
     // Query: the statement lines (joined with CR LF).
     QStringList SQL;
     QString sqlText() const;

@@ -29,6 +29,16 @@ bool openUrl(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
+bool openMail(const QString &mailtoUrl)
+{
+    const QUrl url(mailtoUrl.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("mailto") || url.hasQuery())
+        return false;
+    if (handler())
+        return handler()({Action::OpenMail, url.toString(), {}, {}});
+    return QDesktopServices::openUrl(url);
+}
+
 bool openFile(const QString &path)
 {
     if (handler())

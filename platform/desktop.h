@@ -12,7 +12,7 @@ class QWidget;
 namespace desktop {
 
 struct Action {
-    enum Type { OpenUrl, OpenFile, StartProcess } type = OpenUrl;
+    enum Type { OpenUrl, OpenFile, StartProcess, OpenMail } type = OpenUrl;
     QString target; // address, file path or program path
     QStringList arguments;
     QString workingDir;
@@ -21,6 +21,8 @@ struct Action {
 // Only http and https addresses are opened; anything else returns false.
 bool openUrl(const QString &address);
 bool openFile(const QString &path);
+// A mailto address in the mail program; anything else returns false.
+bool openMail(const QString &mailtoUrl);
 // Starts without waiting; false when the program could not be started.
 bool startProcess(const QString &program, const QStringList &arguments = {},
                   const QString &workingDir = {});

@@ -72,6 +72,8 @@ Tfrmana::Tfrmana(QWidget *parent) : QMainWindow(parent)
     tmr1x = new QTimer(this);
     tmr1x->setObjectName(QStringLiteral("tmr1x"));
     tmr1x->setInterval(800);
+    tmr1x->setSingleShot(true);
+    connect(tmr1x, &QTimer::timeout, this, &Tfrmana::tmr1xTimer);
 
     buildMenu();
     buildToolBar();
@@ -286,7 +288,9 @@ void Tfrmana::setRightsAllow(QAction *item, bool allowed)
 
 void Tfrmana::refresh(QAction *item)
 {
-    item->setEnabled(hasCommand(item) && rightsAllow(item));
+    // The reminder results are there only once the timer has built them.
+    const bool ready = item != UyariSistemiSonuclari1 || m_alertTag == 1;
+    item->setEnabled(hasCommand(item) && rightsAllow(item) && ready);
 }
 
 void Tfrmana::dispatch(QAction *sender)
@@ -294,6 +298,11 @@ void Tfrmana::dispatch(QAction *sender)
     // A disabled item does nothing, whichever road led here.
     if (!sender->isEnabled())
         return;
+    run(sender);
+}
+
+void Tfrmana::run(QAction *sender)
+{
     const auto it = m_commands.find(sender);
     if (it == m_commands.end())
         return;
@@ -323,6 +332,24 @@ void Tfrmana::showEvent(QShowEvent *event)
     if (!m_once)
         FirstShowSetup();
     QMainWindow::showEvent(event);
+}
+
+bool Tfrmana::event(QEvent *event)
+{
+    // FormActivate: the reminder page is built shortly after the first activation.
+    if (event->type() == QEvent::WindowActivate && m_alertTag == 0 && !tmr1x->isActive())
+        tmr1x->start();
+    return QMainWindow::event(event);
+}
+
+void Tfrmana::tmr1xTimer()
+{
+    tmr1x->stop();
+    if (m_alertTag != 0)
+        return;
+    m_alertTag = 1;
+    run(UyariSistemiSonuclari1);
+    refresh(UyariSistemiSonuclari1);
 }
 
 void Tfrmana::FirstShowSetup()

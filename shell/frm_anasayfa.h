@@ -52,7 +52,12 @@ public:
     QToolBar *ToolBar2;
     QToolButton *ToolButton29, *ToolButton3, *ToolButton6, *ToolButton7, *ToolButton4, *ToolButton1;
     QToolButton *ToolButton2, *ToolButton26, *ToolButton20, *ToolButton17, *ToolButton19;
-    QTimer *tmr1x; // reminder page timer
+    QTimer *tmr1x; // reminder page timer: fires once, 800 ms after the first activation
+    // ToolButton26's Tag: 0 until the reminder timer has fired, then 1.
+    int alertTag() const { return m_alertTag; }
+    // The timer's handler: builds the reminder page (the command of
+    // UyariSistemiSonuclari1) once, then lets the button rebuild it.
+    void tmr1xTimer();
 
     // Every menu item and toolbar command, for tests and the rights.
     QList<QAction *> commands() const;
@@ -81,6 +86,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -90,6 +96,7 @@ private:
     QToolButton *toolButton(const char *name, QAction *command, const QString &hint, const QIcon &icon);
     void bindBuiltInCommands();
     void dispatch(QAction *sender);
+    void run(QAction *item);
     void refresh(QAction *item);
     void setRightsAllow(QAction *item, bool allowed);
 
@@ -105,6 +112,7 @@ private:
     bool m_settingUp = false;
     bool m_closeAfterSetup = false;
     bool m_ending = false;
+    int m_alertTag = 0;
 };
 
 extern QPointer<Tfrmana> frmana;

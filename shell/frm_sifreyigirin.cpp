@@ -19,6 +19,7 @@
 #include "db/program_globals.h"
 #include "shell/settings.h"
 #include "db/sql_dialect.h"
+#include "db/schema_upgrade.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QApplication>
@@ -308,8 +309,7 @@ void Tsifreyigirin::buildMenus()
     add(ppcon, "UzakMasaUstu1", QStringLiteral("Uzak Masa Üstü Bağlantı Programı"), url(maker::kRemoteSupport));
     ppcon->addSeparator();
     add(ppcon, "LogGoster1", QStringLiteral("Log Göster"), [this] { ShowLogClick(); });
-    // The schema upgrade is not offered here.
-    add(ppcon, "VTAlanKontrol1", QStringLiteral("VT Alan Kontrol"), [] {})->setEnabled(false);
+    add(ppcon, "VTAlanKontrol1", QStringLiteral("VT Alan Kontrol"), [this] { VTGncellemeKontrol1Click(); });
 
     mnColorSelect = new QMenu(this);
     mnColorSelect->setObjectName(QStringLiteral("mnColorSelect"));
@@ -635,6 +635,28 @@ void Tsifreyigirin::ShowLogClick()
         desktop::openFileOrSay(out, this);
     else
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya yazılamadı:\r\n\r\n") + QDir::toNativeSeparators(out),
+                    msg::Ok, msg::Ok, this);
+}
+
+void Tsifreyigirin::VTGncellemeKontrol1Click()
+{
+    if (companyCount() == 0 || !appdb::current()) {
+        msg::showMessage(QStringLiteral("Şirket yok !"), this);
+        return;
+    }
+    const QString code = selectedCode();
+    IniFile settings = Ayarlar();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const UpgradeResult result = UpdateFieldOfTable(*appdb::current(), code, settings);
+    QApplication::restoreOverrideCursor();
+    // Failures have been shown by the error window already.
+    if (result == UpgradeResult::Done)
+        msg::dialog(msg::Kind::Information,
+                    QStringLiteral("\r\n\"") + code + QStringLiteral("\" şirketinin veri tabanı alanları güncel."),
+                    msg::Ok, msg::Ok, this);
+    else if (result == UpgradeResult::Disabled)
+        msg::dialog(msg::Kind::Information,
+                    QStringLiteral("\r\nVeri tabanı alan güncellemesi ayarlarda kapalı (SQLConf / sql_ver_new)."),
                     msg::Ok, msg::Ok, this);
 }
 

@@ -101,6 +101,8 @@ public:
     void AboutClick();
     void ContactWindowClick();
     void ShowLogClick();
+    // "VT Alan Kontrol": brings the selected company's tables up to date.
+    void VTGncellemeKontrol1Click();
     // Asks for the colour of the item's field, then applies and stores all nine.
     void ChooseColor(int tag);
     void DefaultColorsClick();

@@ -1,8 +1,37 @@
 #include "stock/contacts/contacts_commands.h"
 
 #include "shell/frm_anasayfa.h"
+#include "stock/contacts/frm_adresler.h"
+#include "stock/contacts/frm_cek_uyari_sistemi_uyari.h"
+#include "stock/contacts/frm_notlar.h"
+
+#include <QAction>
+
+namespace {
+
+// Windows made on first use and kept: shown when not on screen, left as
+// they are otherwise.
+template <class W>
+void showOnce(QPointer<W> &window)
+{
+    if (!window)
+        window = new W;
+    if (window->isVisible())
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 void createContactsWindows(Tfrmana &main)
 {
-    (void)main;
+    main.setCommand(main.NOTLAR1, [](QAction *) { showOnce(frm_notlar); });
+    main.setCommand(main.UyariSistemiSonuclari1, [](QAction *) { BuildAlertPage(); });
+    main.setCommand(main.ADRESDEFTER1, [](QAction *) { showOnce(frm_adresler); });
+    main.CloseAddressBook = [] {
+        if (frm_adresler && frm_adresler->isVisible())
+            frm_adresler->close();
+    };
 }

@@ -176,7 +176,7 @@ TEST_F(LoginWindow, AboutAndWebPagesAndTheSettingsDialogs)
                              "HatalarveCozumleri1"})
         w.mnother->findChild<QAction *>(item)->trigger();
     EXPECT_EQ(desk.actions().size(), 6u);
-    EXPECT_FALSE(w.ppcon->findChild<QAction *>("VTAlanKontrol1")->isEnabled());
+    EXPECT_TRUE(w.ppcon->findChild<QAction *>("VTAlanKontrol1")->isEnabled());
 
     AutoBackupDir = "/oto/";
     std::vector<QString> shown;

@@ -145,6 +145,7 @@ TEST_F(MainWindow, KeysAndToolButtonsReachTheirItems)
         {w.ToolButton17, w.EkranKilitle1, "Ekran Kilitle [ Ctrl + L ]"},
         {w.ToolButton19, w.Cikis1, "Çıkış"},
     };
+    w.tmr1xTimer(); // the reminder results open once the timer has fired
     for (const auto &b : buttons) {
         EXPECT_EQ(b.button->toolTip(), b.hint);
         QAction *got = nullptr;
@@ -196,6 +197,7 @@ TEST_F(MainWindow, RightsOpenExactlyTheItemsTheyName)
     // Every item gets a command, so only the rights decide.
     for (QAction *a : w.commands())
         w.setCommand(a, [](QAction *) {});
+    w.tmr1xTimer();
     TFormRightsTable rights;
     rights[RightsForm::yeni_stok_karti] = {true, false, false, false};
     rights[RightsForm::yeni_stok_hareketi] = {true, true, false, false};
@@ -217,6 +219,35 @@ TEST_F(MainWindow, RightsOpenExactlyTheItemsTheyName)
     EXPECT_FALSE(w.TopluStokGirisi1->isEnabled()) << "bulk entry needs the right to add movements";
     EXPECT_FALSE(w.TopluStokCikisi1->isEnabled());
     EXPECT_TRUE(w.HIZLIHAREKETGR1->isEnabled());
+}
+
+TEST_F(MainWindow, ReminderResultsOpenOnlyAfterTheTimerHasBuiltThePageOnce)
+{
+    int runs = 0;
+    w.setCommand(w.UyariSistemiSonuclari1, [&](QAction *) { ++runs; });
+    EXPECT_FALSE(w.UyariSistemiSonuclari1->isEnabled()) << "a command alone does not open it";
+    EXPECT_FALSE(w.ToolButton26->isEnabled());
+    EXPECT_FALSE(w.tmr1x->isActive());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.tmr1x->isActive()) << "the first activation starts it";
+    EXPECT_EQ(w.tmr1x->interval(), 800);
+    EXPECT_TRUE(w.tmr1x->isSingleShot());
+
+    w.tmr1xTimer();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.alertTag(), 1);
+    EXPECT_FALSE(w.tmr1x->isActive());
+    EXPECT_TRUE(w.ToolButton26->isEnabled());
+    w.tmr1xTimer();
+    EXPECT_EQ(runs, 1) << "once per run";
+    w.ToolButton26->click();
+    EXPECT_EQ(runs, 2);
+    // Later activations do not start it again.
+    w.hide();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_FALSE(w.tmr1x->isActive());
 }
 
 TEST_F(MainWindow, FirstShowingWritesTheDefaultFileAndLoadsTheGeneralSettings)

@@ -1,0 +1,174 @@
+#include "support/db_fixture.h"
+
+#include "db/db_schema.h"
+#include "db/schema_upgrade.h"
+#include "db/sql_literals.h"
+#include "platform/inifile.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// A company as an older version left it: narrow class and group columns, no
+// transfer columns in the movements, no user-to-company table.
+class SchemaUpgrade : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        makeOldLayout(QStringLiteral("001"), 30);
+    }
+
+    void makeOldLayout(const QString &code, int classWidth)
+    {
+        exec(QStringLiteral("DROP TABLE IF EXISTS users2kblg"));
+        TableDef cards = *FindTable(QStringLiteral("anastokgirisi"));
+        for (ColumnDef &c : cards.columns)
+            if (c.name == QLatin1String("SINIFI") || c.name == QLatin1String("GRUBU"))
+                c.size = classWidth;
+        exec(QStringLiteral("DROP TABLE anastokgirisi_") + code);
+        exec(CreateTableStatement(dialect(), cards, code));
+        TableDef moves = *FindTable(QStringLiteral("stokhareketi"));
+        moves.columns.removeLast(); // KBLG_KOD
+        moves.columns.removeLast(); // MREC
+        exec(QStringLiteral("DROP TABLE stokhareketi_") + code);
+        exec(CreateTableStatement(dialect(), moves, code));
+    }
+
+    UpgradeResult upgrade(const QString &code = QStringLiteral("001"))
+    {
+        IniFile ini = settingsFile();
+        return UpdateFieldOfTable(db(), code, ini);
+    }
+    IniFile settingsFile() const { return IniFile(folder() + QStringLiteral("Ayarlar.ini")); }
+    int counter(const QString &code = QStringLiteral("001")) const
+    {
+        return settingsFile().readInteger(QStringLiteral("UpDtSys"), UpgradeCounterKey(code), 0);
+    }
+    void setCounter(int value) { settingsFile().writeInteger(QStringLiteral("UpDtSys"), UpgradeCounterKey("001"), value); }
+
+    int width(const QString &table, const QString &column)
+    {
+        QSqlDatabase d = db().db();
+        return dialect().textColumnLength(d, table, column);
+    }
+    bool hasTable(const QString &table)
+    {
+        QSqlDatabase d = db().db();
+        return dialect().tableExists(d, table);
+    }
+    // The declared width the upgrade leaves: SQLite keeps the declaration,
+    // as it does not enforce lengths.
+    int widened(int before) const { return GetParam() == Backend::SQLite ? before : 120; }
+};
+
+} // namespace
+
+TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
+{
+    // A movement written by the old version: 23 columns.
+    exec("INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, GIREN, CIKAN) VALUES (1, 'A1', 5, 0)");
+
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
+    EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
+    EXPECT_TRUE(hasTable("users2kblg"));
+    EXPECT_EQ(scalar("SELECT MREC FROM stokhareketi_001 WHERE GIZLI_NO = 1").toInt(), 0)
+        << "old rows are not transfers";
+    EXPECT_TRUE(scalar("SELECT KBLG_KOD FROM stokhareketi_001 WHERE GIZLI_NO = 1").isNull());
+
+    // What the new version writes now fits: 25 values, several classes.
+    TStokHareketAllOf m;
+    m.GIZLI_NO = 2;
+    m.STOK_KODU = "A1";
+    m.MREC = true;
+    m.KBLG_KOD = "002";
+    insertMovement(m);
+    EXPECT_EQ(scalar("SELECT KBLG_KOD FROM stokhareketi_001 WHERE GIZLI_NO = 2").toString(), "002");
+    const QString classes = QString("SINIF-A ; ").repeated(12);
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, SINIFI) VALUES (1, 'A1', " + StrToSQL(classes, true) + ")");
+    EXPECT_EQ(scalar("SELECT SINIFI FROM anastokgirisi_001 WHERE OTOSN = 1").toString(), classes);
+    exec("INSERT INTO users2kblg (KOD, UserID) VALUES ('001', 1)");
+
+    // A second run, and a run after the counter was lost, change nothing.
+    EXPECT_EQ(upgrade(), UpgradeResult::Done);
+    setCounter(1);
+    EXPECT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
+}
+
+TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
+{
+    const struct {
+        int counterBefore; // 0: absent
+        bool widens, addsColumns;
+    } cases[] = {{0, true, true}, {1, true, true}, {2, false, true}, {3, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counterBefore);
+        makeOldLayout("001", 30);
+        IniFile ini = settingsFile();
+        ini.deleteKey("UpDtSys", UpgradeCounterKey("001"));
+        if (c.counterBefore)
+            setCounter(c.counterBefore);
+        EXPECT_EQ(upgrade(), UpgradeResult::Done);
+        EXPECT_EQ(counter(), 3);
+        EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
+        EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
+        EXPECT_EQ(hasTable("users2kblg"), c.widens);
+    }
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(SchemaUpgrade, ColumnsOf120OrMoreAreLeftAloneNarrowerOnesWidened)
+{
+    for (int before : {50, 119, 120, 200}) {
+        SCOPED_TRACE(before);
+        makeOldLayout("001", before);
+        setCounter(1);
+        ASSERT_EQ(upgrade(), UpgradeResult::Done);
+        EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), before >= 120 ? before : widened(before));
+    }
+}
+
+TEST_P(SchemaUpgrade, SwitchedOffInTheSettingsNothingRunsNothingIsWritten)
+{
+    IniFile ini = settingsFile();
+    ini.writeString("SQLConf", "sql_ver_new", "0");
+    EXPECT_EQ(upgrade(), UpgradeResult::Disabled);
+    EXPECT_FALSE(ini.valueExists("UpDtSys", UpgradeCounterKey("001")));
+    EXPECT_FALSE(hasTable("users2kblg"));
+    EXPECT_EQ(width("stokhareketi_001", "MREC"), -1);
+}
+
+TEST_P(SchemaUpgrade, AFailedStepIsReportedAndRepeatedNextTime)
+{
+    // Step 1 succeeds, step 2 finds no movement table: the counter stays at 2.
+    exec("DROP TABLE stokhareketi_001");
+    EXPECT_EQ(upgrade(), UpgradeResult::Failed);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "ExQu");
+    EXPECT_EQ(counter(), 2);
+    EXPECT_TRUE(hasTable("users2kblg"));
+
+    // A company whose tables were never made: nothing changes, no counter.
+    errors.clear();
+    EXPECT_EQ(upgrade("009"), UpgradeResult::Failed);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(counter("009"), 0);
+
+    // A code that cannot be part of a table name is refused before any statement.
+    errors.clear();
+    EXPECT_EQ(upgrade("1; DROP"), UpgradeResult::Failed);
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_TRUE(hasTable("anastokgirisi_001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, SchemaUpgrade, DB_BACKENDS);

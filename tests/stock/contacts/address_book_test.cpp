@@ -1,0 +1,414 @@
+#include "stock/stock_window_fixture.h"
+
+#include "platform/desktop.h"
+#include "platform/filedialogs.h"
+#include "shell/settings.h"
+#include "platform/printing.h"
+#include "shell/frm_anasayfa.h"
+#include "stock/contacts/address_book.h"
+#include "stock/contacts/contacts_commands.h"
+#include "stock/contacts/frm_adresler.h"
+#include "support/pdf_tools.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class AddressBook : public DataWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        delete frm_adresler;
+        DataWindowTest::TearDown();
+    }
+    void address(const QString &name, const QString &vd = {}, const QString &email = {}, const QString &www = {})
+    {
+        exec(QString("INSERT INTO Adresler_001 (ADI_SOYADI, VD, EMAIL, WWW, EVTELEFONU) VALUES ('%1', '%2', '%3', "
+                     "'%4', '0212 %5')")
+                 .arg(name, vd, email, www)
+                 .arg(name.size()));
+    }
+    QStringList listed(Tfrm_adresler &w)
+    {
+        QStringList out;
+        for (int row = 0; row < w.grdAdresler->model()->rowCount(); ++row) {
+            const QAbstractItemModel *m = w.grdAdresler->model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (!w.grdAdresler->isColumnHidden(c))
+                    out << m->index(row, c).data().toString();
+        }
+        return out;
+    }
+    int count() { return scalar("SELECT COUNT(*) FROM Adresler_001").toInt(); }
+};
+
+} // namespace
+
+TEST(AddressBookRules, SearchMatchesTheStartInAnyTurkishCase)
+{
+    const struct {
+        const char *value, *typed;
+        bool matches;
+    } cases[] = {
+        {"Ahmet Yılmaz", "ah", true}, {"AHMET", "Ah", true},      {"Mehmet Ah", "ah", false},
+        {"İsmail", "is", true},       {"ışık", "IŞ", true},       {"Işık", "ış", true},
+        {"Irmak", "ir", false},       {"anything", "", true},     {"O'Neil", "o'n", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MatchesSearch(QString::fromUtf8(c.value), QString::fromUtf8(c.typed)), c.matches)
+            << c.value << " / " << c.typed;
+    EXPECT_EQ(SearchColumnOf(SearchPrefix("VNO")), "VNO");
+    EXPECT_EQ(SearchColumnOf("[RESADI]="), "") << "not a search column";
+}
+
+TEST(AddressBookRules, MailAndWebLinksAreBuiltSafely)
+{
+    EXPECT_EQ(MailLink(" ali@ornek.example ")->toString(), "mailto:ali@ornek.example");
+    for (const char *bad : {"", "ali@ornek.example?subject=x", "a@b.example&cc=c@d.example", "a@b.example\r\nBcc: x"})
+        EXPECT_FALSE(MailLink(bad)) << bad;
+
+    EXPECT_EQ(WebLink("www.ornek.example")->toString(), "http://www.ornek.example");
+    EXPECT_EQ(WebLink("https://ornek.example/a")->toString(), "https://ornek.example/a");
+    for (const char *bad : {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://ornek.example", "http://"})
+        EXPECT_FALSE(WebLink(bad)) << bad;
+}
+
+TEST_P(AddressBook, SearchFiltersTheListByTheChosenColumn)
+{
+    address("Ahmet Yılmaz", "Kadıköy");
+    address("ahu Demir", "Beşiktaş");
+    address("Mehmet Ahi", "Kadıköy");
+    address("İsmet Işık", "Üsküdar");
+    Tfrm_adresler w;
+    w.show();
+    EXPECT_EQ(w.SALAN, "[ADI_SOYADI]=");
+    EXPECT_EQ(listed(w).size(), 4);
+
+    QTest::keyClicks(w.edtAra, "ah");
+    EXPECT_EQ(listed(w), QStringList({"Ahmet Yılmaz", "ahu Demir"}));
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Ahmet Yılmaz") << "a new search starts at the first it finds";
+    w.btnSon->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "ahu Demir");
+
+    // Esc starts a new search; another column applies with the next change.
+    QTest::keyClick(w.edtAra, Qt::Key_Escape);
+    EXPECT_EQ(w.edtAra->text(), "");
+    EXPECT_EQ(listed(w).size(), 4);
+    w.SAlani->findChild<QAction *>("mnuVD")->trigger();
+    EXPECT_EQ(w.SALAN, "[VD]=");
+    QTest::keyClicks(w.edtAra, "kad");
+    EXPECT_EQ(listed(w), QStringList({"Ahmet Yılmaz", "Mehmet Ahi"}));
+    w.btnYeniSorgu->click();
+    w.edtAra->setText("ü"); // as typed
+    EXPECT_EQ(listed(w), QStringList({"İsmet Işık"}));
+}
+
+TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)
+{
+    Tfrm_adresler w;
+    w.show();
+    w.btnYeni->click();
+    ASSERT_TRUE(w.isNewAddress());
+    w.setFieldText("VD", "Kadıköy");
+    w.btnKaydet->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "KAYDIN ADI-SOYADI BÖLÜMÜNÜ GİRERSENİZ DAHA İYİ OLUR.");
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(w.isNewAddress()) << "the row stays open";
+    EXPECT_EQ(w.fieldText("VD"), "Kadıköy");
+
+    w.setFieldText("ADI_SOYADI", "  Zeynep O'Brien  ");
+    w.setFieldText("EVADRESI", "Moda Cd.\nNo: 5");
+    w.btnKaydet->click();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(scalar("SELECT ADI_SOYADI FROM Adresler_001").toString(), "Zeynep O'Brien");
+    EXPECT_EQ(scalar("SELECT EVADRESI FROM Adresler_001").toString(), "Moda Cd.\nNo: 5");
+    EXPECT_FALSE(w.isNewAddress());
+    EXPECT_EQ(listed(w), QStringList({"Zeynep O'Brien"}));
+
+    // A second one comes last and stays current.
+    w.btnYeni->click();
+    w.setFieldText("ADI_SOYADI", "Ayşe");
+    w.btnKaydet->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Ayşe");
+    EXPECT_EQ(w.listRow(), 1);
+
+    // Without the change right a changed address is put back.
+    setRights(RightsForm::frm_adresler, true, true, true, false);
+    w.setFieldText("VD", "Şişli");
+    w.btnKaydet->click();
+    EXPECT_EQ(scalar("SELECT VD FROM Adresler_001 WHERE ADI_SOYADI = 'Ayşe'").toString(), "");
+    EXPECT_EQ(w.fieldText("VD"), "");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(AddressBook, DeletingAsksAndNeedsTheDeleteRight)
+{
+    address("Ali");
+    address("Veli");
+    Tfrm_adresler w;
+    w.show();
+    messages.answer(msg::No);
+    w.btnSil->click();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(messages.last().title, "DİKKAT");
+    EXPECT_EQ(messages.last().text, "AKTİF KAYIT SİLİNECEK. ONAYLIYOR MUSUNUZ?");
+    messages.answer(msg::Yes);
+    QTest::keyClick(w.field("ADI_SOYADI"), Qt::Key_F9);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Veli");
+
+    w.close();
+    setRights(RightsForm::frm_adresler, true, true, false, true);
+    w.show();
+    EXPECT_FALSE(w.btnSil->isEnabled());
+    messages.clear();
+    messages.answer(msg::Yes);
+    QTest::keyClick(w.field("ADI_SOYADI"), Qt::Key_F9);
+    w.deleteAddress();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_P(AddressBook, MailAndWebOpenOnlySafeAddresses)
+{
+    address("Ali", "", "ali@ornek.example", "ornek.example");
+    address("Veli", "", "veli@ornek.example?body=x", "javascript:alert(1)");
+    Tfrm_adresler w;
+    w.show();
+    desktop::Recorder desk;
+    w.btnMail->click();
+    w.btnWeb->click();
+    ASSERT_EQ(desk.actions().size(), 2u);
+    EXPECT_EQ(desk.actions()[0].type, desktop::Action::OpenMail);
+    EXPECT_EQ(desk.actions()[0].target, "mailto:ali@ornek.example");
+    EXPECT_EQ(desk.actions()[1].type, desktop::Action::OpenUrl);
+    EXPECT_EQ(desk.actions()[1].target, "http://ornek.example");
+    EXPECT_EQ(messages.count(), 0);
+
+    w.btnSon->click();
+    w.btnMail->click();
+    w.btnWeb->click();
+    EXPECT_EQ(desk.actions().size(), 2u);
+    EXPECT_EQ(messages.count(), 2);
+}
+
+TEST_P(AddressBook, ReportsListTheAddressesTheListShows)
+{
+    address("Ahmet Yılmaz", "Kadıköy", "ahmet@ornek.example");
+    address("Banu Er", "Şişli");
+    Tfrm_adresler w;
+    w.show();
+    QTemporaryDir out;
+    printing::PdfRecorder pdfs(out.path());
+    pdfs.setResolution(150);
+    QList<QAction *> items = w.mnuRaporla->actions();
+    ASSERT_EQ(items.size(), 5);
+    for (QAction *a : items)
+        a->trigger();
+    ASSERT_EQ(pdfs.count(), 5);
+    const auto text = [&](int i) { return pdf::pageTexts(pdfs.files()[i]).join("\n"); };
+    EXPECT_TRUE(text(0).contains("ADRES DEFTERİ LİSTESİ"));
+    EXPECT_TRUE(text(0).contains("CEP TELEFONU"));
+    EXPECT_TRUE(text(0).contains("Banu Er"));
+    EXPECT_TRUE(text(1).contains("ahmet@ornek.example"));
+    EXPECT_TRUE(text(2).contains("Vergi Numarası"));
+    EXPECT_TRUE(text(2).contains("Şişli"));
+    EXPECT_TRUE(text(3).contains("Ahmet Yılmaz"));
+    EXPECT_FALSE(text(3).contains("Banu Er")) << "the current address only";
+    EXPECT_TRUE(text(4).contains("Banu Er"));
+    EXPECT_TRUE(text(4).contains("Not & Açıklamalar"));
+
+    QTest::keyClicks(w.edtAra, "ban");
+    w.mnuRaporla->actions()[0]->trigger();
+    ASSERT_EQ(pdfs.count(), 6);
+    EXPECT_TRUE(text(5).contains("Banu Er"));
+    EXPECT_FALSE(text(5).contains("Ahmet"));
+}
+
+TEST_P(AddressBook, OpenedFromTheMenuAndClosedOnExit)
+{
+    Tfrmana main;
+    createContactsWindows(main);
+    EXPECT_TRUE(main.ADRESDEFTER1->isEnabled());
+    main.ADRESDEFTER1->trigger();
+    ASSERT_NE(frm_adresler, nullptr);
+    EXPECT_TRUE(frm_adresler->isVisible());
+    Tfrm_adresler *first = frm_adresler;
+    main.ADRESDEFTER1->trigger();
+    EXPECT_EQ(frm_adresler, first) << "created once";
+    ASSERT_TRUE(main.CloseAddressBook);
+    main.CloseAddressBook();
+    EXPECT_FALSE(frm_adresler->isVisible());
+}
+
+TEST_P(AddressBook, PicturesAreCopiedUnderTheirNameShownAndRemoved)
+{
+    address("Ali");
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(folder() + "foto.png"));
+    Tfrm_adresler w;
+    w.show();
+    const QString dir = folder() + "resimler/adresdef/";
+    EXPECT_TRUE(QFileInfo(dir).isDir()) << "the default folder is made when the book shows";
+    EXPECT_EQ(w.imgResim->text(), "Resim Yüklenmemiş");
+
+    QString chosen = folder() + "foto.png", caption;
+    filedlg::ScopedHandler files([&](const filedlg::Request &r) {
+        caption = r.caption;
+        return chosen;
+    });
+    w.btnResimEkle->click();
+    EXPECT_EQ(caption, "En uyun Ebat : Genişlik : 117 mm    Yükseklik : 135 mm     (117x135)");
+    const QString name = scalar("SELECT RESADI FROM Adresler_001").toString();
+    EXPECT_TRUE(QRegularExpression("^1\\d\\d \\d\\d \\d\\d \\d\\d \\d{2,3} \\.png$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir + name).isFile());
+    EXPECT_EQ(w.shownPicture(), name);
+    EXPECT_FALSE(w.imgResim->pixmap().isNull());
+    EXPECT_TRUE(QFileInfo(folder() + "foto.png").isFile()) << "copied, not moved";
+
+    // What is not a picture is refused; the stored one stays.
+    QFile text(folder() + "not.png");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("düz metin");
+    text.close();
+    chosen = folder() + "not.png";
+    w.addPicture();
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nResim okunamadı:"));
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001").toString(), name);
+
+    // The full-size viewer.
+    QStringList viewers;
+    {
+        modal::ScopedHandler h([&](QDialog *d) {
+            viewers << d->objectName();
+            return int(QDialog::Rejected);
+        });
+        w.showPictureFullSize();
+    }
+    EXPECT_EQ(viewers, QStringList({"picture_prew"}));
+
+    // Removing asks; the file goes with the name.
+    messages.answer(msg::No);
+    w.btnResimTemizle->click();
+    EXPECT_TRUE(QFileInfo(dir + name).isFile());
+    EXPECT_EQ(messages.last().text, "\r\nAKTİF KAYDIN RESMİ SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?");
+    messages.answer(msg::Yes);
+    w.btnResimTemizle->click();
+    EXPECT_FALSE(QFileInfo::exists(dir + name));
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001").toString(), "");
+    EXPECT_EQ(w.imgResim->text(), "Resim Yüklenmemiş");
+    w.btnResimTemizle->click();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kaydın Resmi Yok...");
+    w.showPictureFullSize();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kişinin Resmi Yok...");
+
+    // A new address gets a picture only once it is saved.
+    w.btnYeni->click();
+    w.addPicture();
+    EXPECT_EQ(messages.last().text, "\r\nAktif kayda resim yüklemek için önce kaydı kaydedin...");
+    w.removePicture();
+    EXPECT_EQ(messages.last().text, "\r\nŞuan yeni kayıt modundasınız...");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(AddressBook, StoredPictureNamesStayInsideTheFolder)
+{
+    address("Ali");
+    address("Veli");
+    exec("UPDATE Adresler_001 SET RESADI = 'gone.jpg' WHERE ADI_SOYADI = 'Ali'");
+    exec("UPDATE Adresler_001 SET RESADI = '../Ayarlar.ini' WHERE ADI_SOYADI = 'Veli'");
+    Tfrm_adresler w;
+    w.show();
+    // A picture whose file has gone: its name is still emptied.
+    messages.answer(msg::Yes);
+    w.removePicture();
+    EXPECT_EQ(scalar("SELECT RESADI FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'").toString(), "");
+    w.showPictureFullSize();
+    EXPECT_EQ(messages.last().text, "\r\nAktif Kişinin Resmi Yok...");
+
+    // A name with a folder part is never followed.
+    Ayarlar().writeString("AYARLAR", "x", "1"); // the file the bad name points at
+    w.btnSon->click();
+    EXPECT_EQ(w.shownPicture(), "");
+    messages.answer(msg::Yes);
+    w.removePicture();
+    EXPECT_TRUE(QFileInfo(folder() + "Ayarlar.ini").isFile());
+}
+
+TEST_P(AddressBook, PictureChangesNeedTheChangeRightAndTheFitIsKept)
+{
+    address("Ali");
+    setRights(RightsForm::frm_adresler, true, true, true, false);
+    Tfrm_adresler w;
+    w.show();
+    EXPECT_FALSE(w.btnResimEkle->isEnabled());
+    EXPECT_FALSE(w.btnResimTemizle->isEnabled());
+    EXPECT_FALSE(w.mnuResim->findChild<QAction *>("ResimYukle1")->isEnabled());
+    int asked = 0;
+    filedlg::ScopedHandler files([&](const filedlg::Request &) {
+        ++asked;
+        return QString();
+    });
+    w.addPicture();
+    EXPECT_EQ(asked, 0);
+
+    // "1" fits, anything else does not; the choice is written back.
+    QAction *fit = w.mnuResim->findChild<QAction *>("ResmiOtomatikSigdir1");
+    EXPECT_FALSE(fit->isChecked());
+    w.toggleFit();
+    EXPECT_EQ(Ayarlar().readString("AYARLAR", "resimotosigdir"), "1");
+    w.toggleFit();
+    EXPECT_EQ(Ayarlar().readString("AYARLAR", "resimotosigdir"), "0");
+    Ayarlar().writeString("AYARLAR", "resimotosigdir", "2");
+    w.close();
+    w.show();
+    EXPECT_FALSE(fit->isChecked());
+    Ayarlar().writeString("AYARLAR", "resimotosigdir", "1");
+    w.close();
+    w.show();
+    EXPECT_TRUE(fit->isChecked());
+}
+
+TEST_P(AddressBook, DetailedReportsAskWhetherToPrintThePicture)
+{
+    address("Ali");
+    address("Veli");
+    const QString dir = folder() + "resimler/adresdef/";
+    QDir().mkpath(dir);
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    ASSERT_TRUE(photo.save(dir + "1.png"));
+    exec("UPDATE Adresler_001 SET RESADI = '1.png' WHERE ADI_SOYADI = 'Ali'");
+    Tfrm_adresler w;
+    w.show();
+    QTemporaryDir out;
+    printing::PdfRecorder pdfs(out.path());
+    pdfs.setResolution(100);
+    messages.answer(msg::Yes);
+    w.printReport(AddressReport::DetailCurrent);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nKİŞİ RESMİNİN RAPORDA GÖSTERİLMESİNİ İSTER MİSİNİZ?");
+    w.btnSon->click();
+    w.printReport(AddressReport::DetailCurrent);
+    EXPECT_EQ(messages.count(), 1) << "Veli has no picture: nothing to ask";
+    messages.answer(msg::No);
+    w.printReport(AddressReport::DetailAll);
+    EXPECT_EQ(messages.count(), 2);
+    EXPECT_FALSE(w.KR);
+    EXPECT_EQ(pdfs.count(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Db, AddressBook, DB_BACKENDS);
