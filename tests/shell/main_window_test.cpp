@@ -206,7 +206,7 @@ TEST_F(MainWindow, RightsOpenExactlyTheItemsTheyName)
     w.ApplyRights(rights);
 
     const QStringList closed = {"YENSTOKGR1", "Hzlk1", "ADRESDEFTER1", "NOTLAR1",
-                                "BRMLER1",    "SINIFLAR1", "GRUPLAR1", "KDVORANI1"};
+                                "BRMLER1",    "SINIFLAR1", "GRUPLAR1", "KDVORANI1", "Receteler1"};
     for (QAction *a : w.commands())
         EXPECT_EQ(a->isEnabled(), !closed.contains(a->objectName())) << a->objectName().toStdString();
     EXPECT_FALSE(w.ToolButton3->isEnabled());
