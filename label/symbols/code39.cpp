@@ -28,20 +28,21 @@ namespace {
 // The patterns by ASCII code, looked up once per character.
 struct PatternTable {
     std::string_view byCode[128] = {};
+    constexpr void set(char c, std::string_view p) { byCode[static_cast<unsigned char>(c)] = p; }
     constexpr PatternTable()
     {
         for (int d = 0; d < 10; ++d)
             byCode['0' + d] = kDigits[d];
         for (int l = 0; l < 26; ++l)
             byCode['A' + l] = kLetters[l];
-        byCode['-'] = "010000101";
-        byCode['.'] = "110000100";
-        byCode[' '] = "011000100";
-        byCode['$'] = "010101000";
-        byCode['/'] = "010100010";
-        byCode['+'] = "010001010";
-        byCode['%'] = "000101010";
-        byCode['*'] = "010010100";
+        set('-', "010000101");
+        set('.', "110000100");
+        set(' ', "011000100");
+        set('$', "010101000");
+        set('/', "010100010");
+        set('+', "010001010");
+        set('%', "000101010");
+        set('*', "010010100");
     }
 };
 constexpr PatternTable kTable;

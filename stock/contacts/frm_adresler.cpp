@@ -107,7 +107,7 @@ Tfrm_adresler::~Tfrm_adresler()
 void Tfrm_adresler::buildControls()
 {
     QStyle *s = style();
-    const auto tool = [this](QWidget *parent, const char *name, const QString &text, const QString &hint,
+    const auto tool = [](QWidget *parent, const char *name, const QString &text, const QString &hint,
                              const QIcon &icon, const QRect &r) {
         auto *b = ui::place<QToolButton>(parent, name, r);
         b->setText(text);
