@@ -92,22 +92,22 @@ void timed(benchmark::State &state, F body)
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
 }
 
-MovementListSpec lastForty()
+MovementListRequest lastForty()
 {
     return DefaultMovementList(true);
 }
 
-MovementListSpec allMovements()
+MovementListRequest allMovements()
 {
     return DefaultMovementList(false);
 }
 
-MovementListSpec oneMonth()
+MovementListRequest oneMonth()
 {
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Filter;
-    spec.filter.push_back(DateRangeLine(kMonthStart, kMonthEnd));
-    return spec;
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Filter;
+    request.filter.push_back(DateRangeLine(kMonthStart, kMonthEnd));
+    return request;
 }
 
 // The floor: the list's statement prepared once; each call binds its values
@@ -115,10 +115,10 @@ MovementListSpec oneMonth()
 class PreparedList
 {
 public:
-    PreparedList(const MovementListSpec &spec, int limit)
+    PreparedList(const MovementListRequest &request, int limit)
     {
         DbConnection &c = *appdb::current();
-        const MovementStatement st = MovementListStatement(spec, kCompany, c.dialect());
+        const MovementStatement st = MovementListStatement(request, kCompany, c.dialect());
         m_values = st.values;
         m_query = std::make_unique<QSqlQuery>(c.db());
         m_query->setForwardOnly(true);

@@ -247,11 +247,11 @@ void Tstok_hareketleri::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-bool Tstok_hareketleri::openList(const MovementListSpec &spec, const QString &failureTag)
+bool Tstok_hareketleri::openList(const MovementListRequest &request, const QString &failureTag)
 {
     BusyCursor busy;
     try {
-        m_list->open(spec);
+        m_list->open(request);
     } catch (const DbError &e) {
         if (failureTag.isEmpty()) {
             ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), e.message(), e.statement());
@@ -274,10 +274,10 @@ void Tstok_hareketleri::loadDefaultList()
 
 void Tstok_hareketleri::showLast(int count)
 {
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Last;
-    spec.count = count;
-    openList(spec);
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Last;
+    request.count = count;
+    openList(request);
 }
 
 void Tstok_hareketleri::showAll()
@@ -291,40 +291,40 @@ void Tstok_hareketleri::listCounterparty()
     modal::exec(&dialog);
     if (!dialog.drm)
         return;
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Filter;
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Filter;
     if (!dialog.stao->isChecked())
-        spec.filter.push_back(DateRangeLine(dialog.ba->date(), dialog.bi->date()));
+        request.filter.push_back(DateRangeLine(dialog.ba->date(), dialog.bi->date()));
     const QString direction = dialog.txxIndex() == 1 ? QStringLiteral("GIREN")
                               : dialog.txxIndex() == 2 ? QStringLiteral("CIKAN")
                                                        : QString();
     if (!direction.isEmpty())
-        spec.filter.push_back({{direction, Compare::NotEqual, Fixed(0)}, {}, false});
-    spec.filter.push_back({{QStringLiteral("ISLEMYAPILAN"), Compare::Equal, dialog.svalue}, {}, false});
-    openList(spec);
+        request.filter.push_back({{direction, Compare::NotEqual, Fixed(0)}, {}, false});
+    request.filter.push_back({{QStringLiteral("ISLEMYAPILAN"), Compare::Equal, dialog.svalue}, {}, false});
+    openList(request);
 }
 
 void Tstok_hareketleri::runWizard(bool simple)
 {
     const QString anaSql = QStringLiteral("SELECT * FROM ") + companyTable();
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Filter;
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Filter;
     if (simple) {
         stok_hareket_sorgula2->ANASQL = anaSql;
         modal::exec(stok_hareket_sorgula2);
         if (!stok_hareket_sorgula2->fdrm)
             return;
-        spec.filter = stok_hareket_sorgula2->filter();
-        spec.orderColumn = stok_hareket_sorgula2->orderColumn();
+        request.filter = stok_hareket_sorgula2->filter();
+        request.orderColumn = stok_hareket_sorgula2->orderColumn();
     } else {
         stok_hareket_sorgula->ANASQL = anaSql;
         modal::exec(stok_hareket_sorgula);
         if (!stok_hareket_sorgula->fdrm)
             return;
-        spec.filter = stok_hareket_sorgula->filter();
-        spec.orderColumn = stok_hareket_sorgula->orderColumn();
+        request.filter = stok_hareket_sorgula->filter();
+        request.orderColumn = stok_hareket_sorgula->orderColumn();
     }
-    openList(spec, simple ? QStringLiteral("StokHareketFiltrele2") : QStringLiteral("StokHareketFiltrele"));
+    openList(request, simple ? QStringLiteral("StokHareketFiltrele2") : QStringLiteral("StokHareketFiltrele"));
 }
 
 void Tstok_hareketleri::newQueryWizard()
@@ -350,15 +350,15 @@ void Tstok_hareketleri::sortByColumn(int column)
     const QString name = m_list->columnName(column);
     if (!m_list->isOpen() || !IsSortableMovementColumn(name))
         return;
-    if (m_list->spec().kind == MovementListSpec::Kind::Last) {
+    if (m_list->request().kind == MovementListRequest::Kind::Last) {
         // The same N rows, in the new order.
         m_list->sortRows(name);
         goToRow(0);
         return;
     }
-    MovementListSpec spec = m_list->spec();
-    spec.orderColumn = name;
-    openList(spec);
+    MovementListRequest request = m_list->request();
+    request.orderColumn = name;
+    openList(request);
 }
 
 void Tstok_hareketleri::showTotalCount()

@@ -66,7 +66,7 @@ protected:
 
 private:
     void buildToolBar();
-    bool openList(const MovementListSpec &spec, const QString &failureTag = {});
+    bool openList(const MovementListRequest &request, const QString &failureTag = {});
     void runWizard(bool simple);
     void showTotalCount();
     void goToRow(int row);

@@ -7,12 +7,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-MovementListSpec DefaultMovementList(bool lastFortyOnly)
+MovementListRequest DefaultMovementList(bool lastFortyOnly)
 {
-    MovementListSpec spec;
-    spec.kind = lastFortyOnly ? MovementListSpec::Kind::Last : MovementListSpec::Kind::All;
-    spec.count = 40;
-    return spec;
+    MovementListRequest request;
+    request.kind = lastFortyOnly ? MovementListRequest::Kind::Last : MovementListRequest::Kind::All;
+    request.count = 40;
+    return request;
 }
 
 const std::vector<MovementGridColumn> &MovementGridColumns()
@@ -63,16 +63,16 @@ QString MovementStatement::text() const
 
 namespace {
 
-bool byId(const MovementListSpec &spec)
+bool byId(const MovementListRequest &request)
 {
     // Only a column of the list's own: a name never comes from typed text.
-    return spec.orderColumn.compare(QLatin1String("GIZLI_NO"), Qt::CaseInsensitive) == 0 ||
-           !IsSortableMovementColumn(spec.orderColumn);
+    return request.orderColumn.compare(QLatin1String("GIZLI_NO"), Qt::CaseInsensitive) == 0 ||
+           !IsSortableMovementColumn(request.orderColumn);
 }
 
 } // namespace
 
-MovementStatement MovementListStatement(const MovementListSpec &spec, const QString &company,
+MovementStatement MovementListStatement(const MovementListRequest &request, const QString &company,
                                         const SqlDialect &dialect, const MovementKey *after,
                                         const MovementKey *before)
 {
@@ -85,16 +85,16 @@ MovementStatement MovementListStatement(const MovementListSpec &spec, const QStr
     st.select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
 
     QStringList conditions;
-    if (spec.kind == MovementListSpec::Kind::Filter) {
-        const BoundSql where = FilterSql(spec.filter, table, dialect);
+    if (request.kind == MovementListRequest::Kind::Filter) {
+        const BoundSql where = FilterSql(request.filter, table, dialect);
         if (!where.text.isEmpty()) {
             conditions << where.text;
             st.values << where.values;
         }
     }
-    const QString order = byId(spec) ? QString() : spec.orderColumn.toUpper();
+    const QString order = byId(request) ? QString() : request.orderColumn.toUpper();
     const QString id = q(QStringLiteral("GIZLI_NO"));
-    const bool paged = spec.kind != MovementListSpec::Kind::Last;
+    const bool paged = request.kind != MovementListRequest::Kind::Last;
     // Rows after (or before) a key in the list's order: NULLs first, then ids.
     if (paged && after) {
         if (order.isEmpty()) {
@@ -146,10 +146,10 @@ QString MovementStatementSql(const MovementStatement &statement, const SqlDialec
     return offset > 0 ? dialect.rowsFrom(text, offset, limit) : dialect.firstRows(text, limit);
 }
 
-MovementStatement MovementCountStatement(const MovementListSpec &spec, const QString &company,
+MovementStatement MovementCountStatement(const MovementListRequest &request, const QString &company,
                                          const SqlDialect &dialect)
 {
-    MovementStatement st = MovementListStatement(spec, company, dialect);
+    MovementStatement st = MovementListStatement(request, company, dialect);
     st.select = QStringLiteral("SELECT COUNT(*) FROM ") + CompanyTable(QStringLiteral("stokhareketi"), company);
     st.order.clear();
     return st;

@@ -10,7 +10,7 @@
 
 class SqlDialect;
 
-struct MovementListSpec {
+struct MovementListRequest {
     enum class Kind {
         Last,   // the newest `count` movements, newest first
         All,    // every movement
@@ -24,7 +24,7 @@ struct MovementListSpec {
 };
 
 // "Girişte son 40 kayıt'ı yükle" set: the newest 40; else every movement.
-MovementListSpec DefaultMovementList(bool lastFortyOnly);
+MovementListRequest DefaultMovementList(bool lastFortyOnly);
 
 struct MovementGridColumn {
     QString column;
@@ -59,7 +59,7 @@ struct MovementStatement {
 
 // The list's statement; with `after` only the rows after that row, with
 // `before` only the rows before it, read backwards (nearest first).
-MovementStatement MovementListStatement(const MovementListSpec &spec, const QString &company,
+MovementStatement MovementListStatement(const MovementListRequest &request, const QString &company,
                                         const SqlDialect &dialect, const MovementKey *after = nullptr,
                                         const MovementKey *before = nullptr);
 // The SQL text to run: `limit` rows (0: all) after skipping `offset`.
@@ -67,7 +67,7 @@ QString MovementStatementSql(const MovementStatement &statement, const SqlDialec
                              int limit);
 
 // The count of the list's rows (the last-N list counts at most N).
-MovementStatement MovementCountStatement(const MovementListSpec &spec, const QString &company,
+MovementStatement MovementCountStatement(const MovementListRequest &request, const QString &company,
                                          const SqlDialect &dialect);
 
 struct MovementCounts {

@@ -73,12 +73,12 @@ MovementKey MovementListModel::keyOf(const Row &row) const
     return {row[static_cast<size_t>(orderIndex())], row[0].toInt()};
 }
 
-std::vector<MovementRow> ReadMovementRows(const MovementListSpec &spec, const QString &company,
+std::vector<MovementRow> ReadMovementRows(const MovementListRequest &request, const QString &company,
                                           const MovementKey *after, const MovementKey *before, qint64 offset,
                                           int limit)
 {
     DbConnection &c = sqlrun::connection();
-    const MovementStatement st = MovementListStatement(spec, company, c.dialect(), after, before);
+    const MovementStatement st = MovementListStatement(request, company, c.dialect(), after, before);
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.prepare(MovementStatementSql(st, c.dialect(), offset, limit)))
@@ -117,7 +117,7 @@ std::vector<MovementListModel::Row> MovementListModel::read(const MovementKey *a
     return ReadMovementRows(m_spec, m_company, after, before, offset, limit);
 }
 
-void MovementListModel::open(const MovementListSpec &spec)
+void MovementListModel::open(const MovementListRequest &request)
 {
     beginResetModel();
     m_blocks.clear();
@@ -128,13 +128,13 @@ void MovementListModel::open(const MovementListSpec &spec)
     m_open = false;
     m_atEnd = true;
     m_nextFetch = 1;
-    m_spec = spec;
+    m_spec = request;
     m_company = ProgramGlobals::ActiveCompanyCode;
     try {
         if (!isValidCompanyCode(m_company))
             throw DbError(QStringLiteral("Geçersiz şirket kodu"), m_company);
-        if (spec.kind == MovementListSpec::Kind::Last) {
-            m_fixed = read(nullptr, nullptr, 0, std::max(spec.count, 1));
+        if (request.kind == MovementListRequest::Kind::Last) {
+            m_fixed = read(nullptr, nullptr, 0, std::max(request.count, 1));
             m_rows = static_cast<qint64>(m_fixed.size());
         } else {
             std::vector<Row> rows = read(nullptr, nullptr, 0, kBlock);
@@ -237,7 +237,7 @@ const MovementListModel::Row *MovementListModel::row(int r) const
 {
     if (r < 0 || r >= m_rows)
         return nullptr;
-    if (m_spec.kind == MovementListSpec::Kind::Last)
+    if (m_spec.kind == MovementListRequest::Kind::Last)
         return static_cast<size_t>(r) < m_fixed.size() ? &m_fixed[static_cast<size_t>(r)] : nullptr;
     const qint64 index = r / kBlock;
     auto it = m_blocks.find(index);
@@ -390,7 +390,7 @@ std::optional<qint32> MovementListModel::movementId(int r) const
 void MovementListModel::sortRows(const QString &column)
 {
     const int i = listIndex(column);
-    if (m_spec.kind != MovementListSpec::Kind::Last || i < 0)
+    if (m_spec.kind != MovementListRequest::Kind::Last || i < 0)
         return;
     // As a reopened list: the grid starts again from the first row.
     beginResetModel();
@@ -423,7 +423,7 @@ bool MovementListReader::next()
 {
     if (!m_model.isOpen())
         return false;
-    if (m_model.spec().kind == MovementListSpec::Kind::Last) {
+    if (m_model.request().kind == MovementListRequest::Kind::Last) {
         // The whole list is in the model, in the order the grid shows.
         if (m_started)
             ++m_pos;
@@ -454,6 +454,6 @@ QVariant MovementListReader::value(const QString &column) const
     if (i < 0)
         return {};
     const std::vector<MovementRow> &rows =
-        m_model.spec().kind == MovementListSpec::Kind::Last ? m_model.m_fixed : m_rows;
+        m_model.request().kind == MovementListRequest::Kind::Last ? m_model.m_fixed : m_rows;
     return m_pos < rows.size() ? rows[m_pos][static_cast<size_t>(i)] : QVariant();
 }

@@ -18,7 +18,7 @@ using MovementRow = std::vector<QVariant>;
 
 // Reads `limit` rows (0: all) of a list of the company: after or before a
 // key, or from a row number. Throws DbError.
-std::vector<MovementRow> ReadMovementRows(const MovementListSpec &spec, const QString &company,
+std::vector<MovementRow> ReadMovementRows(const MovementListRequest &request, const QString &company,
                                           const MovementKey *after, const MovementKey *before, qint64 offset,
                                           int limit);
 
@@ -34,10 +34,10 @@ public:
 
     // Opens a list of the active company and reads its first rows. Throws
     // DbError; the model is then closed.
-    void open(const MovementListSpec &spec);
+    void open(const MovementListRequest &request);
     void close();
     bool isOpen() const { return m_open; }
-    const MovementListSpec &spec() const { return m_spec; }
+    const MovementListRequest &request() const { return m_spec; }
     // The list's statement as the error window shows it.
     MovementStatement statement() const;
 
@@ -89,7 +89,7 @@ private:
     MovementKey keyOf(const Row &row) const;
     int orderIndex() const;
 
-    MovementListSpec m_spec;
+    MovementListRequest m_spec;
     QString m_company;
     bool m_open = false;
     bool m_atEnd = true;

@@ -30,10 +30,10 @@ struct Step {
     QString value;
 };
 
-QList<Step> parseSteps(const QString &spec)
+QList<Step> parseSteps(const QString &script)
 {
     QList<Step> steps;
-    for (const QString &raw : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString &raw : script.split(u';', Qt::SkipEmptyParts)) {
         const QString s = raw.trimmed();
         const int blank = s.indexOf(u' ');
         Step step;
@@ -205,11 +205,11 @@ private:
 
 void startDriver()
 {
-    const QString spec = qEnvironmentVariable("APP_DRIVER");
-    if (spec.isEmpty())
+    const QString script = qEnvironmentVariable("APP_DRIVER");
+    if (script.isEmpty())
         return;
     // Parented to the application, so it goes with it.
-    auto *d = new Driver(parseSteps(spec));
+    auto *d = new Driver(parseSteps(script));
     d->setParent(QCoreApplication::instance());
 }
 

@@ -146,11 +146,11 @@ protected:
     std::set<int> idsOf(const MovementFilter &filter)
     {
         MovementListModel model;
-        MovementListSpec spec;
-        spec.kind = MovementListSpec::Kind::Filter;
-        spec.filter = filter;
+        MovementListRequest request;
+        request.kind = MovementListRequest::Kind::Filter;
+        request.filter = filter;
         try {
-            model.open(spec);
+            model.open(request);
         } catch (const DbError &e) {
             ADD_FAILURE() << e.message().toStdString() << "\n" << e.statement().toStdString();
             return {};

@@ -61,9 +61,9 @@ protected:
 TEST_P(MovementList, LastNNewestFirstAndSortedWhereTheyAre)
 {
     MovementListModel m;
-    MovementListSpec spec;
-    spec.count = 50;
-    m.open(spec);
+    MovementListRequest request;
+    request.count = 50;
+    m.open(request);
     ASSERT_EQ(m.rowCount(), 50);
     EXPECT_FALSE(m.canFetchMore({}));
     EXPECT_EQ(m.movementId(0), kRows);
@@ -95,10 +95,10 @@ TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
     for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("TARIHI"), QStringLiteral("GIREN")}) {
         MovementListModel m;
         m.setCacheLimit(3);
-        MovementListSpec spec;
-        spec.kind = MovementListSpec::Kind::All;
-        spec.orderColumn = order;
-        m.open(spec);
+        MovementListRequest request;
+        request.kind = MovementListRequest::Kind::All;
+        request.orderColumn = order;
+        m.open(request);
         EXPECT_EQ(m.rowCount(), MovementListModel::kBlock) << "first rows only";
         while (m.canFetchMore({}))
             m.fetchMore({});
@@ -118,10 +118,10 @@ TEST_P(MovementList, TheLastRowWithoutReadingTheRows)
     for (const QString &order : {QString(), QStringLiteral("CINSI")}) {
         MovementListModel m;
         m.setCacheLimit(2);
-        MovementListSpec spec;
-        spec.kind = MovementListSpec::Kind::All;
-        spec.orderColumn = order;
-        m.open(spec);
+        MovementListRequest request;
+        request.kind = MovementListRequest::Kind::All;
+        request.orderColumn = order;
+        m.open(request);
         m.fetchToEnd();
         ASSERT_EQ(m.rowCount(), kRows);
         EXPECT_FALSE(m.canFetchMore({}));
@@ -138,11 +138,11 @@ TEST_P(MovementList, TheLastRowWithoutReadingTheRows)
 TEST_P(MovementList, TheReaderFollowsTheListAndItsFilter)
 {
     MovementListModel m;
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Filter;
-    spec.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("CARI1")}, {}, false}};
-    spec.orderColumn = "CINSI";
-    m.open(spec);
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Filter;
+    request.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("CARI1")}, {}, false}};
+    request.orderColumn = "CINSI";
+    m.open(request);
     EXPECT_EQ(m.countRows(), kRows / 3 + (kRows % 3 >= 1 ? 1 : 0));
     while (m.canFetchMore({}))
         m.fetchMore({});
@@ -157,7 +157,7 @@ TEST_P(MovementList, TheReaderFollowsTheListAndItsFilter)
             ASSERT_EQ(ids[i], m.movementId(static_cast<int>(i))) << i;
     }
 
-    MovementListSpec last;
+    MovementListRequest last;
     last.count = 20;
     m.open(last);
     m.sortRows("CINSI");
@@ -172,8 +172,8 @@ TEST_P(MovementList, AFailingListLeavesTheModelClosedAndSaysWhy)
     MovementListModel m;
     m.open(DefaultMovementList(true));
     exec("DROP TABLE stokhareketi_001");
-    MovementListSpec all;
-    all.kind = MovementListSpec::Kind::All;
+    MovementListRequest all;
+    all.kind = MovementListRequest::Kind::All;
     try {
         m.open(all);
         ADD_FAILURE() << "no error";
@@ -189,12 +189,12 @@ INSTANTIATE_TEST_SUITE_P(Db, MovementList, DB_BACKENDS);
 TEST(MovementListStatement, ThreeLinesAndTheKeyOfTheNextBlock)
 {
     const auto dialect = SqlDialect::create(SqlDialect::Kind::SQLite);
-    MovementListSpec spec;
-    spec.kind = MovementListSpec::Kind::Filter;
-    spec.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("X")}, {}, false}};
-    spec.orderColumn = "cinsi";
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::Filter;
+    request.filter = {{{"ISLEMYAPILAN", Compare::Equal, QStringLiteral("X")}, {}, false}};
+    request.orderColumn = "cinsi";
     const MovementKey key{QStringLiteral("KALEM"), 12};
-    const MovementStatement st = MovementListStatement(spec, "001", *dialect, &key);
+    const MovementStatement st = MovementListStatement(request, "001", *dialect, &key);
     EXPECT_TRUE(st.select.startsWith("SELECT stokhareketi_001.GIZLI_NO, "));
     EXPECT_TRUE(st.select.endsWith(" FROM stokhareketi_001"));
     EXPECT_EQ(st.condition, "WHERE (stokhareketi_001.ISLEMYAPILAN = ?) AND (stokhareketi_001.CINSI > ? OR "
@@ -204,9 +204,9 @@ TEST(MovementListStatement, ThreeLinesAndTheKeyOfTheNextBlock)
     EXPECT_EQ(st.text().count("\r\n"), 2);
 
     // A sort column that is not one of the list's is never written.
-    spec.orderColumn = "CINSI; DROP TABLE kblg";
-    EXPECT_EQ(MovementListStatement(spec, "001", *dialect).order, "ORDER BY stokhareketi_001.GIZLI_NO ASC");
-    MovementListSpec last;
+    request.orderColumn = "CINSI; DROP TABLE kblg";
+    EXPECT_EQ(MovementListStatement(request, "001", *dialect).order, "ORDER BY stokhareketi_001.GIZLI_NO ASC");
+    MovementListRequest last;
     last.count = 40;
     EXPECT_EQ(MovementStatementSql(MovementListStatement(last, "001", *dialect), *dialect, 0, 40),
               MovementListStatement(last, "001", *dialect).select +
