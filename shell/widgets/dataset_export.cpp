@@ -96,6 +96,12 @@ Kind kindOfField(const QSqlField &f)
 
 } // namespace
 
+Source::Source(const SqlDataSet &dataSet, std::vector<int> rows) : Source(dataSet)
+{
+    m_rows = std::move(rows);
+    m_useRows = true;
+}
+
 Source::Source(const SqlDataSet &dataSet) : m_ds(dataSet)
 {
     const QAbstractItemModel *model = m_ds.model();
@@ -141,14 +147,16 @@ Source::Source(const SqlDataSet &dataSet) : m_ds(dataSet)
 
 int Source::rowCount() const
 {
-    return m_ds.isOpen() ? m_ds.model()->rowCount() : 0;
+    if (!m_ds.isOpen())
+        return 0;
+    return m_useRows ? int(m_rows.size()) : m_ds.model()->rowCount();
 }
 
 QVariant Source::value(int row, int column) const
 {
     const Column &c = m_columns[size_t(column)];
     const QAbstractItemModel *model = m_ds.model();
-    QVariant v = model->data(model->index(row, c.modelColumn), Qt::EditRole);
+    QVariant v = model->data(model->index(sourceRow(row), c.modelColumn), Qt::EditRole);
     if (v.isNull() || !v.isValid())
         return {};
     if (c.kind == Kind::Date) {
@@ -162,7 +170,7 @@ QString Source::display(int row, int column) const
 {
     const Column &c = m_columns[size_t(column)];
     const QAbstractItemModel *model = m_ds.model();
-    const QModelIndex index = model->index(row, c.modelColumn);
+    const QModelIndex index = model->index(sourceRow(row), c.modelColumn);
     const QVariant check = model->data(index, Qt::CheckStateRole);
     if (check.isValid())
         return check.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");

@@ -36,6 +36,8 @@ class Source
 {
 public:
     explicit Source(const SqlDataSet &dataSet);
+    // Only the given rows of the dataset, in that order (a filtered list).
+    Source(const SqlDataSet &dataSet, std::vector<int> rows);
 
     const std::vector<Column> &columns() const { return m_columns; }
     int rowCount() const;
@@ -45,8 +47,12 @@ public:
     QString display(int row, int column) const;
 
 private:
+    int sourceRow(int row) const { return m_useRows ? m_rows[size_t(row)] : row; }
+
     const SqlDataSet &m_ds;
     std::vector<Column> m_columns;
+    std::vector<int> m_rows;
+    bool m_useRows = false;
 };
 
 struct Options {

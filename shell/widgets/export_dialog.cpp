@@ -149,7 +149,10 @@ void TExportDialog::accept()
     QDialog::accept();
 }
 
-bool ExportDataSet(SqlDataSet &dataSet, const QString &title, const QString &tableName, QWidget *parent)
+namespace {
+
+bool runExport(SqlDataSet &dataSet, std::optional<std::vector<int>> rows, const QString &title,
+               const QString &tableName, QWidget *parent)
 {
     TExportDialog dialog(parent);
     dialog.edtTable->setText(tableName);
@@ -165,7 +168,8 @@ bool ExportDataSet(SqlDataSet &dataSet, const QString &title, const QString &tab
     bool ok = false;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const dataexport::Source source(dataSet);
+        const dataexport::Source source =
+            rows ? dataexport::Source(dataSet, std::move(*rows)) : dataexport::Source(dataSet);
         ok = dataexport::write(dialog.format(), source, path, options, &error);
         QApplication::restoreOverrideCursor();
     }
@@ -176,4 +180,17 @@ bool ExportDataSet(SqlDataSet &dataSet, const QString &title, const QString &tab
     msg::dialog(msg::Kind::Information,
                 QStringLiteral("\r\nDışa aktarma tamamlandı.\r\n\r\n") + QDir::toNativeSeparators(path));
     return true;
+}
+
+} // namespace
+
+bool ExportDataSet(SqlDataSet &dataSet, const QString &title, const QString &tableName, QWidget *parent)
+{
+    return runExport(dataSet, std::nullopt, title, tableName, parent);
+}
+
+bool ExportDataSetRows(SqlDataSet &dataSet, std::vector<int> rows, const QString &title, const QString &tableName,
+                       QWidget *parent)
+{
+    return runExport(dataSet, std::move(rows), title, tableName, parent);
 }

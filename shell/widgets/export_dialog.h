@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <vector>
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,3 +45,6 @@ private:
 // `title` heads the HTML and PDF outputs; `tableName` is the SQL table
 // offered.
 bool ExportDataSet(SqlDataSet &dataSet, const QString &title, const QString &tableName, QWidget *parent = nullptr);
+// The same over the given rows of the dataset only, in that order.
+bool ExportDataSetRows(SqlDataSet &dataSet, std::vector<int> rows, const QString &title, const QString &tableName,
+                       QWidget *parent = nullptr);

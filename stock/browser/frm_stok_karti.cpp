@@ -326,10 +326,8 @@ void Tstok_karti::buildMenus()
     saktar3 = item(mnek_, "saktar3",
                    QStringLiteral("Seçili Konumdan Sonraki Stok Kartlarını Diğer Şirketlere Aktar ( aktif stok dahil )"));
     saktar3->setProperty("Tag", 2);
-    // The movements of one card are another area's window; its items stay
-    // off until it is wired in.
     for (QAction *a : {KayitHareketleri1, AktifStokHareketListesi1})
-        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, &Tstok_karti::showMovements);
     connect(KaydiGoster1, &QAction::triggered, this, &Tstok_karti::showCard);
     connect(DudodeTanimla1, &QAction::triggered, this, &Tstok_karti::showBarcodes);
     connect(StokKarZararDurum1, &QAction::triggered, this, &Tstok_karti::runProfitReport);

@@ -77,6 +77,8 @@ public:
     void showBarcodes();
     void showBalanceAcrossCompanies();
     void showChart();
+    // The movements of the current card, in their own modal window.
+    void showMovements();
     void changeClassOrGroup(bool group);
     void transferCards(int tag); // 0 current card, 1 whole list, 2 from the current row on
     void printList(int which);

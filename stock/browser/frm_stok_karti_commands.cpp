@@ -18,6 +18,7 @@
 #include "stock/cards/frm_yeni_stok_karti.h"
 #include "stock/common/frm_fiyatbelirle.h"
 #include "stock/common/frm_tarih_secimi_3.h"
+#include "stock/movements/frm_hareketleri_gosterem.h"
 
 #include "db/data_tablolar.h"
 #include "db/datamod_tmp.h"
@@ -139,6 +140,16 @@ void Tstok_karti::showChart()
     SqlDataSet *q = list();
     ShowOutgoingChart(q->value(QStringLiteral("STOK_KODU")).toString(), q->value(QStringLiteral("CINSI")).toString(),
                       this);
+}
+
+void Tstok_karti::showMovements()
+{
+    if (!listUsable(kClosedShow, true))
+        return;
+    SqlDataSet *q = list();
+    Thareketleri_gosterem window(this);
+    window.setCard(q->value(QStringLiteral("STOK_KODU")).toString(), q->value(QStringLiteral("CINSI")).toString());
+    modal::exec(&window);
 }
 
 // ------------------------------------------------------------ classes, groups

@@ -8,6 +8,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/pick_list.h"
 #include "shell/widgets/window_drag.h"
 
 #include "db/db_connection.h"
@@ -52,18 +53,12 @@ Tfrm_bilgiliste::Tfrm_bilgiliste(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Edit1 = ui::place<QLineEdit>(this, "Edit1", QRect(8, 8, 404, 24));
-    Edit1->installEventFilter(this);
     m_view = new ValueView(this);
     m_view->setSourceModel(DATALAR->SQL_SUZGECX->model());
     DBGrid1 = ui::place<QTableView>(this, "DBGrid1", QRect(8, 38, 404, 318));
     DBGrid1->setModel(m_view);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    ui::setupPickGrid(DBGrid1);
+    ui::forwardArrowKeys(Edit1, DBGrid1);
 
     Button1 = ui::place<QPushButton>(this, "Button1", QRect(252, 366, 78, 26), QStringLiteral("Tamam"));
     Button2 = ui::place<QPushButton>(this, "Button2", QRect(334, 366, 78, 26), QStringLiteral("Vazgeç"));
@@ -127,14 +122,6 @@ void Tfrm_bilgiliste::locate(const QString &text)
     }
 }
 
-void Tfrm_bilgiliste::moveCurrent(int step)
-{
-    const int rows = m_view->rowCount();
-    if (rows == 0)
-        return;
-    const int row = std::clamp(DBGrid1->currentIndex().row() + step, 0, rows - 1);
-    DBGrid1->setCurrentIndex(m_view->index(row, 0));
-}
 
 void Tfrm_bilgiliste::keyPressEvent(QKeyEvent *event)
 {
@@ -150,17 +137,6 @@ void Tfrm_bilgiliste::keyPressEvent(QKeyEvent *event)
     }
 }
 
-bool Tfrm_bilgiliste::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            moveCurrent(key == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 QString DistinctValuesStatement(const QString &column, const QString &companyCode)
 {

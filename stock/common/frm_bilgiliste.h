@@ -33,11 +33,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void locate(const QString &text);
-    void moveCurrent(int step);
 
     QIdentityProxyModel *m_view;
 };

@@ -3,6 +3,7 @@
 #include "db/data_tablolar.h"
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
+#include "db/program_globals.h"
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
 #include "platform/messages.h"
@@ -226,6 +227,11 @@ void Tstok_sorgulama_listesi::reopen()
     SqlDataSet *ds = list();
     if (!ds)
         return;
+    // Prices as every money column of the program shows them ("1,25").
+    const QString mask =
+        ProgramGlobals::GDisplayFormat.isEmpty() ? QStringLiteral("#,###0.##") : ProgramGlobals::GDisplayFormat;
+    for (const char *f : {"FIYAT1", "FIYAT2", "FIYAT3", "FIYAT4"})
+        ds->setDisplayFormat(QString::fromLatin1(f), mask);
     try {
         ds->close();
         ds->open();

@@ -9,6 +9,7 @@
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/widgets/band_report.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/export_dialog.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/movements/movement_writer.h"
 
@@ -180,8 +181,6 @@ Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
     btnHareketSil =
         ui::place<QPushButton>(this, "btnHareketSil", QRect(345, y, 120, 30), QStringLiteral("Hareket Sil"));
     btnExport = ui::place<QPushButton>(this, "btnExport", QRect(475, y, 100, 30), QStringLiteral("Export"));
-    // The export waits for the shared export dialog.
-    btnExport->setEnabled(false);
     for (QPushButton *b : {btnRaporla, btnIlk, btnSon, btnHareketTuru, btnHareketSil, btnExport})
         b->setFocusPolicy(Qt::NoFocus);
 
@@ -197,6 +196,7 @@ Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
     connect(Rapor1, &QAction::triggered, this, [this] { printList(1); });
     connect(Rapor2, &QAction::triggered, this, [this] { printList(2); });
     connect(btnHareketSil, &QPushButton::clicked, this, [this] { deleteMovement(); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { exportList(); });
 
     ui::installRecordKeys(this);
     EnableWindowDrag(this, {this, caption1, caption2});
@@ -383,6 +383,19 @@ void Thareketleri_gosterem::printList(int which)
     previewBandReport(report, this);
     DBGrid1->show();
     DBGrid1->selectRow(0);
+}
+
+void Thareketleri_gosterem::exportList()
+{
+    SqlDataSet *query = movementsQuery();
+    if (!query || !query->isOpen())
+        return;
+    // The rows the type filter lets through, in the list's order.
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(shownCount()));
+    for (int r = 0; r < shownCount(); ++r)
+        rows.push_back(m_filter->mapToSource(m_filter->index(r, 0)).row());
+    ExportDataSetRows(*query, std::move(rows), windowTitle(), QStringLiteral("stokhareketi"), this);
 }
 
 void Thareketleri_gosterem::done(int result)

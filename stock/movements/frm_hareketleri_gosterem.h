@@ -37,6 +37,8 @@ public:
     void deleteMovement();
     // "Rapor - 1" or "Rapor - 2" over the listed rows.
     void printList(int which);
+    // The listed rows through the export dialog.
+    void exportList();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,6 +5,7 @@
 #include "db/failure_hook.h"
 #include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/pick_list.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -65,19 +66,13 @@ TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
     Edit1 = ui::place<QLineEdit>(this, "Edit1", QRect(8, 28, 320, 24));
     Edit1->setToolTip(QStringLiteral("bulunmasını istediğiniz bilgiyi giriniz"));
     Edit1->setPlaceholderText(QStringLiteral("bulunmasını istediğiniz bilgiyi giriniz"));
-    Edit1->installEventFilter(this);
 
     m_filter = new PrefixFilter(this);
     m_filter->setSourceModel(DATA_TABLOLAR->SQL_SAMUKO->model());
     DBGrid1 = ui::place<QTableView>(this, "DBGrid1", QRect(8, 56, 320, 300));
     DBGrid1->setModel(m_filter);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    ui::setupPickGrid(DBGrid1);
+    ui::forwardArrowKeys(Edit1, DBGrid1);
 
     auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(340, 6, 252, 120),
                                        QStringLiteral("Hareket Başlangıç ve Bitiş Tarihi"));
@@ -150,14 +145,6 @@ void TSAMU_FIL::search(const QString &text)
         DBGrid1->setCurrentIndex(m_filter->index(0, 0));
 }
 
-void TSAMU_FIL::moveCurrent(int step)
-{
-    const int rows = m_filter->rowCount();
-    if (rows == 0)
-        return;
-    const int row = std::clamp(DBGrid1->currentIndex().row() + step, 0, rows - 1);
-    DBGrid1->setCurrentIndex(m_filter->index(row, 0));
-}
 
 void TSAMU_FIL::chooseCurrent()
 {
@@ -186,17 +173,6 @@ void TSAMU_FIL::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool TSAMU_FIL::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            moveCurrent(key == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void TSAMU_FIL::done(int result)
 {

@@ -38,12 +38,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
     void search(const QString &text);
-    void moveCurrent(int step);
 
     QButtonGroup *m_direction;
     QSortFilterProxyModel *m_filter;

@@ -1,9 +1,12 @@
 #include "stock/movements/frm_stok_hareketleri.h"
 
+#include "db/data_tablolar.h"
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_dataset.h"
 #include "db/sql_routines.h"
+#include "db/table_binding.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/frm_genel_ayarlar.h"
@@ -11,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/widgets/band_report.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/export_dialog.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/movements/frm_samu_fil.h"
 #include "stock/movements/frm_stok_hareket_sorgula.h"
@@ -185,12 +189,11 @@ void Tstok_hareketleri::buildToolBar()
         reportItems << a;
     }
     mnRaporlar->addSeparator();
-    // The export dialog is not part of the program yet: both items stay off.
     Export1 = menuItem(mnRaporlar, "Export1", QStringLiteral("Export ( Excel, Word, HTML,..)"));
     ExportSinifGrup1 =
         menuItem(mnRaporlar, "ExportSinifGrup1", QStringLiteral("Export ( Excel, Word,..) [Sınıf,Birim,Grup]"));
-    Export1->setEnabled(false);
-    ExportSinifGrup1->setEnabled(false);
+    connect(Export1, &QAction::triggered, this, [this] { exportList(false); });
+    connect(ExportSinifGrup1, &QAction::triggered, this, [this] { exportList(true); });
     Raporlar->setMenu(mnRaporlar);
     Raporlar->setPopupMode(QToolButton::InstantPopup);
 
@@ -448,6 +451,42 @@ void Tstok_hareketleri::printReport(int index)
         ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), failure, failedStatement);
 }
 
+void Tstok_hareketleri::exportList(bool withClasses)
+{
+    if (!m_list->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nListelenebilecek kayıt yok !"), msg::Icon::Warning,
+                 msg::Ok, msg::Ok, this);
+        return;
+    }
+    if (!DATA_TABLOLAR)
+        return;
+    SqlDataSet *ds = withClasses ? DATA_TABLOLAR->HarketEx : DATA_TABLOLAR->HAREKET_SORGU;
+    const QString company = ProgramGlobals::ActiveCompanyCode;
+    QStringList head;
+    if (withClasses) {
+        // The join as designed; the list's condition takes its WHERE line.
+        for (const QString &line : ds->SQL.mid(0, 3))
+            head << ReplaceCompanyPlaceholder(line, company);
+    } else {
+        head << QStringLiteral("SELECT * FROM ") + companyTable();
+    }
+    const MovementDataSetQuery query =
+        MovementListQuery(m_list->request(), company, sqlrun::connection().dialect(), head);
+    ds->close();
+    ds->SQL = query.lines;
+    for (auto it = query.params.cbegin(); it != query.params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    const auto closeAfter = qScopeGuard([ds] { ds->close(); });
+    try {
+        BusyCursor busy;
+        ds->open();
+    } catch (const DbError &e) {
+        ReportSqlFailure(ds->objectName(), e.message(), e.statement());
+        return;
+    }
+    ExportDataSet(*ds, kMovementReportTitle, QStringLiteral("stokhareketi"), this);
+}
+
 void Tstok_hareketleri::goToRow(int row)
 {
     if (m_list->rowCount() == 0)
@@ -509,8 +548,9 @@ void Tstok_hareketleri::showMovement()
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."), msg::Ok, msg::Ok, this);
         return;
     }
-    const int found =
-        RCRD_CNT(QStringLiteral("stokhareketi"), QStringLiteral("WHERE GIZLI_NO = ") + QString::number(*id), true);
+    const int found = CountMovementsWithId(ProgramGlobals::ActiveCompanyCode, *id);
+    if (found < 0) // the error window has told why
+        return;
     if (found != 1) {
         msg::dialog(msg::Kind::Warning,
                     found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")

@@ -53,6 +53,8 @@ public:
     void sortByColumn(int column);
     void toggleCounts();
     void printReport(int index);
+    // The listed rows through the export dialog; with the cards' class and group.
+    void exportList(bool withClasses);
     void goFirst();
     void goPrevious();
     void goNext();

@@ -1,6 +1,7 @@
 #include "stock/movements/movement_list.h"
 
 #include "db/db_connection.h"
+#include "db/failure_hook.h"
 #include "db/sql_dialect.h"
 #include "db/sql_routines.h"
 
@@ -146,6 +147,54 @@ QString MovementStatementSql(const MovementStatement &statement, const SqlDialec
     return offset > 0 ? dialect.rowsFrom(text, offset, limit) : dialect.firstRows(text, limit);
 }
 
+namespace {
+
+// "?" placeholders (none inside a quoted literal) become ":m0", ":m1", ...
+QString namedPlaceholders(const QString &text, const QVariantList &values, QVariantMap &params)
+{
+    QString out;
+    bool quoted = false;
+    int n = 0;
+    for (const QChar c : text) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u'?' && !quoted && n < values.size()) {
+            const QString name = QStringLiteral("m%1").arg(n);
+            params.insert(name, values[n++]);
+            out += u':' + name;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+MovementDataSetQuery MovementListQuery(const MovementListRequest &request, const QString &company,
+                                       const SqlDialect &dialect, const QStringList &head)
+{
+    const QString table = CompanyTable(QStringLiteral("stokhareketi"), company);
+    const QString id = table + QStringLiteral(".GIZLI_NO");
+    MovementStatement st = MovementListStatement(request, company, dialect);
+    if (request.kind == MovementListRequest::Kind::Last) {
+        const int n = std::max(request.count, 1);
+        st.condition = QStringLiteral("WHERE ") + id + QStringLiteral(" IN (") +
+                       dialect.firstRows(QStringLiteral("SELECT GIZLI_NO FROM ") + table +
+                                             QStringLiteral(" ORDER BY GIZLI_NO DESC"),
+                                         n) +
+                       u')';
+        // Sorted on the client: ties keep the newest first, as there.
+        if (!request.orderColumn.isEmpty() && IsSortableMovementColumn(request.orderColumn))
+            st.order = QStringLiteral("ORDER BY ") + table + u'.' + request.orderColumn.toUpper() +
+                       QStringLiteral(" ASC NULLS FIRST, ") + id + QStringLiteral(" DESC");
+    }
+    MovementDataSetQuery out;
+    out.lines = head;
+    out.lines << namedPlaceholders(st.condition, st.values, out.params) << st.order;
+    return out;
+}
+
 MovementStatement MovementCountStatement(const MovementListRequest &request, const QString &company,
                                          const SqlDialect &dialect)
 {
@@ -153,6 +202,34 @@ MovementStatement MovementCountStatement(const MovementListRequest &request, con
     st.select = QStringLiteral("SELECT COUNT(*) FROM ") + CompanyTable(QStringLiteral("stokhareketi"), company);
     st.order.clear();
     return st;
+}
+
+int CountMovementsWithId(const QString &company, qint32 id)
+{
+    const QString tag = QStringLiteral("RCRD_CNT");
+    if (!isValidCompanyCode(company)) {
+        ReportSqlFailure(tag, QStringLiteral("Geçersiz şirket kodu"), company);
+        return -1;
+    }
+    const QString text = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GIZLI_NO = ?")
+                             .arg(CompanyTable(QStringLiteral("stokhareketi"), company));
+    const DbConnection *c = appdb::current();
+    if (!c) {
+        ReportSqlFailure(tag, QStringLiteral("Veri tabanı bağlantısı yok."), text);
+        return -1;
+    }
+    QSqlQuery q(c->db());
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) {
+        ReportSqlFailure(tag, q.lastError().text(), text);
+        return -1;
+    }
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) {
+        ReportSqlFailure(tag, q.lastError().text(), text);
+        return -1;
+    }
+    return q.value(0).toInt();
 }
 
 MovementCounts CountEntriesAndExits(const QString &company)

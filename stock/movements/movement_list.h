@@ -70,6 +70,21 @@ QString MovementStatementSql(const MovementStatement &statement, const SqlDialec
 MovementStatement MovementCountStatement(const MovementListRequest &request, const QString &company,
                                          const SqlDialect &dialect);
 
+// The listed rows as the lines of a dataset's statement, for the exports:
+// `head` (the select and its joins), the list's condition, the list's order,
+// the values named ":m0", ":m1", ... A last-N list keeps its N rows
+// (sorted on the client: in that order).
+struct MovementDataSetQuery {
+    QStringList lines;
+    QVariantMap params;
+};
+MovementDataSetQuery MovementListQuery(const MovementListRequest &request, const QString &company,
+                                       const SqlDialect &dialect, const QStringList &head);
+
+// The rows of the company's movements with the id: -1 when the count
+// failed (reported through the failure hook), never read as "none".
+int CountMovementsWithId(const QString &company, qint32 id);
+
 struct MovementCounts {
     qint64 entries = 0;
     qint64 exits = 0;

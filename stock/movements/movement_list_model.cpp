@@ -62,6 +62,8 @@ MovementListModel::MovementListModel(QObject *parent) : QAbstractTableModel(pare
         m_gridToList.push_back(listIndex(g.column));
 }
 
+MovementListModel::~MovementListModel() = default;
+
 int MovementListModel::orderIndex() const
 {
     const int i = m_spec.orderColumn.isEmpty() ? -1 : listIndex(m_spec.orderColumn);
@@ -103,6 +105,76 @@ std::vector<MovementRow> ReadMovementRows(const MovementListRequest &request, co
     return rows;
 }
 
+MovementCursor::MovementCursor(const MovementListRequest &request, const QString &company, int orderIndex,
+                               int window)
+    : m_request(request), m_company(company), m_orderIndex(orderIndex), m_window(std::max(window, 1))
+{
+}
+
+MovementCursor::~MovementCursor() = default;
+
+void MovementCursor::startAfter(const std::optional<MovementKey> &after)
+{
+    m_query.reset();
+    m_after = after;
+    m_windowRows = 0;
+    m_end = false;
+}
+
+void MovementCursor::openWindow()
+{
+    DbConnection &c = sqlrun::connection();
+    const MovementStatement st =
+        MovementListStatement(m_request, m_company, c.dialect(), m_after ? &*m_after : nullptr, nullptr);
+    auto q = std::make_unique<QSqlQuery>(c.db());
+    q->setForwardOnly(true);
+    if (!q->prepare(MovementStatementSql(st, c.dialect(), 0, m_window)))
+        throw DbError(q->lastError().text(), st.text());
+    for (const QVariant &v : st.values)
+        q->addBindValue(v);
+    if (!q->exec())
+        throw DbError(q->lastError().text(), st.text());
+    m_query = std::move(q);
+    m_statement = st.text();
+    m_windowRows = 0;
+}
+
+std::vector<MovementRow> MovementCursor::next(int count)
+{
+    const size_t n = static_cast<size_t>(MovementListColumns().size());
+    std::vector<MovementRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(count, 0)));
+    std::optional<MovementKey> last = m_after;
+    try {
+        while (!m_end && rows.size() < static_cast<size_t>(count)) {
+            if (!m_query)
+                openWindow();
+            if (!m_query->next()) {
+                if (m_query->lastError().isValid())
+                    throw DbError(m_query->lastError().text(), m_statement);
+                // A full window may have more rows after it; a short one ends the list.
+                const bool full = m_windowRows >= m_window;
+                m_query.reset();
+                m_after = last;
+                m_end = !full;
+                continue;
+            }
+            MovementRow r(n);
+            for (size_t i = 0; i < n; ++i)
+                r[i] = m_query->value(static_cast<int>(i));
+            ++m_windowRows;
+            last = MovementKey{r[static_cast<size_t>(m_orderIndex)], r[0].toInt()};
+            rows.push_back(std::move(r));
+        }
+    } catch (...) {
+        // The next call starts again after the last row handed out.
+        m_query.reset();
+        throw;
+    }
+    m_after = last;
+    return rows;
+}
+
 std::vector<MovementListModel::Row> MovementListModel::readLast(int count) const
 {
     // The last rows of the list, read from its end rather than counted to.
@@ -120,6 +192,7 @@ std::vector<MovementListModel::Row> MovementListModel::read(const MovementKey *a
 void MovementListModel::open(const MovementListRequest &request)
 {
     beginResetModel();
+    m_cursor.reset();
     m_blocks.clear();
     m_firstKeys.clear();
     m_lastKeys.clear();
@@ -158,6 +231,7 @@ void MovementListModel::open(const MovementListRequest &request)
 void MovementListModel::close()
 {
     beginResetModel();
+    m_cursor.reset();
     m_blocks.clear();
     m_firstKeys.clear();
     m_lastKeys.clear();
@@ -315,17 +389,27 @@ void MovementListModel::fetchMore(const QModelIndex &parent)
     m_nextFetch = std::min(m_nextFetch * 2, 16);
     std::vector<Row> rows;
     try {
-        const auto key = m_lastKeys.find(first - 1);
-        rows = key != m_lastKeys.end() ? read(&key->second, nullptr, 0, blocks * kBlock)
-                                       : read(nullptr, nullptr, m_rows, blocks * kBlock);
+        if (!m_cursor) {
+            // The rows after the last one fetched, from one open statement
+            // for as long as the user scrolls on.
+            const auto key = m_lastKeys.find(first - 1);
+            if (key == m_lastKeys.end())
+                throw DbError(QStringLiteral("Liste okunamadı."), statement().text());
+            m_cursor = std::make_unique<MovementCursor>(m_spec, m_company, orderIndex(), m_cursorWindow);
+            m_cursor->startAfter(key->second);
+        }
+        rows = m_cursor->next(blocks * kBlock);
     } catch (const DbError &e) {
+        m_cursor.reset();
         m_atEnd = true;
         ReportSqlFailure(QStringLiteral("HAREKET_SORGU"), e.message(), e.statement());
         return;
     }
     const qint64 n = static_cast<qint64>(rows.size());
-    if (n < qint64(blocks) * kBlock)
+    if (n < qint64(blocks) * kBlock) {
         m_atEnd = true;
+        m_cursor.reset();
+    }
     if (n == 0)
         return;
     beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(m_rows + n - 1));
@@ -363,6 +447,7 @@ void MovementListModel::fetchToEnd()
         return;
     const qint64 total = std::min<qint64>(countRows(), INT_MAX);
     m_atEnd = true;
+    m_cursor.reset();
     if (total <= m_rows)
         return;
     beginInsertRows({}, static_cast<int>(m_rows), static_cast<int>(total - 1));
@@ -394,6 +479,7 @@ void MovementListModel::sortRows(const QString &column)
         return;
     // As a reopened list: the grid starts again from the first row.
     beginResetModel();
+    m_cursor.reset();
     std::stable_sort(m_fixed.begin(), m_fixed.end(), [i](const Row &a, const Row &b) {
         return lessThan(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)]);
     });
@@ -411,8 +497,11 @@ int MovementListModel::cachedRows() const
 
 MovementListReader::MovementListReader(const MovementListModel &model) : m_model(model) {}
 
+MovementListReader::~MovementListReader() = default;
+
 void MovementListReader::rewind()
 {
+    m_cursor.reset();
     m_rows.clear();
     m_pos = 0;
     m_started = false;
@@ -436,16 +525,19 @@ bool MovementListReader::next()
     }
     if (m_end)
         return false;
-    const bool first = !m_started;
+    if (!m_started) {
+        m_cursor = std::make_unique<MovementCursor>(m_model.m_spec, m_model.m_company, m_model.orderIndex(),
+                                                    m_model.m_cursorWindow);
+        m_cursor->startAfter(std::nullopt);
+    }
     m_started = true;
-    m_rows = ReadMovementRows(m_model.m_spec, m_model.m_company, first ? nullptr : &m_last, nullptr, 0, kReadBlock);
+    m_rows = m_cursor->next(kReadBlock);
     m_pos = 0;
-    if (m_rows.size() < static_cast<size_t>(kReadBlock))
+    if (m_rows.size() < static_cast<size_t>(kReadBlock)) {
         m_end = true;
-    if (m_rows.empty())
-        return false;
-    m_last = m_model.keyOf(m_rows.back());
-    return true;
+        m_cursor.reset();
+    }
+    return !m_rows.empty();
 }
 
 QVariant MovementListReader::value(const QString &column) const

@@ -2,16 +2,21 @@
 // The rows of a movement list for the browser's grid, read a block at a
 // time as the grid needs them: a list of every movement shows its first
 // rows at once and holds only the blocks last looked at, whatever its
-// length. Blocks follow each other by key (the row after the last one read)
-// and only a jump into an unread part of the list skips rows by count.
+// length. Scrolling on reads the following rows from one open statement
+// (a sorted list is sorted once, not once per block); a block read again
+// is found by key, and only a jump into an unread part of the list skips
+// rows by count.
 #include "stock/movements/movement_list.h"
 
 #include <QAbstractTableModel>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 // A row as read: the values of MovementListColumns in order.
 using MovementRow = std::vector<QVariant>;
@@ -22,6 +27,39 @@ std::vector<MovementRow> ReadMovementRows(const MovementListRequest &request, co
                                           const MovementKey *after, const MovementKey *before, qint64 offset,
                                           int limit);
 
+// Reads a list's rows in order, after a key, from one open statement at a
+// time: each statement is a window of at most kWindow rows, so a driver that
+// holds a whole result in memory holds one window, and a sorted list is
+// sorted once a window, not once a block.
+class MovementCursor
+{
+public:
+    static constexpr int kWindow = 65536;
+
+    MovementCursor(const MovementListRequest &request, const QString &company, int orderIndex,
+                   int window = kWindow);
+    ~MovementCursor();
+    // The rows after `after` (none: from the first row) come next.
+    void startAfter(const std::optional<MovementKey> &after);
+    // Up to `count` following rows; fewer only at the end of the list.
+    // Throws DbError (the cursor then starts again after its last row).
+    std::vector<MovementRow> next(int count);
+    bool atEnd() const { return m_end; }
+
+private:
+    void openWindow();
+
+    MovementListRequest m_request;
+    QString m_company;
+    int m_orderIndex;
+    int m_window;
+    std::unique_ptr<QSqlQuery> m_query;
+    std::optional<MovementKey> m_after;
+    QString m_statement; // of the open window, for the error window
+    int m_windowRows = 0;
+    bool m_end = false;
+};
+
 class MovementListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -31,6 +69,7 @@ public:
     static constexpr int kCachedBlocks = 96;
 
     explicit MovementListModel(QObject *parent = nullptr);
+    ~MovementListModel() override;
 
     // Opens a list of the active company and reads its first rows. Throws
     // DbError; the model is then closed.
@@ -68,6 +107,8 @@ public:
     // Rows held in memory, for the memory bound.
     int cachedRows() const;
     void setCacheLimit(int blocks) { m_cacheLimit = std::max(blocks, 2); }
+    // Rows of one open statement while scrolling on (MovementCursor).
+    void setWindowRows(int rows) { m_cursorWindow = std::max(rows, 1); }
     // The number of rows of the list, counted by the database for a long
     // list. Throws DbError.
     qint64 countRows() const;
@@ -100,7 +141,9 @@ private:
     mutable std::map<qint64, MovementKey> m_firstKeys, m_lastKeys;
     mutable quint64 m_tick = 0;
     int m_cacheLimit = kCachedBlocks;
+    int m_cursorWindow = MovementCursor::kWindow;
     std::vector<int> m_gridToList; // grid column -> position in MovementListColumns
+    std::unique_ptr<MovementCursor> m_cursor; // the rows after the last fetched, while scrolling on
 };
 
 // Every row of a model's list in the list's order (a sorted last-N list as
@@ -110,6 +153,7 @@ class MovementListReader
 {
 public:
     explicit MovementListReader(const MovementListModel &model);
+    ~MovementListReader();
     void rewind();
     // Moves to the next row; false after the last. Throws DbError.
     bool next();
@@ -118,9 +162,9 @@ public:
 private:
     static constexpr int kReadBlock = 2048;
     const MovementListModel &m_model;
+    std::unique_ptr<MovementCursor> m_cursor;
     std::vector<MovementRow> m_rows;
     size_t m_pos = 0;
     bool m_started = false;
     bool m_end = false;
-    MovementKey m_last;
 };

@@ -12,6 +12,7 @@
 #include "stock/cards/frm_yeni_stok_karti.h"
 #include "stock/common/frm_fiyatbelirle.h"
 #include "stock/common/frm_tarih_secimi_3.h"
+#include "stock/movements/frm_hareketleri_gosterem.h"
 
 #include "common/handover_record.h"
 #include "db/program_globals.h"
@@ -591,6 +592,33 @@ TEST_P(BrowserWindow, TheCardGoesToTheEditor)
     });
     w->showBarcodes();
     EXPECT_EQ(shown, "S1/SİYAH KALEM");
+}
+
+TEST_P(BrowserWindow, TheMovementItemsListTheCurrentCardsMovements)
+{
+    w->show();
+    w->moveTo(3); // S2
+    QStringList opened;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *m = qobject_cast<Thareketleri_gosterem *>(d);
+        EXPECT_NE(m, nullptr);
+        if (m)
+            opened << m->STOKNO__ + "/" + m->findChild<QLabel *>("lblStokNo")->text() + "/" +
+                          m->findChild<QLabel *>("lblStokAdi")->text() + "/" + QString::number(m->shownCount());
+        return QDialog::Rejected;
+    });
+    for (const char *name : {"KayitHareketleri1", "AktifStokHareketListesi1"}) {
+        ASSERT_TRUE(action(name)->isEnabled()) << name;
+        action(name)->trigger();
+    }
+    EXPECT_EQ(opened, QStringList({"S2/S2/kalem kutusu/1", "S2/S2/kalem kutusu/1"}));
+    expectRestored();
+
+    // Nothing listed: nothing to open.
+    type("YOK BÖYLE");
+    action("KayitHareketleri1")->trigger();
+    EXPECT_EQ(messages.last().text, "\r\nKAYIT YOK...");
+    EXPECT_EQ(opened.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BrowserWindow, DB_BACKENDS);

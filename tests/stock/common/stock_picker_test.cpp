@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
@@ -120,6 +121,22 @@ TEST_P(StockPicker, SearchesEveryFieldIgnoringTurkishCase)
     });
     EXPECT_EQ(errors.count(), 0);
     EXPECT_FALSE(StokSecimOK);
+}
+
+TEST_P(StockPicker, PricesShowWithADecimalComma)
+{
+    exec("UPDATE anastokgirisi_001 SET FIYAT1 = 1.25, FIYAT2 = 1234.5 WHERE OTOSN = 1");
+    run([&] {
+        QAbstractItemModel *m = picker->DBGrid1->model();
+        QMap<QString, int> column;
+        for (int c = 0; c < m->columnCount(); ++c)
+            column[m->headerData(c, Qt::Horizontal).toString()] = c;
+        ASSERT_TRUE(column.contains("Fiyat 1") && column.contains("Fiyat 2"));
+        const int row = static_cast<int>(shown().indexOf("K-1"));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(m->index(row, column["Fiyat 1"]).data().toString(), "1,25");
+        EXPECT_EQ(m->index(row, column["Fiyat 2"]).data().toString(), "1.234,5");
+    });
 }
 
 TEST_P(StockPicker, CheckListsNarrowTheList)

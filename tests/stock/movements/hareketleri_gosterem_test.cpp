@@ -3,10 +3,15 @@
 
 #include "stock/movements/frm_hareketleri_gosterem.h"
 #include "stock/movements/movement_writer.h"
+#include "platform/modal.h"
 #include "platform/printing.h"
+#include "shell/widgets/export_dialog.h"
 #include "support/pdf_tools.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -69,6 +74,38 @@ TEST_P(HareketleriGosterem, ListsTheCardsMovementsAndFiltersByType)
     EXPECT_TRUE(w->findChild<QAction *>("Cikislar")->isChecked());
     w->findChild<QAction *>("Tumu")->trigger();
     EXPECT_EQ(w->shownCount(), 5);
+}
+
+TEST_P(HareketleriGosterem, ExportsTheRowsTheTypeFilterShows)
+{
+    insertMovement(movement(1, 1, 0, "Ahmet; Çelik"));
+    insertMovement(movement(2, 0, 1, "Şule"));
+    insertMovement(movement(3, 2.5, 0, "İnci"));
+    auto w = open();
+    w->findChild<QAction *>("Girisler")->trigger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("hareketler.csv");
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *e = qobject_cast<TExportDialog *>(d);
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            e->setFormat(dataexport::Format::Csv);
+            e->edtFile->setText(file);
+            e->btnOk->click();
+        }
+        return d->result();
+    });
+    QPushButton *exportButton = button(w.get(), "btnExport");
+    ASSERT_TRUE(exportButton->isEnabled());
+    exportButton->click();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines[0].contains("İŞLEM YAPILAN"));
+    EXPECT_TRUE(lines[1].contains("\"Ahmet; Çelik\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("İnci")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains("2,5")) << lines[2].toStdString();
 }
 
 TEST_P(HareketleriGosterem, DeletingAPlainMovementLogsItAndKeepsTheFilter)

@@ -13,6 +13,7 @@
 #include "stock/movements/frm_stok_hareket_sorgula2.h"
 #include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/movement_list_model.h"
+#include "shell/widgets/export_dialog.h"
 #include "support/pdf_tools.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/movements/movements_commands.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +102,35 @@ protected:
         return {v.begin(), v.end()};
     }
     QString countText() { return child<QLabel>(browser.get(), "lblHareketSayisi")->text(); }
+
+    // Runs an export item into a CSV file; its lines split into fields, the
+    // heading first.
+    QList<QStringList> exportCsv(const char *item)
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("liste.csv");
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *e = qobject_cast<TExportDialog *>(d);
+            EXPECT_NE(e, nullptr);
+            if (e) {
+                e->setFormat(dataexport::Format::Csv);
+                e->edtFile->setText(file);
+                e->btnOk->click();
+            }
+            return d->result();
+        });
+        QAction *a = child<QAction>(browser.get(), item);
+        EXPECT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << item;
+        QString text = QString::fromUtf8(f.readAll());
+        text.remove(QChar(0xFEFF));
+        QList<QStringList> lines;
+        for (const QString &line : text.split("\r\n", Qt::SkipEmptyParts))
+            lines << line.split(';');
+        return lines;
+    }
 
     std::unique_ptr<Tstok_hareketleri> browser;
 };
@@ -372,6 +403,59 @@ TEST_P(MovementBrowser, SimpleFilterTakesCardsCounterpartiesAndCompaniesFromTheP
     });
     child<QAction>(browser.get(), "BasitSorguSihirbazi1")->trigger();
     EXPECT_EQ(ids(), std::vector<int>({5})) << "cancelled: the list stays";
+    browser->close();
+}
+
+TEST_P(MovementBrowser, ExportsTheListedRowsInTheirOrder)
+{
+    browser->show();
+    // The newest 40, sorted by name where they are.
+    child<QTableView>(browser.get(), "DBGrid1")->horizontalHeader()->sectionClicked(5);
+    QList<QStringList> lines = exportCsv("Export1");
+    ASSERT_EQ(lines.size(), 41);
+    const int code = lines[0].indexOf("Stok No"), name = lines[0].indexOf("Cinsi");
+    ASSERT_GE(code, 0);
+    ASSERT_GE(name, 0);
+    EXPECT_TRUE(lines[0].contains("G/Ç"));
+    EXPECT_FALSE(lines[0].contains("GIZLI_NO"));
+    QStringList names;
+    for (int i = 1; i < lines.size(); ++i)
+        names << lines[i][name];
+    QStringList expected;
+    for (int id = 21; id <= 60; ++id)
+        expected << QStringLiteral("MAL %1").arg(id);
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nDışa aktarma tamamlandı."));
+
+    // A counterparty's list, with the cards' class and group.
+    TStokValueAllOf card;
+    card.OTOSN = 1;
+    card.STOK_KODU = "K51";
+    card.CINSI = "MAL 51";
+    card.SINIFI = "KIRTASİYE";
+    card.GRUBU = "KALEMLER";
+    insertCard(card);
+    modal::ScopedHandler pick([&](QDialog *d) {
+        auto *dlg = static_cast<TSAMU_FIL *>(d);
+        child<QLineEdit>(dlg, "Edit1")->setText("ahmet");
+        dlg->ba->setDate(QDate(2014, 1, 2));
+        dlg->bi->setDate(QDate(2014, 1, 10));
+        press(dlg, Qt::Key_F11);
+        return d->result();
+    });
+    child<QAction>(browser.get(), "UrunSaticiAliciHareketListele1")->trigger();
+    ASSERT_EQ(idSet(), (std::set<int>{51, 53, 55, 57, 59}));
+    lines = exportCsv("ExportSinifGrup1");
+    ASSERT_EQ(lines.size(), 6);
+    const int cls = lines[0].indexOf("Sınıfı"), group = lines[0].indexOf("Grubu");
+    ASSERT_GE(cls, 0);
+    ASSERT_GE(group, 0);
+    const int code2 = lines[0].indexOf("Stok No");
+    EXPECT_EQ(lines[1][code2], "K51");
+    EXPECT_EQ(lines[1][cls], "KIRTASİYE");
+    EXPECT_EQ(lines[1][group], "KALEMLER");
+    EXPECT_EQ(lines[5][code2], "K59");
+    EXPECT_EQ(lines[5][cls], "");
     browser->close();
 }
 

@@ -470,6 +470,27 @@ TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
     EXPECT_EQ(messages.texts(), QStringList{"\r\nKAYIT YOK..."});
 }
 
+TEST_P(MovementCardWindow, AFailedCountStopsTheBrowsersShowWithTheError)
+{
+    insertMovement(movement(1, 0, 4, "Müşteri A"));
+    Tstok_hareketleri browser;
+    browser.show();
+    ASSERT_EQ(browser.list()->rowCount(), 1);
+    // The row is listed, but the table cannot be counted any more.
+    exec("ALTER TABLE stokhareketi_001 RENAME TO stokhareketi_old");
+    errors.clear();
+    messages.clear();
+    child<QToolButton>(&browser, "KaydiGoster")->click();
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "RCRD_CNT");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+    EXPECT_FALSE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    EXPECT_TRUE(child<QToolButton>(&browser, "KaydiGoster")->isEnabled());
+    EXPECT_TRUE(child<QTableView>(&browser, "DBGrid1")->isEnabled());
+    exec("ALTER TABLE stokhareketi_old RENAME TO stokhareketi_001");
+    browser.close();
+}
+
 TEST_P(MovementCardWindow, TheMainWindowOpensTheCardOnceAndTheQuickExit)
 {
     Tfrmana main;

@@ -92,9 +92,13 @@ TEST_P(MovementList, LastNNewestFirstAndSortedWhereTheyAre)
 
 TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
 {
+    // A small window makes scrolling on cross statements within a block,
+    // on ties and NULLs of the order.
+    for (const int window : {MovementCursor::kWindow, 300})
     for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("TARIHI"), QStringLiteral("GIREN")}) {
         MovementListModel m;
         m.setCacheLimit(3);
+        m.setWindowRows(window);
         MovementListRequest request;
         request.kind = MovementListRequest::Kind::All;
         request.orderColumn = order;
@@ -102,7 +106,7 @@ TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
         EXPECT_EQ(m.rowCount(), MovementListModel::kBlock) << "first rows only";
         while (m.canFetchMore({}))
             m.fetchMore({});
-        EXPECT_EQ(idsOf(m), referenceIds(order)) << order.toStdString();
+        EXPECT_EQ(idsOf(m), referenceIds(order)) << order.toStdString() << " window " << window;
         EXPECT_LE(m.cachedRows(), 3 * MovementListModel::kBlock) << "memory held to the cache";
         // Read again backwards: evicted blocks come back the same.
         std::vector<int> back;
@@ -165,6 +169,27 @@ TEST_P(MovementList, TheReaderFollowsTheListAndItsFilter)
     for (int r = 0; sorted.next(); ++r)
         EXPECT_EQ(sorted.value("GIZLI_NO").toInt(), m.movementId(r));
     EXPECT_EQ(m.countRows(), 20);
+}
+
+TEST_P(MovementList, AWriteCommitsWhileTheListIsHalfRead)
+{
+    // Scrolling leaves a statement open; the movement card saves meanwhile.
+    MovementListModel m;
+    MovementListRequest request;
+    request.kind = MovementListRequest::Kind::All;
+    m.open(request);
+    m.fetchMore({});
+    ASSERT_TRUE(m.canFetchMore({}));
+    {
+        DbTransaction t(db());
+        ASSERT_TRUE(t.ok()) << t.error().toStdString();
+        exec("UPDATE stokhareketi_001 SET ACIKLAMA1 = 'değişti' WHERE GIZLI_NO = 1");
+        EXPECT_TRUE(t.commit()) << t.error().toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT ACIKLAMA1 FROM stokhareketi_001 WHERE GIZLI_NO = 1").toString(), "değişti");
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    EXPECT_EQ(m.rowCount(), kRows);
 }
 
 TEST_P(MovementList, AFailingListLeavesTheModelClosedAndSaysWhy)
