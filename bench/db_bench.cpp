@@ -39,6 +39,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -206,24 +208,7 @@ sqlite3 *rawDb()
     return db;
 }
 
-// Times each call of `body(i)`; the median and the 99th percentile go into
-// the counters.
-template <class F>
-void timed(benchmark::State &state, F body)
-{
-    std::vector<double> us;
-    us.reserve(1 << 16);
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body(i++);
-        const auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
+using benchtiming::timed;
 
 // The SQLite C API benchmarks of the lookups run on SQLite only.
 bool sqliteOnly(benchmark::State &state)

@@ -26,6 +26,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "bench_timing.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -173,23 +175,7 @@ void removeBenchRows()
     benchmark::DoNotOptimize(ownRows);
 }
 
-// Times each call of `body(i)`: median and 99th percentile.
-template <class F>
-void timed(benchmark::State &state, F body)
-{
-    std::vector<double> us;
-    us.reserve(1 << 14);
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body(i++);
-        const auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
+using benchtiming::timed;
 
 struct Backend {
     const char *name;

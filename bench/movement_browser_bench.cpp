@@ -186,20 +186,29 @@ void BM_Floor_MonthFirstRows(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// Every row of the month, scrolled to the end block by block.
+// Every row of the month, scrolled to the end: each row is read as the
+// grid gets it, the memory held to the list's cache.
 void BM_MonthEveryRow(benchmark::State &state)
 {
     if (!use(state, Backend(state.range(0))))
         return;
     MovementListModel list;
+    int maxCached = 0;
     timed(state, [&] {
         list.open(oneMonth());
-        while (list.canFetchMore({}))
+        int r = 0;
+        for (;;) {
+            for (; r < list.rowCount(); ++r)
+                benchmark::DoNotOptimize(list.movementId(r));
+            maxCached = std::max(maxCached, list.cachedRows());
+            if (!list.canFetchMore({}))
+                break;
             list.fetchMore({});
-        for (int r = 0; r < list.rowCount(); ++r)
-            benchmark::DoNotOptimize(list.movementId(r));
+        }
     });
     state.counters["rows"] = list.rowCount();
+    state.counters["max_cached_rows"] = maxCached;
+    state.counters["peak_rss_MB"] = static_cast<double>(statusKb("VmHWM:")) / 1024.0;
 }
 
 void BM_Floor_MonthEveryRow(benchmark::State &state)
