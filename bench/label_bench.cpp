@@ -66,7 +66,11 @@ void BM_HandoverImport(benchmark::State &state)
     Group g;
     for (auto _ : state) {
         const HandoverRead read = parseHandover(bytes);
-        g.table.replaceAll(read.labels);
+        std::vector<LabelRecord> labels;
+        labels.reserve(read.labels.size());
+        for (const TStokExRecord &r : read.labels)
+            labels.push_back({r.LabelCode, r.LabelText});
+        g.table.replaceAll(labels);
         benchmark::DoNotOptimize(g.table.recordCount());
     }
     state.SetItemsProcessed(state.iterations() * n);

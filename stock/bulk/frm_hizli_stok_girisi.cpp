@@ -1,15 +1,22 @@
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 
+#include "db/data_tablolar.h"
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_dataset.h"
+#include "db/sql_routines.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/export_dialog.h"
 #include "stock/bulk/bulk_save.h"
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
+#include "stock/common/kept_window.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,10 +27,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,9 +40,7 @@ QPointer<Thizli_stok_girisi> hizli_stok_girisi;
 
 Thizli_stok_girisi *BulkWindow()
 {
-    if (!hizli_stok_girisi)
-        hizli_stok_girisi = new Thizli_stok_girisi;
-    return hizli_stok_girisi;
+    return keptWindow(hizli_stok_girisi);
 }
 
 namespace {
@@ -103,10 +108,6 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     Button3 = button(this, "Button3", QStringLiteral("Harket Sil"));
     btnHareketDuzenle = button(this, "btnHareketDuzenle", QStringLiteral("Hareket Düzenle"));
     btnExport = button(this, "btnExport", QStringLiteral("Export"));
-    // The movement card and the export dialog belong to other windows that
-    // are not part of this program yet.
-    btnHareketDuzenle->setEnabled(false);
-    btnExport->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{harket_tarihi, btnGeri, btnBugun, btnIleri, RzButton3})
         top->addWidget(w);
     top->addStretch();
@@ -156,6 +157,9 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     connect(Button1, &QPushButton::clicked, this, [this] { bulkEntry(0); });
     connect(Button2, &QPushButton::clicked, this, [this] { bulkEntry(1); });
     connect(Button3, &QPushButton::clicked, this, &Thizli_stok_girisi::deleteMovement);
+    connect(btnHareketDuzenle, &QPushButton::clicked, this, &Thizli_stok_girisi::editMovement);
+    connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, &Thizli_stok_girisi::editMovement);
+    connect(btnExport, &QPushButton::clicked, this, &Thizli_stok_girisi::exportList);
 }
 
 bulk::DayFilter Thizli_stok_girisi::filter() const
@@ -273,12 +277,17 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     gooo();
 }
 
-void Thizli_stok_girisi::deleteMovement()
+const bulk::DayRow *Thizli_stok_girisi::currentMovement() const
 {
     const int row = wwDBGrid1->currentRow();
-    if (m_saving || row < 0 || row >= m_rows.size())
+    return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
+}
+
+void Thizli_stok_girisi::deleteMovement()
+{
+    if (m_saving || !currentMovement())
         return;
-    const bulk::DayRow r = m_rows[row];
+    const bulk::DayRow r = *currentMovement();
     movement::MovementWriter writer = movement::MovementWriter::forProgram();
     TStokHareketAllOf stored;
     stored.GIZLI_NO = r.id;
@@ -298,9 +307,113 @@ void Thizli_stok_girisi::deleteMovement()
                                 "olunan hareket kaydıda silinecektir.\r\n\r\nişleme devam edilsin mi?"),
                  msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
         return;
+    if (yeni_stok_hareketi && yeni_stok_hareketi->isVisible() && yeni_stok_hareketi->HCRD.GIZLI_NO == r.id) {
+        msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nSilmeye çalıştığınız Stok hareketi şuan aktif !"),
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
+    }
     if (!writer.remove(r.id))
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nKayıt silinemedi."), msg::Ok, msg::Ok, this);
     gooo();
+}
+
+void Thizli_stok_girisi::editMovement()
+{
+    if (m_saving)
+        return;
+    if (m_rows.isEmpty()) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nKAYIT YOK..."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    // The list comes back on every path.
+    const QList<QWidget *> locked = {harket_tarihi, btnGeri, btnBugun, btnIleri, RzButton3, Button1, Button2,
+                                     Button3, btnHareketDuzenle, btnExport, wwDBGrid1};
+    QList<bool> enabled;
+    for (QWidget *w : locked) {
+        enabled << w->isEnabled();
+        w->setEnabled(false);
+    }
+    if (islem_yapiliyordurlan2)
+        islem_yapiliyordurlan2->showNow(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+    const auto restore = qScopeGuard([&] {
+        if (islem_yapiliyordurlan2)
+            islem_yapiliyordurlan2->hide();
+        for (int i = 0; i < locked.size(); ++i)
+            locked[i]->setEnabled(enabled[i]);
+    });
+    Tyeni_stok_hareketi *card = MovementCard();
+    // Whatever the card stores or deletes shows here once it closes.
+    card->installEventFilter(this);
+    if (!card->isVisible())
+        GoToHareket(true);
+    else if (card->HModif_())
+        GoToHareket(false);
+    else
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nStok Hareket kaydına geçişi yapılamadı.\r\n\r\nStok Hareket formu açık ve stok "
+                                   "hareket kaydında değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok hareket "
+                                   "bilgilerini kaydetmeniz gerekiyor."),
+                    msg::Ok, msg::Ok, this);
+}
+
+void Thizli_stok_girisi::GoToHareket(bool cardHidden)
+{
+    const bulk::DayRow *r = currentMovement();
+    if (!r || r->id <= 0) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."), msg::Ok, msg::Ok, this);
+        return;
+    }
+    const std::int32_t id = r->id;
+    const int found = SQLFILTER(id, QStringLiteral("GIZLI_NO"), QStringLiteral("stokhareketi"), 0);
+    if (found != 1) {
+        msg::dialog(msg::Kind::Warning,
+                    found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")
+                               : QStringLiteral("\r\nBirden fazla Stok Hareket kaydı bulundu..."),
+                    msg::Ok, msg::Ok, this);
+        return;
+    }
+    Tyeni_stok_hareketi *card = MovementCard();
+    if (cardHidden) {
+        card->RECSTATUS = EDIT__;
+        card->HCRD.GIZLI_NO = id;
+        card->show();
+    } else if (card->HCRD.GIZLI_NO == id) {
+        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."),
+                    msg::Ok, msg::Ok, this);
+    } else {
+        card->GooHRecord__(id);
+    }
+}
+
+QString Thizli_stok_girisi::dayCondition() const
+{
+    QString where = QStringLiteral("Where (TARIHI = :TARIHI)");
+    if (filter() == bulk::DayFilter::Entries)
+        where += QStringLiteral(" and (GIREN<>0)");
+    else if (filter() == bulk::DayFilter::Exits)
+        where += QStringLiteral(" and (CIKAN<>0)");
+    // The rows in the grid's order.
+    return where + QStringLiteral(" Order By GIZLI_NO");
+}
+
+void Thizli_stok_girisi::exportList()
+{
+    if (m_saving || !DATA_TABLOLAR)
+        return;
+    SqlDataSet *list = DATA_TABLOLAR->THIZLISTHAR;
+    if (list->SQL.size() < 2)
+        list->SQL.resize(2);
+    list->SQL[1] = dayCondition();
+    list->setParam(QStringLiteral("TARIHI"), harket_tarihi->date());
+    try {
+        list->open();
+    } catch (const DbError &e) {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nListe okunamadı.\r\n\r\n") + e.message(),
+                 msg::Icon::Error, msg::Ok, msg::Ok, this);
+        return;
+    }
+    ExportDataSet(*list, windowTitle(), QStringLiteral("stok_hareketleri"), this);
+    list->close();
 }
 
 void Thizli_stok_girisi::applyRights()
@@ -326,6 +439,13 @@ void Thizli_stok_girisi::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool Thizli_stok_girisi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == yeni_stok_hareketi && event->type() == QEvent::Hide && !event->spontaneous())
+        gooo();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Thizli_stok_girisi::keyPressEvent(QKeyEvent *event)

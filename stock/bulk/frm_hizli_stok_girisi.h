@@ -14,8 +14,8 @@ class QTableWidget;
 
 // "Toplu Stok Hareket Formu ( Stok Hareket Kayıt Gezgini )": the movements
 // of one day with the day's entry and exit amounts; deletes a movement (with
-// its mirrored row) and starts bulk entries and exits, whose lines
-// HareketleriKaydet stores.
+// its mirrored row), hands one to the movement card, exports the list and
+// starts bulk entries and exits, whose lines HareketleriKaydet stores.
 class Thizli_stok_girisi : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,11 @@ public:
     // Opens the multi-line entry for entries (0) or exits (1), then saves.
     void bulkEntry(int direction);
     void deleteMovement();
+    // "Hareket Düzenle": the current movement in the movement card.
+    void editMovement();
+    void GoToHareket(bool cardHidden);
+    // "Export": the day list through the export dialog.
+    void exportList();
     bool saving() const { return m_saving; }
     const QVector<bulk::DayRow> &rows() const { return m_rows; }
 
@@ -44,12 +49,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void moveDay(int days);
     void chooseFilter(QAction *item);
     void applyRights();
     bulk::DayFilter filter() const;
+    QString dayCondition() const;
+    const bulk::DayRow *currentMovement() const;
 
     QVector<bulk::DayRow> m_rows;
     bool m_saving = false;

@@ -22,7 +22,9 @@
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_samu_lis.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/common/kept_window.h"
 #include "stock/common/stock_text.h"
+#include "stock/movements/movement_card_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +47,8 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using bulk::BulkLine;
 using bulk::BulkLinesModel;
 
@@ -52,9 +56,7 @@ QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;
 
 Tyeni_hizli_hareket *MultiLineEntry()
 {
-    if (!yeni_hizli_hareket)
-        yeni_hizli_hareket = new Tyeni_hizli_hareket;
-    return yeni_hizli_hareket;
+    return keptWindow(yeni_hizli_hareket);
 }
 
 namespace {
@@ -83,6 +85,22 @@ public:
             InstallTextKeys(editor);
         return editor;
     }
+
+    // Enter in an editor is the window's (it commits and moves on).
+    std::function<void(QWidget *editor)> onEnter;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (onEnter && event->type() == QEvent::KeyPress && object->isWidgetType()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                onEnter(static_cast<QWidget *>(object));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 };
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -100,6 +118,24 @@ QLabel *amountLabel(QWidget *parent, const char *name)
     l->setMinimumWidth(110);
     l->setFrameShape(QFrame::StyledPanel);
     return l;
+}
+
+// The cell after `at` in the order the user sees the columns (a moved
+// column counts where it stands, a hidden one not at all), on to the first
+// column of the next line; invalid after the last cell.
+QModelIndex nextCell(const QTableView *view, const QModelIndex &at)
+{
+    const QHeaderView *header = view->horizontalHeader();
+    const int columns = header->count();
+    for (int row = at.row(), visual = header->visualIndex(at.column()) + 1; row < view->model()->rowCount();
+         ++row, visual = 0) {
+        for (; visual < columns; ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                return view->model()->index(row, logical);
+        }
+    }
+    return {};
 }
 
 int settingIndex(QComboBox *box)
@@ -149,7 +185,17 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     m_model = new BulkLinesModel(this);
     w_toplu_hareket = ui::make<QTableView>(this, "w_toplu_hareket");
     w_toplu_hareket->setModel(m_model);
-    w_toplu_hareket->setItemDelegate(new LineDelegate(w_toplu_hareket));
+    auto *delegate = new LineDelegate(w_toplu_hareket);
+    delegate->onEnter = [this, delegate](QWidget *editor) {
+        m_enterFrom = w_toplu_hareket->currentIndex();
+        emit delegate->commitData(editor);
+        // A lookup that moved on has closed the editor already.
+        if (editor->isVisible())
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        enterMoves();
+    };
+    w_toplu_hareket->setItemDelegate(delegate);
+    w_toplu_hareket->installEventFilter(this);
     w_toplu_hareket->setEditTriggers(QAbstractItemView::AllEditTriggers);
     w_toplu_hareket->setSelectionMode(QAbstractItemView::SingleSelection);
     w_toplu_hareket->verticalHeader()->setDefaultSectionSize(22);
@@ -287,11 +333,41 @@ void Tyeni_hizli_hareket::selectColumn(int row, int column)
         w_toplu_hareket->setCurrentIndex(m_model->index(row, column));
 }
 
+void Tyeni_hizli_hareket::enterMoves()
+{
+    // A scan opens its own new line; with that option Enter stays put.
+    if (chkbarkodsonrasi->isChecked())
+        return;
+    const QModelIndex at = w_toplu_hareket->currentIndex();
+    if (!at.isValid() || at != m_enterFrom)
+        return; // a lookup chose the next cell (the quantity of a found card)
+    const QModelIndex next = nextCell(w_toplu_hareket, at);
+    if (next.isValid())
+        w_toplu_hareket->setCurrentIndex(next);
+}
+
+bool Tyeni_hizli_hareket::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == w_toplu_hareket && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_enterFrom = w_toplu_hareket->currentIndex();
+            enterMoves();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Tyeni_hizli_hareket::applyRates(BulkLine &line, Fixed vat, Fixed discount) const
 {
-    const bool entry = hareket_tipi == 0, exit = hareket_tipi == 1;
-    line.KDV = ((entry && kdvdrm == 2) || (exit && kdvdrm == 1) || kdvdrm == 3) ? vat : 0;
-    line.ISKONTO = ((entry && iskdrm == 2) || (exit && iskdrm == 1)) ? discount : 0;
+    // The movement card's rule; a direction other than entry or exit takes
+    // a card's VAT only where both directions do.
+    const movement::Direction tag = hareket_tipi == 0   ? movement::Entry
+                                    : hareket_tipi == 1 ? movement::Exit
+                                                        : movement::Both;
+    line.KDV = movement::defaultVat(tag, kdvdrm, vat);
+    line.ISKONTO = movement::defaultDiscount(tag, iskdrm, discount);
 }
 
 void Tyeni_hizli_hareket::GetSatirStok(int row, const QString &text, int mode)

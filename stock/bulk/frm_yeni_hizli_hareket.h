@@ -3,6 +3,7 @@
 #include "stock/bulk/report_settings.h"
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QPointer>
 
 class QAction;
@@ -72,6 +73,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
@@ -82,11 +84,14 @@ private:
     void applyRates(bulk::BulkLine &line, Fixed vat, Fixed discount) const;
     void setBusy(bool busy);
     void saveOptions();
+    // Enter in the grid: on to the next column unless a scan opens lines.
+    void enterMoves();
 
     bulk::BulkLinesModel *m_model;
     ReportPage m_page;
     int m_snapshotRow = -1;
     bulk::BulkLine m_snapshot;
+    QModelIndex m_enterFrom; // the cell Enter was pressed in
 };
 
 extern QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;

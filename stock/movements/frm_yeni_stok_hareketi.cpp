@@ -17,6 +17,7 @@
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_samu_lis.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/common/kept_window.h"
 #include "stock/common/stock_text.h"
 #include "stock/movements/movement_writer.h"
 
@@ -37,9 +38,7 @@ QPointer<Tyeni_stok_hareketi> yeni_stok_hareketi;
 
 Tyeni_stok_hareketi *MovementCard()
 {
-    if (!yeni_stok_hareketi)
-        yeni_stok_hareketi = new Tyeni_stok_hareketi;
-    return yeni_stok_hareketi;
+    return keptWindow(yeni_stok_hareketi);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
+#include "shell/widgets/export_dialog.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 #include "stock/bulk/frm_page_tp.h"
@@ -13,11 +14,13 @@
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
 #include "stock/bulk/lines_model.h"
 #include "stock/bulk/recipes.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "support/pdf_tools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -48,6 +51,7 @@ protected:
         delete hizli_stok_girisi.data();
         delete yeni_hizli_hareket.data();
         delete receteTanimlari.data();
+        delete yeni_stok_hareketi.data();
         StockWindowTest::TearDown();
     }
 
@@ -206,7 +210,162 @@ TEST_P(BulkWindows, ButtonsFollowTheRightsAndF5ActsOnlyWhenEnabled)
     });
     QTest::keyClick(w, Qt::Key_F5);
     EXPECT_FALSE(opened);
-    EXPECT_FALSE(w->btnHareketDuzenle->isEnabled()); // no movement card window yet
+    // The movement card applies the rights itself: without the change right
+    // the movement opens read-only.
+    insertMovement(4, "KALEM", QDate::currentDate(), 0, 1, 2.5, 2.5);
+    w->gooo();
+    w->btnHareketDuzenle->click();
+    ASSERT_TRUE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    EXPECT_EQ(yeni_stok_hareketi->HCRD.GIZLI_NO, 4);
+    EXPECT_FALSE(yeni_stok_hareketi->btnKaydet->isEnabled());
+}
+
+TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
+{
+    const QDate today = QDate::currentDate();
+    insertMovement(5, "KALEM", today, 0, 2, 2.5, 5);
+    insertMovement(6, "ŞİŞE", today, 3, 0, 4, 12);
+    exec("UPDATE stokhareketi_001 SET KAYNAK = 'STOK'"); // as the bulk save writes them
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    ASSERT_EQ(w->wwDBGrid1->rowCount(), 2);
+    w->wwDBGrid1->selectRow(0);
+    w->btnHareketDuzenle->click();
+    Tyeni_stok_hareketi *card = yeni_stok_hareketi;
+    ASSERT_TRUE(card && card->isVisible());
+    EXPECT_EQ(card->RECSTATUS, EDIT__);
+    EXPECT_EQ(card->HCRD.GIZLI_NO, 5);
+    EXPECT_TRUE(w->btnHareketDuzenle->isEnabled()); // restored after the switch
+
+    w->btnHareketDuzenle->click();
+    EXPECT_EQ(messages.last().text, "\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif.");
+    messages.answer(msg::Yes);
+    w->Button3->click();
+    EXPECT_EQ(messages.last().text, "\r\nSilmeye çalıştığınız Stok hareketi şuan aktif !");
+    EXPECT_EQ(rows("001"), 2);
+
+    // A double click switches an unchanged card to the row.
+    w->wwDBGrid1->selectRow(1);
+    emit w->wwDBGrid1->cellDoubleClicked(1, 0);
+    EXPECT_EQ(card->HCRD.GIZLI_NO, 6);
+    auto *quantity = card->findChild<FixedEdit *>("Q7");
+    ASSERT_NE(quantity, nullptr);
+    quantity->setValue(toFixed(5));
+    w->wwDBGrid1->selectRow(0);
+    w->btnHareketDuzenle->click();
+    EXPECT_TRUE(messages.last().text.startsWith("\r\nStok Hareket kaydına geçişi yapılamadı."));
+    EXPECT_EQ(card->HCRD.GIZLI_NO, 6);
+
+    card->CalcTotals();
+    card->findChild<QPushButton *>("btnKaydet")->click();
+    EXPECT_EQ(scalar("SELECT GIREN FROM stokhareketi_001 WHERE GIZLI_NO = 6").toDouble(), 5);
+    EXPECT_EQ(w->Label5->text(), "12"); // the card is still open
+    card->close();
+    EXPECT_EQ(w->Label5->text(), "20");
+    EXPECT_EQ(w->wwDBGrid1->item(1, 0)->text(), "5");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(BulkWindows, EditingAnEmptyDaySaysSoAndTheExportWritesTheFilteredDay)
+{
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    w->btnHareketDuzenle->click();
+    EXPECT_EQ(messages.last().text, "\r\nKAYIT YOK...");
+    EXPECT_FALSE(yeni_stok_hareketi);
+
+    const QDate today = QDate::currentDate();
+    insertMovement(5, "KALEM", today, 0, 2, 2.5, 5);
+    insertMovement(6, "ŞİŞE", today, 3, 0, 4, 12);
+    insertMovement(7, "KALEM", today.addDays(-1), 0, 1, 2.5, 2.5);
+    exec("UPDATE stokhareketi_001 SET CINSI = 'Şişe ğüı', ISLEMYAPILAN = 'Çınar' WHERE GIZLI_NO = 6");
+    w->tgcg->trigger(); // "Girişler"
+    ASSERT_EQ(w->wwDBGrid1->rowCount(), 1);
+    QTemporaryDir dir;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *e = qobject_cast<TExportDialog *>(d);
+        if (!e)
+            return int(QDialog::Rejected);
+        e->setFormat(dataexport::Format::Csv);
+        e->edtFile->setText(dir.filePath("gunluk"));
+        e->btnOk->click();
+        return d->result();
+    });
+    w->btnExport->click();
+    QFile f(dir.filePath("gunluk.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[0].contains("Stok Kodu;Cinsi")) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains("GIZLI_NO"));
+    EXPECT_TRUE(lines[1].contains("ŞİŞE;Şişe ğüı;")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("Çınar"));
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// Enter in the grid of the multi-line entry: on to the next column, except
+// where a lookup chose the cell or a scan opens the next line.
+TEST_P(BulkWindows, EnterInTheGridMovesAsTheScanOptionSays)
+{
+    insertBarcode(2, "869000");
+    struct Case {
+        const char *what;
+        bool scanOption;
+        int lines, column;
+        QString typed; // empty: Enter on the grid, no editor open
+        int hidden;    // a column the user hid, or -1
+        int wantRow, wantColumn, wantLines;
+    };
+    using M = BulkLinesModel;
+    const Case cases[] = {
+        {"a found code goes to its quantity", false, 1, M::STOK_KODU, "kalem", -1, 0, M::MIKTAR, 1},
+        {"a quantity goes to the next column", false, 1, M::MIKTAR, "3", -1, 0, M::BIRIMI, 1},
+        {"a hidden column is passed over", false, 1, M::MIKTAR, "3", M::BIRIMI, 0, M::FIYAT, 1},
+        {"a scan goes to the quantity", false, 1, M::DUDODENO, "869000", -1, 0, M::MIKTAR, 1},
+        {"with the option a scan opens a line", true, 1, M::DUDODENO, "869000", -1, 1, M::DUDODENO, 2},
+        {"with the option a quantity stays", true, 1, M::MIKTAR, "3", -1, 0, M::MIKTAR, 1},
+        {"the last column goes to the next line", false, 2, M::OZELNO, "A1", -1, 1, M::DUDODENO, 2},
+        {"the last cell stays", false, 1, M::OZELNO, "A1", -1, 0, M::OZELNO, 1},
+        {"no editor: the next column", false, 1, M::CINSI, "", -1, 0, M::MIKTAR, 1},
+        {"no editor, with the option: stays", true, 1, M::CINSI, "", -1, 0, M::CINSI, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        runEntry(0, [&](Tyeni_hizli_hareket *d) {
+            QTableView *view = d->w_toplu_hareket;
+            const auto openEditor = [view]() -> QLineEdit * {
+                for (QLineEdit *e : view->viewport()->findChildren<QLineEdit *>())
+                    if (e->isVisible())
+                        return e;
+                return nullptr;
+            };
+            d->chkbarkodsonrasi->setChecked(c.scanOption);
+            if (c.hidden >= 0)
+                view->horizontalHeader()->setSectionHidden(c.hidden, true);
+            for (int i = 0; i < c.lines; ++i)
+                QTest::keyClick(d, Qt::Key_F5);
+            // Moving to a cell opens its editor, as in the window.
+            view->setCurrentIndex(d->lines()->index(0, c.column));
+            QLineEdit *editor = openEditor();
+            ASSERT_NE(editor, nullptr);
+            if (c.typed.isEmpty()) {
+                QTest::keyClick(editor, Qt::Key_Escape);
+                ASSERT_EQ(openEditor(), nullptr);
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                editor->selectAll();
+                QTest::keyClicks(editor, c.typed);
+                QTest::keyClick(editor, Qt::Key_Return);
+                EXPECT_EQ(d->lines()->data(d->lines()->index(0, c.column)).toString(), c.typed.toUpper());
+            }
+            EXPECT_EQ(view->currentIndex().row(), c.wantRow);
+            EXPECT_EQ(view->currentIndex().column(), c.wantColumn);
+            EXPECT_EQ(d->lines()->rowCount(), c.wantLines);
+            view->horizontalHeader()->setSectionHidden(M::BIRIMI, false);
+            d->lines()->setLines({});
+        });
+    }
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join('|').toStdString();
 }
 
 TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
