@@ -234,10 +234,13 @@ TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
     const QString statement = MovementSumsStatement("001", true, {2026, 1, 1}, {2026, 12, 31});
     QSqlQuery q(db().db());
     const bool sqlite = GetParam() == Backend::SQLite;
-    // PostgreSQL reads a tiny table whole; without that choice it shows the
-    // index it takes on a large one.
+    // PostgreSQL plans a tiny table as it likes (a scan, or the date's index
+    // and a sort or a hash); with those switched off it shows that the code's index
+    // serves the range and the grouping, which it takes on the large data.
     if (!sqlite) {
         ASSERT_TRUE(q.exec("SET enable_seqscan = off"));
+        ASSERT_TRUE(q.exec("SET enable_sort = off"));
+        ASSERT_TRUE(q.exec("SET enable_hashagg = off"));
     }
     ASSERT_TRUE(q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + statement)) << q.lastError().text().toStdString();
     QStringList plan;
@@ -250,6 +253,8 @@ TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
     EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE" : "Sort")) << text.toStdString();
     if (!sqlite) {
         EXPECT_TRUE(q.exec("RESET enable_seqscan"));
+        EXPECT_TRUE(q.exec("RESET enable_sort"));
+        EXPECT_TRUE(q.exec("RESET enable_hashagg"));
     }
 }
 
