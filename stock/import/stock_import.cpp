@@ -6,6 +6,7 @@
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
+#include "db/user_rights.h"
 #include "platform/numberformat.h"
 #include "platform/turkish_text.h"
 #include "stock/cards/barcode_rules.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,7 +98,7 @@ QString addCard(ImportRow &row, const TStokValueAllOf &card)
         m.KAYNAK = QStringLiteral("STOK");
         m.BIRIMI = card.BIRIMI;
         try {
-            if (!MovementWriter::forProgram().insert(m, QString()).ok)
+            if (!movement::MovementWriter::forProgram().insert(m, QString()).ok)
                 return importstatus::Failed;
         } catch (const DbError &) {
             return importstatus::Failed;
@@ -120,7 +123,7 @@ QString addCard(ImportRow &row, const TStokValueAllOf &card)
     return status;
 }
 
-QString updatePrices(const TStokValueAllOf &card, const ImportRow &row)
+QString updateCardPrices(const TStokValueAllOf &card, const ImportRow &row)
 {
     QStringList pairs;
     for (int i = 0; i < 4; ++i)
@@ -169,7 +172,15 @@ SheetImport ReadSheetIntoScratch(const QString &path, const spreadsheet::Progres
         return result;
     }
     spreadsheet::SheetReader reader;
-    reader.setProgress(progress);
+    // The reader reports now and then; every row asks again at the same
+    // place, so a short sheet can be cancelled too.
+    qint64 lastDone = 0, lastTotal = 1;
+    if (progress)
+        reader.setProgress([&](qint64 done, qint64 total) {
+            lastDone = done;
+            lastTotal = std::max<qint64>(1, total);
+            return progress(done, total);
+        });
     if (!reader.open(path, &result.error)) {
         result.outcome = reader.cancelled() ? SheetImport::Cancelled : SheetImport::Unreadable;
         return result;
@@ -200,6 +211,10 @@ SheetImport ReadSheetIntoScratch(const QString &path, const spreadsheet::Progres
             break;
         }
         ++result.rows;
+        if (progress && !progress(lastDone, lastTotal)) {
+            result.outcome = SheetImport::Cancelled;
+            break;
+        }
     }
     if (result.outcome == SheetImport::Done && !reader.error().isEmpty()) {
         result.outcome = reader.cancelled() ? SheetImport::Cancelled : SheetImport::Unreadable;
@@ -207,6 +222,8 @@ SheetImport ReadSheetIntoScratch(const QString &path, const spreadsheet::Progres
     }
     if (result.outcome == SheetImport::Done && reader.cancelled())
         result.outcome = SheetImport::Cancelled;
+    if (result.outcome == SheetImport::Done && progress)
+        progress(lastTotal, lastTotal);
     // What was read stays, also when the reading stopped half-way.
     if (!db.commit()) {
         db.rollback();
@@ -284,31 +301,35 @@ int ScratchRowCount()
     return q.exec(QStringLiteral("SELECT COUNT(*) FROM StokTMP")) && q.next() ? q.value(0).toInt() : 0;
 }
 
-QString TransferRow(ImportRow &row, bool updatePrices)
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal)
 {
+    const auto stop = [fatal] {
+        if (fatal)
+            *fatal = true;
+        return importstatus::Failed;
+    };
+    if (fatal)
+        *fatal = false;
     DbConnection *c = appdb::current();
     if (!c)
-        return importstatus::Failed;
+        return stop();
     DbTransaction tx(*c);
     if (!tx.ok())
-        return importstatus::Failed;
+        return stop();
 
     TStokValueAllOf typed;
     typed.STOK_KODU = row.code;
     typed.CINSI = row.name;
+    typed.BIRIMI = row.unit;
+    typed.SINIFI = row.sinif;
+    typed.GRUBU = row.grup;
     typed.KDV = row.kdv;
-    for (int i = 0; i < 4; ++i) {
-        Fixed *price[] = {&typed.FIYAT1, &typed.FIYAT2, &typed.FIYAT3, &typed.FIYAT4};
+    Fixed *price[] = {&typed.FIYAT1, &typed.FIYAT2, &typed.FIYAT3, &typed.FIYAT4};
+    for (int i = 0; i < 4; ++i)
         *price[i] = row.prices[size_t(i)].value_or(0);
-    }
-    const auto unit = ensureListName(DefinitionPage::Birim, row.unit);
-    const auto grup = ensureListName(DefinitionPage::Grup, row.grup);
-    const auto sinif = ensureListName(DefinitionPage::Sinif, row.sinif);
-    if (!unit || !grup || !sinif)
-        return importstatus::Failed;
-    typed.BIRIMI = *unit;
-    typed.GRUBU = *grup;
-    typed.SINIFI = *sinif;
+    if (!ensureListName(DefinitionPage::Birim, row.unit) || !ensureListName(DefinitionPage::Grup, row.grup) ||
+        !ensureListName(DefinitionPage::Sinif, row.sinif))
+        return stop();
 
     // Normalised once: the count and the insert see the same code.
     const TStokValueAllOf card = NormalizedCard(typed);
@@ -317,13 +338,74 @@ QString TransferRow(ImportRow &row, bool updatePrices)
         return importstatus::Failed;
     const int holders = CountCardsWithCode(card.STOK_KODU);
     if (holders < 0)
-        return importstatus::Failed;
+        return stop();
     QString status = importstatus::Found;
     if (holders == 0)
         status = addCard(row, card);
     else if (updatePrices)
-        status = ::updatePrices(card, row);
+        status = updateCardPrices(card, row);
     if (status == importstatus::Failed || !tx.commit())
         return importstatus::Failed;
     return status;
+}
+
+TransferRun TransferScratchRows(bool updatePrices, const RowProgress &progress)
+{
+    TransferRun run;
+    std::vector<ImportRow> rows;
+    if (!LoadScratchRows(rows, &run.error)) {
+        run.outcome = TransferRun::ScratchFailed;
+        return run;
+    }
+    if (rows.empty()) {
+        run.outcome = TransferRun::Empty;
+        return run;
+    }
+    // The statuses go back in batches: one scratch transaction per row
+    // would cost a disk sync each.
+    QSqlDatabase scratch = TDATAMOD_TMP::scratchDatabase();
+    const auto flush = [&scratch, &run](bool again) {
+        if (!scratch.commit()) {
+            run.outcome = TransferRun::ScratchFailed;
+            run.error = scratch.lastError().text();
+            scratch.rollback();
+            return false;
+        }
+        return !again || scratch.transaction();
+    };
+    if (!scratch.transaction()) {
+        run.outcome = TransferRun::ScratchFailed;
+        run.error = scratch.lastError().text();
+        return run;
+    }
+    const int total = int(rows.size());
+    for (ImportRow &row : rows) {
+        bool fatal = false;
+        row.status = TransferRow(row, updatePrices, &fatal);
+        ++run.rows;
+        if (!SaveScratchRow(row, &run.error)) {
+            run.outcome = TransferRun::ScratchFailed;
+            scratch.rollback();
+            return run;
+        }
+        if (fatal) {
+            run.outcome = TransferRun::Stopped;
+            break;
+        }
+        if (progress && !progress(run.rows, total)) {
+            run.outcome = TransferRun::Cancelled;
+            break;
+        }
+        if (run.rows % 500 == 0 && !flush(true))
+            return run;
+    }
+    flush(false);
+    return run;
+}
+
+bool ImportRightsHeld()
+{
+    const TFormRights &cards = FormRightsTable[RightsForm::yeni_stok_karti];
+    return cards.Insx && cards.Updx && FormRightsTable[RightsForm::yeni_stok_hareketi].Insx &&
+           FormRightsTable[RightsForm::tanimlar].Insx;
 }

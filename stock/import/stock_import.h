@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,5 +57,23 @@ int ScratchRowCount();
 // names are added to their lists, an unknown code becomes a card (with its
 // opening movement and barcodes), a known one gets the prices its row gives
 // when `updatePrices`. All of it in one transaction. The status says what
-// happened; `row.code` becomes the normalised code.
-QString TransferRow(ImportRow &row, bool updatePrices);
+// happened; `row.code` becomes the normalised code. `fatal` is set when a
+// count failed: the next rows would fail the same way.
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal = nullptr);
+
+// Called after each row with the rows done and the total; false cancels.
+using RowProgress = std::function<bool(int done, int total)>;
+
+struct TransferRun {
+    enum Outcome { Done, Empty, Cancelled, Stopped, ScratchFailed } outcome = Done;
+    int rows = 0; // rows transferred (whatever their status)
+    QString error;
+};
+
+// Transfers every scratch row in order and writes its status and code back
+// to the scratch table; rows done before a cancel or a stop stay done.
+TransferRun TransferScratchRows(bool updatePrices, const RowProgress &progress = {});
+
+// The transfer writes cards, prices, barcodes, movements and list names:
+// it needs the rights to insert and change each of them.
+bool ImportRightsHeld();

@@ -37,14 +37,16 @@ protected:
     }
     QStringList transferAll(bool updatePrices)
     {
+        EXPECT_EQ(TransferScratchRows(updatePrices).outcome, TransferRun::Done);
+        return statuses();
+    }
+    static QStringList statuses()
+    {
         std::vector<ImportRow> rows;
         EXPECT_TRUE(LoadScratchRows(rows));
         QStringList out;
-        for (ImportRow &r : rows) {
-            r.status = TransferRow(r, updatePrices);
-            EXPECT_TRUE(SaveScratchRow(r));
+        for (const ImportRow &r : rows)
             out << r.status;
-        }
         return out;
     }
     QString sample()
@@ -111,9 +113,13 @@ TEST_P(StockImport, CardsWithOpeningQuantityBarcodesAndListNames)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 1);
     EXPECT_EQ(scalar("SELECT GIREN FROM stokhareketi_001 WHERE ISLEMYAPILAN = 'DEVİR KAYDI'").toDouble(), 40.0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM birimtanimlari_001 WHERE BIRIMADI = 'ADET'").toInt(), 1);
-    const QString grup = scalar("SELECT GRUBU FROM anastokgirisi_001 WHERE STOK_KODU = 'ABC-I1'").toString();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gruplar_001 WHERE GRUP_ADI = '" + grup + "'").toInt(), 1)
-        << "the card names the group as its list keeps it";
+    EXPECT_EQ(scalar("SELECT GRUBU FROM anastokgirisi_001 WHERE STOK_KODU = 'ABC-I1'").toString(),
+              "MUTFAK EŞYASI UZUN");
+    EXPECT_EQ(scalar("SELECT GRUP_ADI FROM gruplar_001").toString(), "MUTFAK EŞYASI U")
+        << "cut to the list's column";
+    std::vector<ImportRow> rows;
+    ASSERT_TRUE(LoadScratchRows(rows));
+    EXPECT_EQ(rows[0].code, "ABC-I1") << "the normalised code goes back to the list";
 
     // The same list again: nothing new, and prices only with the option.
     exec("UPDATE anastokgirisi_001 SET FIYAT1 = 1, FIYAT4 = 9");
@@ -141,8 +147,43 @@ TEST_P(StockImport, ABarcodeOfAnotherCardIsSkippedAndAFailedRowLeavesNothing)
     // The movement table is gone: the row's card goes back with it.
     exec("DROP TABLE stokhareketi_001");
     ImportRow r = ImportRowFromCells({"YENI", "", "Yeni", "", "", "", "1", "", "", "", "", "5"});
-    EXPECT_EQ(TransferRow(r, false), importstatus::Failed);
+    bool fatal = true;
+    EXPECT_EQ(TransferRow(r, false, &fatal), importstatus::Failed);
+    EXPECT_FALSE(fatal) << "the next row may still be written";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001 WHERE STOK_KODU = 'YENI'").toInt(), 0);
+    EXPECT_GT(errors.count(), 0);
+
+    // A quantity of 0 needs no movement: that card is written.
+    ImportRow plain = ImportRowFromCells({"YENI2", "", "Yeni", "", "", "", "1", "", "", "", "", "0"});
+    EXPECT_EQ(TransferRow(plain, false), importstatus::Added);
+}
+
+TEST_P(StockImport, AFailedListCountStopsTheTransferAndACancelKeepsWhatIsDone)
+{
+    ASSERT_EQ(ReadSheetIntoScratch(sample()).outcome, SheetImport::Done);
+    exec("DROP TABLE gruplar_001");
+    const TransferRun stopped = TransferScratchRows(false);
+    EXPECT_EQ(stopped.outcome, TransferRun::Stopped);
+    EXPECT_EQ(stopped.rows, 1);
+    EXPECT_EQ(statuses(), QStringList({importstatus::Failed, QString()}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 0);
+    EXPECT_EQ(errors.count(), 1) << "one error window, not one per row";
+
+    exec("CREATE TABLE gruplar_001 (GRUP_ADI VARCHAR(15))");
+    const TransferRun cancelled = TransferScratchRows(false, [](int done, int) { return done < 1; });
+    EXPECT_EQ(cancelled.outcome, TransferRun::Cancelled);
+    EXPECT_EQ(statuses(), QStringList({importstatus::Added, QString()}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 1);
+}
+
+TEST_P(StockImport, ReadingTheSheetTwiceFindsTheFirstCopyOnTransfer)
+{
+    const QString path = sample();
+    ASSERT_EQ(ReadSheetIntoScratch(path).rows, 2);
+    ASSERT_EQ(ReadSheetIntoScratch(path).rows, 2);
+    EXPECT_EQ(transferAll(true), QStringList({importstatus::Added, importstatus::Added, importstatus::PricesUpdated,
+                                              importstatus::PricesUpdated}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 1);
 }
 
 TEST_P(StockImport, ReadsXlsAndRefusesWhatIsNoWorkbook)
