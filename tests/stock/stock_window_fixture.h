@@ -1,7 +1,7 @@
 #pragma once
 // A stock database on both backends with the data modules bound to company
-// "001", as the main window leaves them after login, and every right of the
-// stock windows granted unless a test takes one away.
+// "001", as the main window leaves them after login, and (for the windows)
+// every right of the stock windows granted unless a test takes one away.
 #include "support/db_fixture.h"
 
 #include "db/data_tablolar.h"
@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 
-class DataWindowTest : public DbTest
+// The data modules bound to company "001", as the main window leaves them
+// after login.
+class BoundDbTest : public DbTest
 {
 protected:
     void SetUp() override
@@ -27,15 +29,33 @@ protected:
         tablolar = std::make_unique<TDATA_TABLOLAR>();
         BindDataModuleToCompany(datalar.get());
         BindDataModuleToCompany(tablolar.get());
-        for (TFormRights &r : FormRightsTable.entries)
-            r = {true, true, true, true};
     }
     void TearDown() override
     {
         tablolar.reset();
         datalar.reset();
-        FormRightsTable = {};
         DbTest::TearDown();
+    }
+
+    std::unique_ptr<TDATALAR> datalar;
+    std::unique_ptr<TDATA_TABLOLAR> tablolar;
+};
+
+class DataWindowTest : public BoundDbTest
+{
+protected:
+    void SetUp() override
+    {
+        BoundDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (TFormRights &r : FormRightsTable.entries)
+            r = {true, true, true, true};
+    }
+    void TearDown() override
+    {
+        FormRightsTable = {};
+        BoundDbTest::TearDown();
     }
 
     static void setRights(RightsForm form, bool enter, bool insert, bool remove, bool change)
@@ -59,6 +79,4 @@ protected:
         };
     }
 
-    std::unique_ptr<TDATALAR> datalar;
-    std::unique_ptr<TDATA_TABLOLAR> tablolar;
 };

@@ -1,12 +1,9 @@
 #pragma once
 // Movements for the browser's tests, on both databases, with the data
 // modules bound to company 001 as after a login.
-#include "support/db_fixture.h"
+#include "stock/stock_window_fixture.h"
 
-#include "db/data_tablolar.h"
-#include "db/datalar.h"
 #include "db/sql_routines.h"
-#include "db/table_binding.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,24 +22,18 @@ struct TestMovement {
     QString aciklama = {};
 };
 
-class MovementDb : public DbTest
+class MovementDb : public BoundDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        BoundDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        datalar = std::make_unique<TDATALAR>();
-        tablolar = std::make_unique<TDATA_TABLOLAR>();
-        BindDataModuleToCompany(datalar.get());
-        BindDataModuleToCompany(tablolar.get());
     }
     void TearDown() override
     {
-        tablolar.reset();
-        datalar.reset();
-        DbTest::TearDown();
+        BoundDbTest::TearDown();
     }
 
     // Written in one transaction with bound values; a null name stays NULL.
@@ -76,6 +67,4 @@ protected:
         ASSERT_TRUE(t.commit()) << t.error().toStdString();
     }
 
-    std::unique_ptr<TDATALAR> datalar;
-    std::unique_ptr<TDATA_TABLOLAR> tablolar;
 };

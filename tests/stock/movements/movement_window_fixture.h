@@ -2,12 +2,9 @@
 // The movement windows' fixture: a fresh database on both backends with the
 // data modules bound to company 001, two cards in 001 and one in 002, and
 // every right of the movement windows.
-#include "support/db_fixture.h"
+#include "stock/stock_window_fixture.h"
 
-#include "db/data_tablolar.h"
-#include "db/datalar.h"
 #include "db/global_class.h"
-#include "db/table_binding.h"
 #include "db/user_rights.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
@@ -16,18 +13,14 @@
 
 #include <memory>
 
-class MovementWindowTest : public DbTest
+class MovementWindowTest : public BoundDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        BoundDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        datalar = std::make_unique<TDATALAR>();
-        tablolar = std::make_unique<TDATA_TABLOLAR>();
-        BindDataModuleToCompany(datalar.get());
-        BindDataModuleToCompany(tablolar.get());
         const TFormRights all{true, true, true, true};
         FormRightsTable[RightsForm::yeni_stok_hareketi] = all;
         FormRightsTable[RightsForm::hizli_stok_cik] = all;
@@ -43,9 +36,7 @@ protected:
         delete hizli_stok_cik.data();
         delete hareketten_stok_tanimlama.data();
         delete stok_sorgulama_listesi.data();
-        tablolar.reset();
-        datalar.reset();
-        DbTest::TearDown();
+        BoundDbTest::TearDown();
     }
 
     int rows(const QString &company)
@@ -70,6 +61,4 @@ protected:
         return m;
     }
 
-    std::unique_ptr<TDATALAR> datalar;
-    std::unique_ptr<TDATA_TABLOLAR> tablolar;
 };
