@@ -60,11 +60,15 @@ bool insertScratch(QSqlQuery &q, const ImportRow &r)
 // The name as its list keeps it (apostrophes to blanks as the literal rule
 // writes them, cut to the list's column), added when the list lacks it.
 // Empty for no name; nullopt when the count or the insert failed.
-std::optional<QString> ensureListName(DefinitionPage page, const QString &raw)
+std::optional<QString> ensureListName(DefinitionPage page, const QString &raw, const ImportNames *known)
 {
     const DefinitionList &list = DefinitionListOf(page);
+    const QString stored = StoredText(raw, kListLen);
+    // A name this transfer has seen in the list needs no count again.
+    if (known && known->has(page, DefinitionName(stored, list.size)))
+        return DefinitionName(stored, list.size);
     QString name;
-    switch (CheckNewDefinitionName(list, StoredText(raw, kListLen), &name)) {
+    switch (CheckNewDefinitionName(list, stored, &name)) {
     case NameCheck::Empty:
         return QString();
     case NameCheck::Exists:
@@ -81,10 +85,13 @@ std::optional<QString> ensureListName(DefinitionPage page, const QString &raw)
     return name;
 }
 
-QString addCard(ImportRow &row, const TStokValueAllOf &card)
+// The code was counted in the row's transaction: the card goes straight in.
+QString addCard(ImportRow &row, TStokValueAllOf card)
 {
-    const CardSaveResult saved = SaveCard(card, TStokValueAllOf{}, PictureChange{}, QString());
-    if (saved.outcome != CardSaveResult::Saved || saved.id == 0)
+    card.OTOSN = GetRecID(kCards);
+    int rows = -1;
+    if (card.OTOSN == 0 || !InsertSQL(CardInsertValues(card, QDate::currentDate()), kCards, {}, {}, &rows) ||
+        rows != 1)
         return importstatus::Failed;
     if (row.miktar > 0) {
         TStokHareketAllOf m;
@@ -113,7 +120,7 @@ QString addCard(ImportRow &row, const TStokValueAllOf &card)
             continue;
         // A savepoint each: a refused number leaves the card and the others.
         DbTransaction one(*appdb::current());
-        const BarcodeAdd added = AddBarcode(saved.id, number, QString());
+        const BarcodeAdd added = AddBarcode(card.OTOSN, number, QString());
         if (added == BarcodeAdd::Added && one.commit())
             continue;
         one.rollback();
@@ -301,7 +308,18 @@ int ScratchRowCount()
     return q.exec(QStringLiteral("SELECT COUNT(*) FROM StokTMP")) && q.next() ? q.value(0).toInt() : 0;
 }
 
-QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal)
+bool ImportNames::has(DefinitionPage page, const QString &name) const
+{
+    return m_names[size_t(page)].contains(name);
+}
+
+void ImportNames::add(DefinitionPage page, const QString &name)
+{
+    if (!name.isEmpty())
+        m_names[size_t(page)].insert(name);
+}
+
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames *known)
 {
     const auto stop = [fatal] {
         if (fatal)
@@ -327,8 +345,10 @@ QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal)
     Fixed *price[] = {&typed.FIYAT1, &typed.FIYAT2, &typed.FIYAT3, &typed.FIYAT4};
     for (int i = 0; i < 4; ++i)
         *price[i] = row.prices[size_t(i)].value_or(0);
-    if (!ensureListName(DefinitionPage::Birim, row.unit) || !ensureListName(DefinitionPage::Grup, row.grup) ||
-        !ensureListName(DefinitionPage::Sinif, row.sinif))
+    const auto unit = ensureListName(DefinitionPage::Birim, row.unit, known);
+    const auto grup = ensureListName(DefinitionPage::Grup, row.grup, known);
+    const auto sinif = ensureListName(DefinitionPage::Sinif, row.sinif, known);
+    if (!unit || !grup || !sinif)
         return stop();
 
     // Normalised once: the count and the insert see the same code.
@@ -346,6 +366,11 @@ QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal)
         status = updateCardPrices(card, row);
     if (status == importstatus::Failed || !tx.commit())
         return importstatus::Failed;
+    if (known) {
+        known->add(DefinitionPage::Birim, *unit);
+        known->add(DefinitionPage::Grup, *grup);
+        known->add(DefinitionPage::Sinif, *sinif);
+    }
     return status;
 }
 
@@ -379,9 +404,10 @@ TransferRun TransferScratchRows(bool updatePrices, const RowProgress &progress)
         return run;
     }
     const int total = int(rows.size());
+    ImportNames known;
     for (ImportRow &row : rows) {
         bool fatal = false;
-        row.status = TransferRow(row, updatePrices, &fatal);
+        row.status = TransferRow(row, updatePrices, &fatal, &known);
         ++run.rows;
         if (!SaveScratchRow(row, &run.error)) {
             run.outcome = TransferRun::ScratchFailed;

@@ -5,6 +5,7 @@
 #include "platform/money.h"
 #include "platform/spreadsheet.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -59,7 +60,21 @@ int ScratchRowCount();
 // when `updatePrices`. All of it in one transaction. The status says what
 // happened; `row.code` becomes the normalised code. `fatal` is set when a
 // count failed: the next rows would fail the same way.
-QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal = nullptr);
+// `known` keeps the list names committed so far, so a long list counts each
+// name once.
+class ImportNames;
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal = nullptr, ImportNames *known = nullptr);
+
+enum class DefinitionPage;
+class ImportNames
+{
+public:
+    bool has(DefinitionPage page, const QString &name) const;
+    void add(DefinitionPage page, const QString &name);
+
+private:
+    std::array<QSet<QString>, 3> m_names;
+};
 
 // Called after each row with the rows done and the total; false cancels.
 using RowProgress = std::function<bool(int done, int total)>;
