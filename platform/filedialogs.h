@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/scoped_handler.h"
+
 #include <functional>
 
 class QWidget;
@@ -26,13 +28,6 @@ QString folder(QWidget *parent, const QString &caption, const QString &dir = {})
 using Handler = std::function<QString(const Request &)>;
 void setHandler(Handler handler);
 
-class ScopedHandler
-{
-public:
-    explicit ScopedHandler(Handler h) { setHandler(std::move(h)); }
-    ~ScopedHandler() { setHandler({}); }
-    ScopedHandler(const ScopedHandler &) = delete;
-    ScopedHandler &operator=(const ScopedHandler &) = delete;
-};
+using ScopedHandler = ScopedInstall<Handler, &setHandler>;
 
 } // namespace filedlg

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/scoped_handler.h"
+
 #include <functional>
 
 class QDialog;
@@ -12,13 +14,6 @@ int exec(QDialog *dialog);
 using Handler = std::function<int(QDialog *)>;
 void setHandler(Handler handler);
 
-class ScopedHandler
-{
-public:
-    explicit ScopedHandler(Handler h) { setHandler(std::move(h)); }
-    ~ScopedHandler() { setHandler({}); }
-    ScopedHandler(const ScopedHandler &) = delete;
-    ScopedHandler &operator=(const ScopedHandler &) = delete;
-};
+using ScopedHandler = ScopedInstall<Handler, &setHandler>;
 
 } // namespace modal
