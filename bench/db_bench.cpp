@@ -8,8 +8,8 @@
 //
 // Each benchmark times every call and reports the median and the 99th
 // percentile per call (counters "median_us", "p99_us"). The floors run the
-// same statements prepared once: through the SQLite C API for the lookups,
-// through Qt on the same connection for the card windows (on both databases).
+// same statements prepared once through Qt on the same connection (on both
+// databases); the SQLite C API figures show what Qt adds.
 #include "stock_db.h"
 
 #include "db/data_tablolar.h"
@@ -219,16 +219,6 @@ bool sqliteOnly(benchmark::State &state)
     return true;
 }
 
-// One statement text through the C API: prepare, step to the end, finalize.
-void runText(const QByteArray &sql)
-{
-    sqlite3_stmt *s = nullptr;
-    sqlite3_prepare_v2(rawDb(), sql.constData(), static_cast<int>(sql.size()), &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        benchmark::DoNotOptimize(sqlite3_column_double(s, 0));
-    sqlite3_finalize(s);
-}
-
 void BM_GetStokMiktar(benchmark::State &state)
 {
     const auto &codes = probes().codes;
@@ -252,33 +242,6 @@ void BM_GetRecID(benchmark::State &state)
     timed(state, [](size_t) { benchmark::DoNotOptimize(GetRecID(QStringLiteral("stokhareketi"))); });
 }
 BENCHMARK(BM_GetRecID)->Unit(benchmark::kMicrosecond);
-
-// Floor: the balance sum of GetStokMiktar's third step, alone.
-void BM_Floor_BalanceStatement(benchmark::State &state)
-{
-    if (sqliteOnly(state))
-        return;
-    const auto &codes = probes().codes;
-    timed(state, [&](size_t i) { runText(sqltext::SQL_MIKTAR(codes[i % codes.size()], kCompany).toUtf8()); });
-}
-BENCHMARK(BM_Floor_BalanceStatement)->Unit(benchmark::kMicrosecond);
-
-// Floor: the three statements GetStokMiktar runs (critical level, opening
-// quantity, balance sum).
-void BM_Floor_GetStokMiktarStatements(benchmark::State &state)
-{
-    if (sqliteOnly(state))
-        return;
-    const auto &codes = probes().codes;
-    const QString cards = QStringLiteral("anastokgirisi"), key = QStringLiteral("STOK_KODU");
-    timed(state, [&](size_t i) {
-        const QString &code = codes[i % codes.size()];
-        runText(sqltext::GetFieldValueR(cards, key, code, 0, QStringLiteral("KRITIK"), kCompany).toUtf8());
-        runText(sqltext::GetFieldValueR(cards, key, code, 0, QStringLiteral("YILB_MIK"), kCompany).toUtf8());
-        runText(sqltext::SQL_MIKTAR(code, kCompany).toUtf8());
-    });
-}
-BENCHMARK(BM_Floor_GetStokMiktarStatements)->Unit(benchmark::kMicrosecond);
 
 // A statement prepared once; each call binds a text and steps to the end.
 struct PreparedOnce {
@@ -326,25 +289,6 @@ void BM_Floor_GetStokMiktarStatementsPrepared(benchmark::State &state)
     });
 }
 BENCHMARK(BM_Floor_GetStokMiktarStatementsPrepared)->Unit(benchmark::kMicrosecond);
-
-// Floor: the barcode join with the barcode bound, as GetBar2StokNo runs it.
-void BM_Floor_Bar2StokNoStatement(benchmark::State &state)
-{
-    if (sqliteOnly(state))
-        return;
-    const auto &barcodes = probes().barcodes;
-    const QByteArray sql = sqltext::BAR2STOKNO(kCompany).replace(QStringLiteral(":BARX"), QStringLiteral("?")).toUtf8();
-    timed(state, [&](size_t i) {
-        const QByteArray b = barcodes[i % barcodes.size()].toUtf8();
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(rawDb(), sql.constData(), -1, &s, nullptr);
-        sqlite3_bind_text(s, 1, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
-        if (sqlite3_step(s) == SQLITE_ROW)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-    });
-}
-BENCHMARK(BM_Floor_Bar2StokNoStatement)->Unit(benchmark::kMicrosecond);
 
 // The balance sum alone through Qt, prepared once: the cost Qt adds to
 // one statement.
@@ -441,6 +385,187 @@ public:
 private:
     QSqlQuery m_q;
 };
+
+// ---- The lookups beside the same statements prepared once through Qt ----
+
+// One statement prepared once on the program's connection: bound, executed
+// and its first row read on every call, as a hand-written lookup would.
+class QtLookup
+{
+public:
+    explicit QtLookup(const QString &sql) : m_q(appdb::current()->db())
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql))
+            die(QStringLiteral("prepare: ") + m_q.lastError().text() + u'\n' + sql);
+    }
+    QVariant first(const QVariant &value)
+    {
+        m_q.bindValue(0, value);
+        if (!m_q.exec())
+            die(QStringLiteral("exec: ") + m_q.lastError().text());
+        const QVariant v = m_q.next() ? m_q.value(0) : QVariant();
+        m_q.finish();
+        return v;
+    }
+    std::pair<double, double> sums(const QVariant &value)
+    {
+        m_q.bindValue(0, value);
+        if (!m_q.exec())
+            die(QStringLiteral("exec: ") + m_q.lastError().text());
+        std::pair<double, double> v{0, 0};
+        if (m_q.next())
+            v = {m_q.value(0).toDouble(), m_q.value(1).toDouble()};
+        m_q.finish();
+        return v;
+    }
+
+private:
+    QSqlQuery m_q;
+};
+
+// Floor of GetStokMiktar: its three statements (critical level, opening
+// quantity, movement sums) prepared once through Qt.
+void BM_Floor_GetStokMiktarQtPrepared(benchmark::State &state)
+{
+    const auto &codes = probes().codes;
+    const QString cards = QStringLiteral("anastokgirisi"), key = QStringLiteral("STOK_KODU");
+    QtLookup kritik(sqltext::GetFieldValueRPrepared(cards, key, QStringLiteral("KRITIK"), kCompany));
+    QtLookup devir(sqltext::GetFieldValueRPrepared(cards, key, QStringLiteral("YILB_MIK"), kCompany));
+    QtLookup sum(sqltext::SQL_MIKTARPrepared(kCompany));
+    timed(state, [&](size_t i) {
+        const QString &code = codes[i % codes.size()];
+        benchmark::DoNotOptimize(toFixed(kritik.first(code).toDouble()));
+        benchmark::DoNotOptimize(toFixed(devir.first(code).toDouble()));
+        benchmark::DoNotOptimize(sum.sums(code));
+    });
+}
+BENCHMARK(BM_Floor_GetStokMiktarQtPrepared)->Unit(benchmark::kMicrosecond);
+
+// Floor of GetBar2StokNo: the barcode join prepared once through Qt.
+void BM_Floor_Bar2StokNoQtPrepared(benchmark::State &state)
+{
+    const auto &barcodes = probes().barcodes;
+    QtLookup join(sqltext::BAR2STOKNO(kCompany));
+    timed(state, [&](size_t i) {
+        benchmark::DoNotOptimize(join.first(barcodes[i % barcodes.size()]).toString());
+    });
+}
+BENCHMARK(BM_Floor_Bar2StokNoQtPrepared)->Unit(benchmark::kMicrosecond);
+
+// A lookup and its floor called alternately, so both see the same load:
+// the median of each per call, and their ratio.
+template <class F, class G>
+void paired(benchmark::State &state, F lookup, G floor)
+{
+    std::vector<double> a, b;
+    size_t i = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool first = ((i + k) & 1) == 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            first ? lookup(i) : floor(i);
+            const auto t1 = std::chrono::steady_clock::now();
+            (first ? a : b).push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        ++i;
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    state.counters["median_us"] = a[a.size() / 2];
+    state.counters["floor_us"] = b[b.size() / 2];
+    state.counters["ratio"] = a[a.size() / 2] / b[b.size() / 2];
+}
+
+struct MiktarFloor {
+    QtLookup kritik, devir, sum;
+    MiktarFloor()
+        : kritik(sqltext::GetFieldValueRPrepared(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"),
+                                                 QStringLiteral("KRITIK"), kCompany)),
+          devir(sqltext::GetFieldValueRPrepared(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"),
+                                                QStringLiteral("YILB_MIK"), kCompany)),
+          sum(sqltext::SQL_MIKTARPrepared(kCompany))
+    {
+    }
+    void operator()(const QString &code)
+    {
+        benchmark::DoNotOptimize(toFixed(kritik.first(code).toDouble()));
+        benchmark::DoNotOptimize(toFixed(devir.first(code).toDouble()));
+        benchmark::DoNotOptimize(sum.sums(code));
+    }
+};
+
+void stokMiktar(const QString &code)
+{
+    Fixed qty = 0, critical = 0;
+    GetStokMiktar(code, qty, critical);
+    benchmark::DoNotOptimize(qty);
+}
+
+// The two lookups against their floors, call for call.
+void BM_Pair_GetStokMiktar(benchmark::State &state)
+{
+    const auto &codes = probes().codes;
+    MiktarFloor floor;
+    paired(
+        state, [&](size_t i) { stokMiktar(codes[i % codes.size()]); },
+        [&](size_t i) { floor(codes[i % codes.size()]); });
+}
+BENCHMARK(BM_Pair_GetStokMiktar)->Unit(benchmark::kMicrosecond);
+
+void BM_Pair_GetBar2StokNo(benchmark::State &state)
+{
+    const auto &barcodes = probes().barcodes;
+    QtLookup join(sqltext::BAR2STOKNO(kCompany));
+    paired(
+        state, [&](size_t i) { benchmark::DoNotOptimize(GetBar2StokNo(barcodes[i % barcodes.size()])); },
+        [&](size_t i) { benchmark::DoNotOptimize(join.first(barcodes[i % barcodes.size()]).toString()); });
+}
+BENCHMARK(BM_Pair_GetBar2StokNo)->Unit(benchmark::kMicrosecond);
+
+// The lookups as they ran before: every statement's text built and found by
+// its text among the connection's prepared statements on every call.
+void BM_Before_GetStokMiktarTextEachCall(benchmark::State &state)
+{
+    const auto &codes = probes().codes;
+    MiktarFloor floor;
+    const QString cards = QStringLiteral("anastokgirisi"), key = QStringLiteral("STOK_KODU");
+    const auto one = [](const QString &text, const QString &code) {
+        QString error;
+        QSqlQuery *q = sqlrun::runPrepared(text, {code}, &error);
+        const QVariant v = q->next() ? q->value(0) : QVariant();
+        q->finish();
+        return v;
+    };
+    paired(state, [&](size_t i) {
+        const QString &code = codes[i % codes.size()];
+        const QString company = ProgramGlobals::ActiveCompanyCode;
+        benchmark::DoNotOptimize(
+            one(sqltext::GetFieldValueRPrepared(cards, key, QStringLiteral("KRITIK"), company), code));
+        benchmark::DoNotOptimize(
+            one(sqltext::GetFieldValueRPrepared(cards, key, QStringLiteral("YILB_MIK"), company), code));
+        QString error;
+        QSqlQuery *q = sqlrun::runPrepared(sqltext::SQL_MIKTARPrepared(company), {code}, &error);
+        if (q->next())
+            benchmark::DoNotOptimize(q->value(0).toDouble() - q->value(1).toDouble());
+        q->finish();
+    }, [&](size_t i) { floor(codes[i % codes.size()]); });
+}
+BENCHMARK(BM_Before_GetStokMiktarTextEachCall)->Unit(benchmark::kMicrosecond);
+
+void BM_Before_Bar2StokNoTextEachCall(benchmark::State &state)
+{
+    const auto &barcodes = probes().barcodes;
+    QtLookup join(sqltext::BAR2STOKNO(kCompany));
+    paired(state, [&](size_t i) {
+        QString error;
+        QSqlQuery *q = sqlrun::runPrepared(sqltext::BAR2STOKNO(ProgramGlobals::ActiveCompanyCode),
+                                           {barcodes[i % barcodes.size()]}, &error);
+        benchmark::DoNotOptimize(q->next() ? q->value(0).toString() : QString());
+        q->finish();
+    }, [&](size_t i) { benchmark::DoNotOptimize(join.first(barcodes[i % barcodes.size()]).toString()); });
+}
+BENCHMARK(BM_Before_Bar2StokNoTextEachCall)->Unit(benchmark::kMicrosecond);
 
 // The statements the editor runs to open a card, with "?" for the code;
 // with a fixed card, its own texts prepared once.

@@ -12,7 +12,7 @@ TDATA_TABLOLAR *DATA_TABLOLAR = nullptr;
 
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
     const char *name;
     const char *title; // null: the name shows
     bool hidden = false;
@@ -37,9 +37,9 @@ SqlDataSet *table(QObject *module, const char *name, const char *tableName)
     return ds;
 }
 
-void fields(SqlDataSet *ds, std::initializer_list<FieldSpec> specs)
+void fields(SqlDataSet *ds, std::initializer_list<FieldDef> defs)
 {
-    for (const FieldSpec &s : specs) {
+    for (const FieldDef &s : defs) {
         SqlDataSet::Field &f = ds->field(QString::fromLatin1(s.name));
         if (s.title)
             f.title = QString::fromUtf8(s.title);

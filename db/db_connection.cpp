@@ -82,11 +82,27 @@ QSqlQuery *DbConnection::prepared(const QString &text, QString *error)
     return m_prepared[text] = q.release();
 }
 
+QSqlQuery *DbConnection::keep(const StatementKey &key, const QString &text, QString *error)
+{
+    auto q = std::make_unique<QSqlQuery>(m_db);
+    q->setForwardOnly(true);
+    if (!q->prepare(text)) {
+        if (error)
+            *error = q->lastError().text();
+        return nullptr;
+    }
+    m_kept.emplace_back(key, q.get());
+    return q.release();
+}
+
 DbConnection::~DbConnection()
 {
     // The kept statements go before the connection they belong to.
     qDeleteAll(m_prepared);
     m_prepared.clear();
+    for (auto &kept : m_kept)
+        delete kept.second;
+    m_kept.clear();
     if (m_db.isOpen())
         m_db.close();
     m_db = QSqlDatabase();

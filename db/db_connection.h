@@ -8,8 +8,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 struct DbSettings {
     enum class Provider { SQLite, ODBC };
@@ -54,13 +57,32 @@ public:
     // cannot be prepared (`error` set). Call finish() on it after reading.
     QSqlQuery *prepared(const QString &text, QString *error);
 
+    // What a kept statement's text is built from: a name for its form, then
+    // the names and the company code the text depends on.
+    using StatementKey = std::array<QString, 5>;
+
+    // The same, found by its key, so a hot lookup neither builds nor hashes
+    // its text on every call; `text()` is called the first time only. The
+    // key names the company, so another company never gets this one's.
+    template <class Text>
+    QSqlQuery *prepared(const StatementKey &key, Text text, QString *error)
+    {
+        for (const auto &[k, q] : m_kept)
+            if (k == key)
+                return q;
+        return keep(key, text(), error);
+    }
+
 private:
     DbConnection(const QString &name, const DbSettings &settings, std::unique_ptr<SqlDialect> dialect);
     friend class DbTransaction;
 
     QString m_name;
     QSqlDatabase m_db;
+    QSqlQuery *keep(const StatementKey &key, const QString &text, QString *error);
+
     QHash<QString, QSqlQuery *> m_prepared;
+    std::vector<std::pair<StatementKey, QSqlQuery *>> m_kept;
     DbSettings m_settings;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_depth = 0;

@@ -89,8 +89,6 @@ public:
 
     // Unary plus changes no value but hides the column from the planner.
     QString withoutIndex(const QString &column) const override { return u'+' + column; }
-    // SQLite's LIKE has no escape character unless one is named.
-    QString likeEscape() const override { return {}; }
 
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
 
@@ -184,9 +182,6 @@ public:
         return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
             .arg(expr);
     }
-
-    // PostgreSQL's LIKE takes the backslash as its escape unless told otherwise.
-    QString likeEscape() const override { return QStringLiteral(" ESCAPE ''"); }
 
     QString connectOptions() const override { return {}; }
 

@@ -55,10 +55,6 @@ public:
     // than the index of the date (SQLite would take the date's).
     virtual QString withoutIndex(const QString &column) const { return column; }
 
-    // What follows the pattern of a LIKE so that only % and _ are wildcards:
-    // a backslash is plain text on every database, as on SQLite.
-    virtual QString likeEscape() const = 0;
-
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;

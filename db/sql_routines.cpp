@@ -79,6 +79,18 @@ QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString 
     return nullptr;
 }
 
+QSqlQuery *runBound(QSqlQuery *q, const QVariant &value, QString *error)
+{
+    if (!q)
+        return nullptr;
+    q->bindValue(0, value);
+    if (q->exec())
+        return q;
+    *error = errorText(*q);
+    q->finish();
+    return nullptr;
+}
+
 QVariant field(const QSqlRecord &record, const QString &name)
 {
     // QSqlRecord::indexOf ignores case; PostgreSQL gives names in lower case.
@@ -168,9 +180,10 @@ int SQLFILTER(const QString &value, const QString &column, const QString &table,
     if (!namesOk(QStringLiteral("SQLFILTER"), table, code))
         return -1;
     const DbConnection *c = appdb::current();
-    const QString likeEscape = c ? c->dialect().likeEscape() : QString();
     return static_cast<int>(countOf(QStringLiteral("SQLFILTER"),
-                                    sqltext::SQLFILTER(value, column, table, operatorIndex, code, likeEscape), -1));
+                                    sqltext::SQLFILTER(value, column, table, operatorIndex, code,
+                                                       c ? &c->dialect() : nullptr),
+                                    -1));
 }
 
 int SQLFILTER(std::int32_t value, const QString &column, const QString &table, int operatorIndex,
@@ -193,8 +206,9 @@ Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QStri
     // A hot lookup: prepared once, the key bound.
     const QVariant key = intKey >= 1 ? QVariant(intKey) : QVariant(textKey);
     QString error;
-    QSqlQuery *q = sqlrun::runPrepared(sqltext::GetFieldValueRPrepared(table, keyColumn, resultColumn, code), {key},
-                                       &error);
+    QSqlQuery *q = sqlrun::runKept(
+        {QStringLiteral("GetFieldValueR"), table, keyColumn, resultColumn, code},
+        [&] { return sqltext::GetFieldValueRPrepared(table, keyColumn, resultColumn, code); }, key, &error);
     if (!q) {
         ReportSqlFailure(tag, error, sqltext::GetFieldValueR(table, keyColumn, textKey, intKey, resultColumn, code));
         return 0;

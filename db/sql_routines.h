@@ -91,6 +91,21 @@ bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, 
 // positional values bound; null and `error` on failure. finish() it after
 // reading, so it holds no read lock.
 QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString *error);
+// Binds `value` to a kept statement and runs it; null and `error` on failure
+// (also when `q` is null: it could not be prepared).
+QSqlQuery *runBound(QSqlQuery *q, const QVariant &value, QString *error);
+// runPrepared for a hot lookup kept under `key` (DbConnection::prepared):
+// `text()` builds the text only the first time on a connection.
+template <class Text>
+QSqlQuery *runKept(const DbConnection::StatementKey &key, Text text, const QVariant &value, QString *error)
+{
+    DbConnection *c = appdb::current();
+    if (!c) {
+        *error = QStringLiteral("Veri tabanı bağlantısı yok.");
+        return nullptr;
+    }
+    return runBound(c->prepared(key, text, error), value, error);
+}
 // The value of a result column by name, whatever case the database gives
 // names in; invalid when there is no such column.
 QVariant field(const QSqlRecord &record, const QString &name);

@@ -1,5 +1,6 @@
 #include "db/sql_statements.h"
 
+#include "db/sql_dialect.h"
 #include "db/sql_literals.h"
 
 namespace sqltext {
@@ -37,10 +38,11 @@ QString SQLFILTER3(const QString &table, const QString &where, const QString &co
 }
 
 QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code,
-                  const QString &likeEscape)
+                  const SqlDialect *dialect)
 {
-    return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + column +
-           GetSQLOperator(op) + QuotedStr(value) + (op == 2 ? likeEscape : QString());
+    const QString condition = op == 2 && dialect ? dialect->like(column, QuotedStr(value))
+                                                 : column + GetSQLOperator(op) + QuotedStr(value);
+    return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + condition;
 }
 
 QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code)

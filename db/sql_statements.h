@@ -8,14 +8,17 @@
 
 #include <cstdint>
 
+class SqlDialect;
+
 namespace sqltext {
 
 inline const QString kLineBreak = QStringLiteral("\r\n");
 
 QString SQLFILTER3(const QString &table, const QString &where, const QString &code);
-// `likeEscape` (the dialect's) follows the value when op is 2 (Like).
+// With a dialect, op 2 (Like) is the dialect's LIKE, where a backslash is
+// plain text on every database.
 QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code,
-                  const QString &likeEscape = {});
+                  const SqlDialect *dialect = nullptr);
 QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code);
 QString GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
                        const QString &resultColumn, const QString &code);

@@ -82,7 +82,8 @@ QString GetBar2StokNo(const QString &barcode)
         return {};
     // The barcode is a bound parameter; the log shows the barcode itself.
     QString error;
-    QSqlQuery *q = sqlrun::runPrepared(sqltext::BAR2STOKNO(code), {barcode}, &error);
+    QSqlQuery *q = sqlrun::runKept({QStringLiteral("BAR2STOKNO"), code}, [&] { return sqltext::BAR2STOKNO(code); },
+                                   barcode, &error);
     if (!q) {
         ReportSqlFailure(tag, error, barcode);
         return {};
@@ -200,7 +201,8 @@ void GetStokMiktar(const QString &stokKodu, Fixed &quantity, Fixed &critical)
     const Fixed opening = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("YILB_MIK"));
     const QString code = checkedCompany();
     QString error;
-    QSqlQuery *q = sqlrun::runPrepared(sqltext::SQL_MIKTARPrepared(code), {stokKodu}, &error);
+    QSqlQuery *q = sqlrun::runKept({QStringLiteral("SQL_MIKTAR"), code},
+                                   [&] { return sqltext::SQL_MIKTARPrepared(code); }, stokKodu, &error);
     if (!q)
         throw DbError(error, sqltext::SQL_MIKTAR(stokKodu, code));
     double in = 0, out = 0;

@@ -66,7 +66,7 @@ MovementListModel::~MovementListModel() = default;
 
 int MovementListModel::orderIndex() const
 {
-    const int i = m_spec.orderColumn.isEmpty() ? -1 : listIndex(m_spec.orderColumn);
+    const int i = m_request.orderColumn.isEmpty() ? -1 : listIndex(m_request.orderColumn);
     return i < 0 ? 0 : i;
 }
 
@@ -186,7 +186,7 @@ std::vector<MovementListModel::Row> MovementListModel::readLast(int count) const
 std::vector<MovementListModel::Row> MovementListModel::read(const MovementKey *after, const MovementKey *before,
                                                             qint64 offset, int limit) const
 {
-    return ReadMovementRows(m_spec, m_company, after, before, offset, limit);
+    return ReadMovementRows(m_request, m_company, after, before, offset, limit);
 }
 
 void MovementListModel::open(const MovementListRequest &request)
@@ -201,7 +201,7 @@ void MovementListModel::open(const MovementListRequest &request)
     m_open = false;
     m_atEnd = true;
     m_nextFetch = 1;
-    m_spec = request;
+    m_request = request;
     m_company = ProgramGlobals::ActiveCompanyCode;
     try {
         if (!isValidCompanyCode(m_company))
@@ -247,7 +247,7 @@ MovementStatement MovementListModel::statement() const
     const DbConnection *c = appdb::current();
     if (!c)
         return {};
-    return MovementListStatement(m_spec, m_company.isEmpty() ? ProgramGlobals::ActiveCompanyCode : m_company,
+    return MovementListStatement(m_request, m_company.isEmpty() ? ProgramGlobals::ActiveCompanyCode : m_company,
                                  c->dialect());
 }
 
@@ -311,7 +311,7 @@ const MovementListModel::Row *MovementListModel::row(int r) const
 {
     if (r < 0 || r >= m_rows)
         return nullptr;
-    if (m_spec.kind == MovementListRequest::Kind::Last)
+    if (m_request.kind == MovementListRequest::Kind::Last)
         return static_cast<size_t>(r) < m_fixed.size() ? &m_fixed[static_cast<size_t>(r)] : nullptr;
     const qint64 index = r / kBlock;
     auto it = m_blocks.find(index);
@@ -395,7 +395,7 @@ void MovementListModel::fetchMore(const QModelIndex &parent)
             const auto key = m_lastKeys.find(first - 1);
             if (key == m_lastKeys.end())
                 throw DbError(QStringLiteral("Liste okunamadı."), statement().text());
-            m_cursor = std::make_unique<MovementCursor>(m_spec, m_company, orderIndex(), m_cursorWindow);
+            m_cursor = std::make_unique<MovementCursor>(m_request, m_company, orderIndex(), m_cursorWindow);
             m_cursor->startAfter(key->second);
         }
         rows = m_cursor->next(blocks * kBlock);
@@ -429,7 +429,7 @@ qint64 MovementListModel::countRows() const
     if (m_atEnd)
         return m_rows;
     DbConnection &c = sqlrun::connection();
-    const MovementStatement st = MovementCountStatement(m_spec, m_company, c.dialect());
+    const MovementStatement st = MovementCountStatement(m_request, m_company, c.dialect());
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
     if (!q.prepare(MovementStatementSql(st, c.dialect(), 0, 0)))
@@ -475,7 +475,7 @@ std::optional<qint32> MovementListModel::movementId(int r) const
 void MovementListModel::sortRows(const QString &column)
 {
     const int i = listIndex(column);
-    if (m_spec.kind != MovementListRequest::Kind::Last || i < 0)
+    if (m_request.kind != MovementListRequest::Kind::Last || i < 0)
         return;
     // As a reopened list: the grid starts again from the first row.
     beginResetModel();
@@ -483,7 +483,7 @@ void MovementListModel::sortRows(const QString &column)
     std::stable_sort(m_fixed.begin(), m_fixed.end(), [i](const Row &a, const Row &b) {
         return lessThan(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)]);
     });
-    m_spec.orderColumn = column.toUpper();
+    m_request.orderColumn = column.toUpper();
     endResetModel();
 }
 
@@ -526,7 +526,7 @@ bool MovementListReader::next()
     if (m_end)
         return false;
     if (!m_started) {
-        m_cursor = std::make_unique<MovementCursor>(m_model.m_spec, m_model.m_company, m_model.orderIndex(),
+        m_cursor = std::make_unique<MovementCursor>(m_model.m_request, m_model.m_company, m_model.orderIndex(),
                                                     m_model.m_cursorWindow);
         m_cursor->startAfter(std::nullopt);
     }

@@ -76,7 +76,7 @@ public:
     void open(const MovementListRequest &request);
     void close();
     bool isOpen() const { return m_open; }
-    const MovementListRequest &request() const { return m_spec; }
+    const MovementListRequest &request() const { return m_request; }
     // The list's statement as the error window shows it.
     MovementStatement statement() const;
 
@@ -130,7 +130,7 @@ private:
     MovementKey keyOf(const Row &row) const;
     int orderIndex() const;
 
-    MovementListRequest m_spec;
+    MovementListRequest m_request;
     QString m_company;
     bool m_open = false;
     bool m_atEnd = true;

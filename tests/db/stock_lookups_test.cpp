@@ -1,6 +1,7 @@
 // Stock lookups on both databases.
 #include "support/db_fixture.h"
 
+#include "db/db_admin.h"
 #include "db/sql_literals.h"
 #include "platform/turkish_text.h"
 #include "db/program_globals.h"
@@ -235,6 +236,41 @@ TEST_P(StockLookups, BarcodeFindsItsCard)
     EXPECT_EQ(GetBar2StokNo("8690000000012"), "B");
     EXPECT_EQ(GetBar2StokNo("8690000000029"), "A");
     EXPECT_EQ(GetBar2StokNo("0000"), "");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// The lookups keep their statements prepared; another company or another
+// connection must never be answered by a statement kept for the last one.
+TEST_P(StockLookups, KeptStatementsFollowTheCompanyAndTheConnection)
+{
+    insertCard(1, "A", "Elma", 0, 3, 5);
+    insertBarcode(1, "8690000000012");
+    insertCard(1, "B", "Armut", 0, 9, 2, "002");
+    insertCard(2, "A", "Elma", 0, 4, 6, "002");
+    insertBarcode(1, "8690000000012", "002");
+    const auto expect = [](const char *company, Fixed qty, Fixed critical, const char *barcodeOwner) {
+        ProgramGlobals::ActiveCompanyCode = company;
+        Fixed q = -1, c = -1;
+        GetStokMiktar("A", q, c);
+        EXPECT_EQ(q, qty) << company;
+        EXPECT_EQ(c, critical) << company;
+        EXPECT_EQ(GetBar2StokNo("8690000000012"), barcodeOwner) << company;
+    };
+    expect("001", 50000, 30000, "A");
+    expect("002", 60000, 40000, "B");
+    expect("001", 50000, 30000, "A");
+
+    // A connection opened anew on another database.
+    appdb::close();
+    QTemporaryDir other;
+    QString why, error;
+    const auto s = FreshDatabase(GetParam(), other.path() + u'/', &why);
+    ASSERT_TRUE(s) << why.toStdString();
+    ASSERT_TRUE(appdb::open(*s, &error)) << error.toStdString();
+    ASSERT_TRUE(dbadmin::CreateDatabase(db()).ok);
+    ASSERT_TRUE(dbadmin::AddCompany(db(), "001", "Bir").ok);
+    insertCard(1, "A", "Elma", 0, 7, 8);
+    expect("001", 80000, 70000, "");
     EXPECT_EQ(errors.count(), 0);
 }
 

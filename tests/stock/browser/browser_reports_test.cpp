@@ -233,18 +233,28 @@ TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
 {
     const QString statement = MovementSumsStatement("001", true, {2026, 1, 1}, {2026, 12, 31});
     QSqlQuery q(db().db());
-    if (GetParam() == Backend::SQLite) {
-        ASSERT_TRUE(q.exec("EXPLAIN QUERY PLAN " + statement)) << q.lastError().text().toStdString();
-        QStringList plan;
-        while (q.next())
-            plan << q.value(3).toString();
-        const QString text = plan.join('\n');
-        EXPECT_TRUE(text.contains("COVERING INDEX ix_stokhareketi_001_kod")) << text.toStdString();
-        EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
-        EXPECT_FALSE(text.contains("TEMP B-TREE")) << text.toStdString();
-    } else {
-        // PostgreSQL chooses by its statistics; the statement must run there.
-        ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+    const bool sqlite = GetParam() == Backend::SQLite;
+    // PostgreSQL plans a tiny table as it likes (a scan, or the date's index
+    // and a sort or a hash); with those switched off it shows that the code's index
+    // serves the range and the grouping, which it takes on the large data.
+    if (!sqlite) {
+        ASSERT_TRUE(q.exec("SET enable_seqscan = off"));
+        ASSERT_TRUE(q.exec("SET enable_sort = off"));
+        ASSERT_TRUE(q.exec("SET enable_hashagg = off"));
+    }
+    ASSERT_TRUE(q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + statement)) << q.lastError().text().toStdString();
+    QStringList plan;
+    while (q.next())
+        plan << q.value(sqlite ? 3 : 0).toString();
+    const QString text = plan.join('\n');
+    EXPECT_TRUE(text.contains(sqlite ? "COVERING INDEX ix_stokhareketi_001_kod" : "using ix_stokhareketi_001_kod"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
+    EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE" : "Sort")) << text.toStdString();
+    if (!sqlite) {
+        EXPECT_TRUE(q.exec("RESET enable_seqscan"));
+        EXPECT_TRUE(q.exec("RESET enable_sort"));
+        EXPECT_TRUE(q.exec("RESET enable_hashagg"));
     }
 }
 

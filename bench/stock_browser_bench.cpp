@@ -1,0 +1,386 @@
+// The stock browser on the shared large database (bench/stock_db.h: 100,000
+// cards, 2,000,000 movements): the unfiltered list, the data steps of the
+// balance and profit reports, the critical-level list, a date range, the
+// scratch table and the hand-over export of 10,000 cards.
+//
+// SQLite by default (the shared file, generated once by the shared
+// generator); with --pg the database "depora_bench" of the ODBC data source
+// DEPORA_PG_DSN names, as db_bench --pg loads it. Each benchmark times every
+// call (median and 99th percentile in the counters "median_us", "p99_us")
+// and has a floor beside it: the bare statement prepared once through Qt on
+// the same connection, reading the same rows.
+#include "stock_db.h"
+
+#include "common/handover_record.h"
+#include "db/data_tablolar.h"
+#include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
+#include "db/sql_dataset.h"
+#include "db/sql_literals.h"
+#include "db/table_binding.h"
+#include "stock/browser/browser_query.h"
+#include "stock/browser/browser_reports.h"
+#include "stock/browser/critical_list.h"
+#include "stock/browser/label_export.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace benchdb;
+
+// A year of the generated three: about a third of the movements.
+const QDate kRangeStart(2025, 1, 1), kRangeEnd(2025, 12, 31);
+constexpr int kExportCards = 10'000;
+
+template <class F>
+void timed(benchmark::State &state, F body)
+{
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        const auto t1 = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+// A statement prepared once on the program's connection; each run reads
+// every column of every row into values.
+class Floor
+{
+public:
+    explicit Floor(const QString &sql) : m_q(appdb::current()->db())
+    {
+        m_q.setForwardOnly(true);
+        if (!m_q.prepare(sql))
+            die(QStringLiteral("prepare: ") + m_q.lastError().text() + u'\n' + sql);
+    }
+    int run()
+    {
+        if (!m_q.exec())
+            die(QStringLiteral("exec: ") + m_q.lastError().text());
+        const int columns = m_q.record().count();
+        int rows = 0;
+        while (m_q.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(m_q.value(c));
+            ++rows;
+        }
+        m_q.finish();
+        return rows;
+    }
+
+private:
+    QSqlQuery m_q;
+};
+
+SqlDataSet *list()
+{
+    return DATA_TABLOLAR->KAYIT_SORGULA;
+}
+
+// The browser's list as its window opens it: no filter, natural order,
+// every row fetched.
+void openList()
+{
+    SqlDataSet *q = list();
+    q->close();
+    q->SQL[1] = QStringLiteral(" ");
+    q->SQL[2] = kNaturalOrderLine;
+    q->open();
+}
+
+void BM_OpenList(benchmark::State &state)
+{
+    timed(state, [] {
+        openList();
+        benchmark::DoNotOptimize(list()->rowCount());
+    });
+    state.counters["rows"] = list()->rowCount();
+}
+BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Floor_OpenList(benchmark::State &state)
+{
+    Floor f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" Order By OTOSN"));
+    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// For comparison: the same statement read scrollable to its end, as a list
+// model over a scrollable query holds it (every value kept by the driver).
+void BM_ScrollableOpenList(benchmark::State &state)
+{
+    const QString sql = QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" Order By OTOSN");
+    timed(state, [&] {
+        QSqlQuery q(appdb::current()->db());
+        q.setForwardOnly(false);
+        if (!q.exec(sql))
+            die(q.lastError().text());
+        benchmark::DoNotOptimize(q.last());
+        benchmark::DoNotOptimize(q.at());
+    });
+}
+BENCHMARK(BM_ScrollableOpenList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The balance report's data step ("Stok Bakiye Listesi (Detaylı)"): the
+// list's cards, the sums of every code in one statement, the rows.
+void BM_BalanceReportData(benchmark::State &state)
+{
+    openList();
+    const bool range = state.range(0) != 0;
+    timed(state, [&] {
+        const std::vector<ListCard> cards = ListCards(*list());
+        QHash<QString, MovementSums> sums;
+        if (!ReadMovementSums(sums, range, kRangeStart, kRangeEnd))
+            die(QStringLiteral("sums failed"));
+        BalanceOptions o;
+        o.zeroRows = true;
+        benchmark::DoNotOptimize(BalanceRows(cards, sums, o).size());
+    });
+}
+BENCHMARK(BM_BalanceReportData)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Floor: the bare aggregate of the sums (the same statement text).
+void BM_Floor_MovementSums(benchmark::State &state)
+{
+    Floor f(MovementSumsStatement(kCompany, state.range(0) != 0, kRangeStart, kRangeEnd));
+    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_MovementSums)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// For comparison: the same range read through the date's own index, which
+// leaves the grouping to a sort.
+void BM_RangeThroughDateIndex(benchmark::State &state)
+{
+    Floor f(QString(MovementSumsStatement(kCompany, false, {}, {}))
+                .replace(QStringLiteral(" GROUP BY"), QStringLiteral(" WHERE ( TARIHI BETWEEN ") +
+                                                          DateToSQL(kRangeStart) + QStringLiteral(" AND ") +
+                                                          DateToSQL(kRangeEnd) + QStringLiteral(") GROUP BY")));
+    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_RangeThroughDateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The profit report's data step: the ordered exits, summed by the program.
+void BM_ProfitReportData(benchmark::State &state)
+{
+    openList();
+    timed(state, [&] {
+        const std::vector<ListCard> cards = ListCards(*list());
+        std::vector<BalanceRow> rows;
+        if (!ProfitRows(cards, 0, false, {}, {}, rows))
+            die(QStringLiteral("profit failed"));
+        benchmark::DoNotOptimize(rows.size());
+    });
+}
+BENCHMARK(BM_ProfitReportData)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Floor_ProfitStatement(benchmark::State &state)
+{
+    Floor f(ProfitStatement(kCompany, false, {}, {}));
+    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_ProfitStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The critical-level list as its window opens it: cards at or below their
+// level (1), or every card (0).
+void BM_CriticalList(benchmark::State &state)
+{
+    SqlDataSet *q = DATA_TABLOLAR->KTIKLISTE;
+    const bool criticalOnly = state.range(0) != 0;
+    timed(state, [&] {
+        q->close();
+        q->SQL[kCriticalCriterionLine] = CriticalCriterionLine(criticalOnly, kCompany);
+        q->SQL[kCriticalOrderLine] = CriticalOrderLine(kSortRemaining, false, kCompany);
+        q->open();
+        benchmark::DoNotOptimize(q->rowCount());
+    });
+    state.counters["rows"] = q->rowCount();
+    q->close();
+}
+BENCHMARK(BM_CriticalList)->ArgName("critical")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Floor: the bare per-code aggregate.
+void BM_Floor_PerCodeSums(benchmark::State &state)
+{
+    Floor f(QStringLiteral("SELECT STOK_KODU, SUM(GIREN) AS GMIK, SUM(CIKAN) AS CMIK FROM stokhareketi_") + kCompany +
+            QStringLiteral(" GROUP BY STOK_KODU"));
+    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_PerCodeSums)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The scratch table "bakiyerporu" filled with the balance rows of every card.
+std::vector<BalanceRow> balanceRows()
+{
+    openList();
+    QHash<QString, MovementSums> sums;
+    if (!ReadMovementSums(sums, false, {}, {}))
+        die(QStringLiteral("sums failed"));
+    BalanceOptions o;
+    o.zeroRows = true;
+    return BalanceRows(ListCards(*list()), sums, o);
+}
+
+void BM_FillScratchTable(benchmark::State &state)
+{
+    const std::vector<BalanceRow> rows = balanceRows();
+    timed(state, [&] {
+        QString error;
+        if (!FillBalanceTable(rows, &error))
+            die(error);
+    });
+    state.counters["rows"] = double(rows.size());
+}
+BENCHMARK(BM_FillScratchTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Floor: the same inserts prepared once in one transaction, after the same
+// emptying statement.
+void BM_Floor_ScratchInserts(benchmark::State &state)
+{
+    const std::vector<BalanceRow> rows = balanceRows();
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    timed(state, [&] {
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM bakiyerporu"));
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, "
+                                 "BAKIYE, FIYAT, GTOPLAM, CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, "
+                                 "ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const BalanceRow &r : rows) {
+            int at = 0;
+            q.bindValue(at++, r.STOKKODU);
+            q.bindValue(at++, r.STOKADI);
+            for (Fixed n : {r.DEVIRMIK, r.DEVIRTUT, r.GIREN, r.CIKAN, r.BAKIYE, r.FIYAT, r.GTOPLAM, r.CTOPLAM,
+                            r.GI_ORT_FIY, r.CI_ORT_FIY, r.KIRITIK})
+                q.bindValue(at++, fromFixed(n));
+            q.bindValue(at++, r.BIRIMI);
+            q.bindValue(at++, r.ACIKLAMA1);
+            for (Fixed n : r.FIYATN)
+                q.bindValue(at++, fromFixed(n));
+            if (!q.exec())
+                die(q.lastError().text());
+        }
+        db.commit();
+    });
+}
+BENCHMARK(BM_Floor_ScratchInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The hand-over export of 10,000 listed cards, one label each: the list's
+// cards, their records and the file written.
+void BM_HandoverExport(benchmark::State &state)
+{
+    SqlDataSet *q = list();
+    q->close();
+    q->SQL[1] = QStringLiteral("WHERE OTOSN <= ") + QString::number(kExportCards);
+    q->SQL[2] = kNaturalOrderLine;
+    q->open();
+    LabelExportOptions o;
+    o.listOnly = true;
+    o.priceChoice = 1;
+    o.currency = QStringLiteral(" TL");
+    size_t count = 0;
+    timed(state, [&] {
+        const std::vector<ListCard> cards = ListCards(*q);
+        const std::vector<TStokExRecord> records = LabelRecords(cards, {}, {}, o, ProgramGlobals::GDisplayFormat);
+        QString error;
+        if (!writeHandoverFile(HandoverPath(), records, &error))
+            die(error);
+        count = records.size();
+    });
+    state.counters["records"] = double(count);
+    openList();
+}
+BENCHMARK(BM_HandoverExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Floor: the same cards read by one statement and their 84-byte records
+// written to a file at once.
+void BM_Floor_HandoverExport(benchmark::State &state)
+{
+    Floor f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" WHERE OTOSN <= ") +
+            QString::number(kExportCards) + QStringLiteral(" Order By OTOSN"));
+    const QString path = ProgramGlobals::AppDir + QStringLiteral("floor.txt");
+    timed(state, [&] {
+        benchmark::DoNotOptimize(f.run());
+        QByteArray bytes;
+        for (int i = 1; i <= kExportCards; ++i) {
+            TStokExRecord r;
+            r.LabelCode = cardCode(i);
+            r.LabelText = cardName(i);
+            bytes += encodeHandoverRecord(r);
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            die(QStringLiteral("cannot write ") + path);
+    });
+}
+BENCHMARK(BM_Floor_HandoverExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+DbSettings postgresSettings()
+{
+    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
+    if (dsn.isEmpty())
+        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
+    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    const auto pg = std::find_if(args.begin(), args.end(), [](const char *a) { return qstrcmp(a, "--pg") == 0; });
+    const bool postgres = pg != args.end();
+    if (postgres)
+        args.erase(pg);
+    int count = static_cast<int>(args.size());
+
+    QTemporaryDir work;
+    ProgramGlobals::ActiveCompanyCode = kCompany;
+    ProgramGlobals::AppDir = work.path() + u'/';
+    ProgramGlobals::TmpDbDir = work.path() + QStringLiteral("/tmdb/");
+    QDir().mkpath(ProgramGlobals::TmpDbDir);
+    QString error;
+    const DbSettings settings = postgres ? postgresSettings() : DbSettings::sqlite(ensureDatabase());
+    if (!appdb::open(settings, &error))
+        die(QStringLiteral("cannot open the bench database: ") + error);
+    {
+        QSqlQuery q(appdb::current()->db());
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM stokhareketi_001")) || !q.next() ||
+            q.value(0).toInt() != kMovements)
+            die(QStringLiteral("the bench database is not complete: run db_bench (with --pg) once first"));
+    }
+    auto *module = new TDATA_TABLOLAR(&app);
+    auto *scratch = new TDATAMOD_TMP(&app);
+    BindDataModuleToCompany(module);
+    CreateTempTable(9);
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete module;
+    delete scratch;
+    TDATAMOD_TMP::closeScratchDatabase();
+    appdb::close();
+    return 0;
+}
