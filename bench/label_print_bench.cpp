@@ -25,15 +25,20 @@
 
 namespace {
 
-double peakRssMb()
+double statusMb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+double peakRssMb()
+{
+    return statusMb("VmHWM:");
 }
 
 // Starts the peak anew from the memory in use now.
@@ -94,6 +99,7 @@ void BM_Pdf(benchmark::State &state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
     resetPeak();
+    state.counters["before_MB"] = statusMb("VmRSS:");
     for (auto _ : state) {
         // As the window prints: the report's pages through the print service.
         const LabelReport report = makeLabelReport(threeColumns());
@@ -196,6 +202,7 @@ void BM_Preview(benchmark::State &state)
     const qint64 n = state.range(0);
     const std::vector<LabelRecord> &list = printList(n);
     resetPeak();
+    const double before = statusMb("VmRSS:");
     int pages = 0;
     double openMs = 0;
     for (auto _ : state) {
@@ -222,6 +229,10 @@ void BM_Preview(benchmark::State &state)
         }
         pages = p.count;
     }
+    // What the closed window leaves resident, nothing handed back by hand.
+    QCoreApplication::processEvents();
+    state.counters["kept_MB"] = statusMb("VmRSS:") - before;
+    state.counters["before_MB"] = before;
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["pages"] = pages;
     state.counters["open_ms"] = openMs;
