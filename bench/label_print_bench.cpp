@@ -62,6 +62,10 @@ PrintSettings threeColumns()
     return s;
 }
 
+// How long reading each size's print list from the group took, as the
+// window reads it before the preview opens.
+std::map<qint64, double> listReadMs;
+
 // The group file and the print list read from it, once per size.
 const std::vector<LabelRecord> &printList(qint64 n)
 {
@@ -78,10 +82,13 @@ const std::vector<LabelRecord> &printList(qint64 n)
         return LabelRecord{QStringLiteral("869%1").arg(i, 10, 10, QChar(u'0')),
                            QStringLiteral("ŞİŞE ÇAYDANLIK 1,5 LT No %1").arg(i)};
     });
+    QElapsedTimer clock;
+    clock.start();
     std::vector<LabelRecord> list;
     list.reserve(static_cast<size_t>(n));
     for (int row = 0; row < table.recordCount(); ++row)
         list.push_back(table.record(row));
+    listReadMs[n] = clock.nsecsElapsed() / 1e6;
     return lists.emplace(n, std::move(list)).first->second;
 }
 
@@ -236,6 +243,7 @@ void BM_Preview(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["pages"] = pages;
     state.counters["open_ms"] = openMs;
+    state.counters["list_ms"] = listReadMs[n];
     state.counters["peak_rss_MB"] = peakRssMb();
 }
 
