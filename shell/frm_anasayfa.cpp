@@ -387,7 +387,8 @@ const std::vector<MenuRightsRule> &MenuRightsRules()
     static const std::vector<MenuRightsRule> rules = {
         {"YENSTOKGR1", F::yeni_stok_karti, true},
         {"STOKBLGDZENLEME1", F::yeni_stok_karti, false},
-        {"StokVeriAlFiyatGncelle1", F::yeni_stok_karti, false},
+        // The import adds cards and changes their prices.
+        {"StokVeriAlFiyatGncelle1", F::yeni_stok_karti, true, true},
         {"Hzlk1", F::hizli_stok_cik, true},
         {"YENSTOKHAREKET1", F::yeni_stok_hareketi, true},
         {"YeniStokHareketik1", F::yeni_stok_hareketi, true},
@@ -420,7 +421,7 @@ void Tfrmana::ApplyRights(const TFormRightsTable &rights)
         const TFormRights &r = rights[rule.form];
         QAction *a = findChild<QAction *>(QString::fromLatin1(rule.item));
         if (a)
-            setRightsAllow(a, r.Enterx && (!rule.needsInsert || r.Insx));
+            setRightsAllow(a, r.Enterx && (!rule.needsInsert || r.Insx) && (!rule.needsUpdate || r.Updx));
     }
 }
 

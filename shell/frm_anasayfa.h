@@ -122,7 +122,8 @@ extern QPointer<Tfrmana> frmana;
 struct MenuRightsRule {
     const char *item;
     RightsForm form;
-    bool needsInsert; // Insx as well as Enterx
+    bool needsInsert;         // Insx as well as Enterx
+    bool needsUpdate = false; // Updx as well
 };
 const std::vector<MenuRightsRule> &MenuRightsRules();
 

@@ -1,8 +1,25 @@
 #include "stock/import/import_commands.h"
 
+#include "db/datamod_tmp.h"
+#include "platform/messages.h"
 #include "shell/frm_anasayfa.h"
+#include "stock/import/frm_ininex.h"
+
+#include <QAction>
 
 void createImportWindows(Tfrmana &main)
 {
-    (void)main;
+    main.setCommand(main.StokVeriAlFiyatGncelle1, [](QAction *) {
+        if (!ininex)
+            ininex = new Tininex;
+        if (ininex->isVisible()) {
+            msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nFORM AÇIK."));
+            return;
+        }
+        // Each opening starts with an empty list.
+        CreateTempTable(12);
+        ininex->show();
+        ininex->raise();
+        ininex->activateWindow();
+    });
 }

@@ -205,8 +205,8 @@ TEST_F(MainWindow, RightsOpenExactlyTheItemsTheyName)
     rights[RightsForm::zvk_genel_ayarlar] = {true, false, false, false};
     w.ApplyRights(rights);
 
-    const QStringList closed = {"YENSTOKGR1", "Hzlk1", "ADRESDEFTER1", "NOTLAR1",
-                                "BRMLER1",    "SINIFLAR1", "GRUPLAR1", "KDVORANI1", "Receteler1"};
+    const QStringList closed = {"YENSTOKGR1", "StokVeriAlFiyatGncelle1", "Hzlk1",    "ADRESDEFTER1", "NOTLAR1",
+                                "BRMLER1",    "SINIFLAR1",               "GRUPLAR1", "KDVORANI1",    "Receteler1"};
     for (QAction *a : w.commands())
         EXPECT_EQ(a->isEnabled(), !closed.contains(a->objectName())) << a->objectName().toStdString();
     EXPECT_FALSE(w.ToolButton3->isEnabled());
@@ -219,6 +219,13 @@ TEST_F(MainWindow, RightsOpenExactlyTheItemsTheyName)
     EXPECT_FALSE(w.TopluStokGirisi1->isEnabled()) << "bulk entry needs the right to add movements";
     EXPECT_FALSE(w.TopluStokCikisi1->isEnabled());
     EXPECT_TRUE(w.HIZLIHAREKETGR1->isEnabled());
+
+    rights[RightsForm::yeni_stok_karti] = {true, true, false, false};
+    w.ApplyRights(rights);
+    EXPECT_FALSE(w.StokVeriAlFiyatGncelle1->isEnabled()) << "the import changes prices too";
+    rights[RightsForm::yeni_stok_karti] = {true, true, false, true};
+    w.ApplyRights(rights);
+    EXPECT_TRUE(w.StokVeriAlFiyatGncelle1->isEnabled());
 }
 
 TEST_F(MainWindow, ReminderResultsOpenOnlyAfterTheTimerHasBuiltThePageOnce)

@@ -362,8 +362,8 @@ TEST_P(AfterLogin, RightsOpenExactlyTheCommandsTheyAllow)
     for (QAction *a : w.commands())
         w.setCommand(a, [](QAction *) {});
     w.FirstShowSetup();
-    const QStringList open = {"STOKBLGDZENLEME1", "StokVeriAlFiyatGncelle1", "BRMLER1", "SINIFLAR1",
-                              "GRUPLAR1",         "KDVORANI1",               "AYARLAR1", "Receteler1"};
+    const QStringList open = {"STOKBLGDZENLEME1", "BRMLER1",  "SINIFLAR1", "GRUPLAR1",
+                              "KDVORANI1",        "AYARLAR1", "Receteler1"};
     for (const MenuRightsRule &rule : MenuRightsRules()) {
         QAction *a = w.findChild<QAction *>(rule.item);
         ASSERT_NE(a, nullptr);

@@ -1,0 +1,437 @@
+#include "stock/import/stock_import.h"
+
+#include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/global_class.h"
+#include "db/sql_literals.h"
+#include "db/sql_routines.h"
+#include "db/stock_lookups.h"
+#include "db/user_rights.h"
+#include "platform/numberformat.h"
+#include "platform/turkish_text.h"
+#include "stock/cards/barcode_rules.h"
+#include "stock/cards/card_store.h"
+#include "stock/common/stock_text.h"
+#include "stock/lists/definition_lists.h"
+#include "stock/movements/movement_writer.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+// The lengths the scratch rows keep, whatever the scratch table allows.
+constexpr int kCodeLen = 22, kBarcodesLen = 25, kNameLen = 40, kUnitLen = 7, kListLen = 120, kStatusLen = 40;
+
+const QString kCards = QStringLiteral("anastokgirisi");
+
+QVariant fixedValue(const std::optional<Fixed> &v)
+{
+    return v ? QVariant(fromFixed(*v)) : QVariant(QMetaType(QMetaType::Double));
+}
+
+std::optional<Fixed> readFixed(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return toFixed(v.toDouble());
+}
+
+bool insertScratch(QSqlQuery &q, const ImportRow &r)
+{
+    q.bindValue(0, r.code);
+    q.bindValue(1, r.barcodes);
+    q.bindValue(2, r.name);
+    q.bindValue(3, r.unit);
+    q.bindValue(4, r.sinif);
+    q.bindValue(5, r.grup);
+    for (int i = 0; i < 4; ++i)
+        q.bindValue(6 + i, fixedValue(r.prices[size_t(i)]));
+    q.bindValue(10, fromFixed(r.kdv));
+    q.bindValue(11, fromFixed(r.miktar));
+    q.bindValue(12, r.status.left(kStatusLen));
+    return q.exec();
+}
+
+// The name as its list keeps it (apostrophes to blanks as the literal rule
+// writes them, cut to the list's column), added when the list lacks it.
+// Empty for no name; nullopt when the count or the insert failed.
+std::optional<QString> ensureListName(DefinitionPage page, const QString &raw, const ImportNames *known)
+{
+    const DefinitionList &list = DefinitionListOf(page);
+    const QString stored = StoredText(raw, kListLen);
+    // A name this transfer has seen in the list needs no count again.
+    if (known && known->has(page, DefinitionName(stored, list.size)))
+        return DefinitionName(stored, list.size);
+    QString name;
+    switch (CheckNewDefinitionName(list, stored, &name)) {
+    case NameCheck::Empty:
+        return QString();
+    case NameCheck::Exists:
+        return name;
+    case NameCheck::CheckFailed:
+        return std::nullopt;
+    case NameCheck::New:
+        break;
+    }
+    int rows = -1;
+    if (!InsertSQL({StrToSQL(name, true)}, list.table, QStringLiteral(" (%1) ").arg(list.column), {}, &rows) ||
+        rows != 1)
+        return std::nullopt;
+    return name;
+}
+
+// The code was counted in the row's transaction: the card goes straight in.
+QString addCard(ImportRow &row, TStokValueAllOf card)
+{
+    card.OTOSN = GetRecID(kCards);
+    int rows = -1;
+    if (card.OTOSN == 0 || !InsertSQL(CardInsertValues(card, QDate::currentDate()), kCards, {}, {}, &rows) ||
+        rows != 1)
+        return importstatus::Failed;
+    if (row.miktar > 0) {
+        TStokHareketAllOf m;
+        m.STOK_KODU = card.STOK_KODU;
+        m.CINSI = card.CINSI;
+        m.TARIHI = QDate::currentDate();
+        m.ISLEMYAPILAN = QStringLiteral("DEVİR KAYDI");
+        m.GIREN = row.miktar;
+        m.KDV = card.KDV;
+        m.ISLEMCINSI = QStringLiteral("NORMAL");
+        m.KAYNAK = QStringLiteral("STOK");
+        m.BIRIMI = card.BIRIMI;
+        try {
+            if (!movement::MovementWriter::forProgram().insert(m, QString()).ok)
+                return importstatus::Failed;
+        } catch (const DbError &) {
+            return importstatus::Failed;
+        }
+    }
+    QString status = importstatus::Added;
+    QStringList pieces;
+    SplitToList(row.barcodes, QStringLiteral(";"), pieces);
+    for (const QString &piece : pieces) {
+        const QString number = NormalizeBarcode(piece);
+        if (number.isEmpty())
+            continue;
+        // A savepoint each: a refused number leaves the card and the others.
+        DbTransaction one(*appdb::current());
+        const BarcodeAdd added = AddBarcode(card.OTOSN, number, QString());
+        if (added == BarcodeAdd::Added && one.commit())
+            continue;
+        one.rollback();
+        if (added != BarcodeAdd::Duplicate)
+            status = importstatus::BarcodeFailed;
+    }
+    return status;
+}
+
+QString updateCardPrices(const TStokValueAllOf &card, const ImportRow &row)
+{
+    QStringList pairs;
+    for (int i = 0; i < 4; ++i)
+        if (row.prices[size_t(i)])
+            pairs << QStringLiteral("FIYAT%1=%2").arg(i + 1).arg(CurrToSQL(*row.prices[size_t(i)]));
+    if (pairs.isEmpty())
+        return importstatus::Found;
+    TStokValueAllOf stored;
+    if (!GetStokFieldsAllOf(QStringLiteral("STOK_KODU"), card.STOK_KODU, 0, stored) || stored.OTOSN == 0)
+        return importstatus::Failed;
+    int rows = -1;
+    if (!Update_SQL_(pairs, kCards, QStringLiteral("OTOSN"), stored.OTOSN, {}, &rows) || rows != 1)
+        return importstatus::Failed;
+    return importstatus::PricesUpdated;
+}
+
+} // namespace
+
+ImportRow ImportRowFromCells(const QStringList &cells)
+{
+    const auto text = [&cells](int i, int size) { return cells.value(i).trimmed().left(size); };
+    const auto number = [&cells](int i) -> std::optional<Fixed> {
+        bool ok = false;
+        const Fixed v = parseFixed(cells.value(i).trimmed(), &ok);
+        return ok ? std::optional<Fixed>(v) : std::nullopt;
+    };
+    ImportRow r;
+    r.code = text(0, kCodeLen);
+    r.barcodes = text(1, kBarcodesLen);
+    r.name = text(2, kNameLen);
+    r.unit = text(3, kUnitLen);
+    r.sinif = text(4, kListLen);
+    r.grup = text(5, kListLen);
+    for (int i = 0; i < 4; ++i)
+        r.prices[size_t(i)] = number(6 + i);
+    r.kdv = number(10).value_or(0);
+    r.miktar = number(11).value_or(0);
+    return r;
+}
+
+SheetImport ReadSheetIntoScratch(const QString &path, const spreadsheet::Progress &progress)
+{
+    SheetImport result;
+    if (!QFileInfo(path).isFile()) {
+        result.outcome = SheetImport::Missing;
+        return result;
+    }
+    spreadsheet::SheetReader reader;
+    // The reader reports now and then; every row asks again at the same
+    // place, so a short sheet can be cancelled too.
+    qint64 lastDone = 0, lastTotal = 1;
+    if (progress)
+        reader.setProgress([&](qint64 done, qint64 total) {
+            lastDone = done;
+            lastTotal = std::max<qint64>(1, total);
+            return progress(done, total);
+        });
+    if (!reader.open(path, &result.error)) {
+        result.outcome = reader.cancelled() ? SheetImport::Cancelled : SheetImport::Unreadable;
+        return result;
+    }
+    if (reader.worksheetCount() <= 0) {
+        result.outcome = SheetImport::NoSheet;
+        return result;
+    }
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QSqlQuery q(db);
+    if (!db.isValid() || !db.transaction() ||
+        !q.prepare(QStringLiteral("INSERT INTO StokTMP (STOK_KODU, DUDODENO, CINSI, BIRIMI, SINIFI, GRUBU, FIYAT1, "
+                                  "FIYAT2, FIYAT3, FIYAT4, KDVOR, MIKTAR, DRM) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"))) {
+        result.outcome = SheetImport::ScratchFailed;
+        result.error = q.lastError().text();
+        if (db.isValid())
+            db.rollback();
+        return result;
+    }
+    int sheetRow = 0;
+    QStringList cells;
+    while (reader.nextRow(12, sheetRow, cells)) {
+        if (sheetRow == 1 || cells.value(0).trimmed().isEmpty())
+            continue; // the header, and rows without a code
+        if (!insertScratch(q, ImportRowFromCells(cells))) {
+            result.outcome = SheetImport::ScratchFailed;
+            result.error = q.lastError().text();
+            break;
+        }
+        ++result.rows;
+        if (progress && !progress(lastDone, lastTotal)) {
+            result.outcome = SheetImport::Cancelled;
+            break;
+        }
+    }
+    if (result.outcome == SheetImport::Done && !reader.error().isEmpty()) {
+        result.outcome = reader.cancelled() ? SheetImport::Cancelled : SheetImport::Unreadable;
+        result.error = reader.error();
+    }
+    if (result.outcome == SheetImport::Done && reader.cancelled())
+        result.outcome = SheetImport::Cancelled;
+    if (result.outcome == SheetImport::Done && progress)
+        progress(lastTotal, lastTotal);
+    // What was read stays, also when the reading stopped half-way.
+    if (!db.commit()) {
+        db.rollback();
+        result.outcome = SheetImport::ScratchFailed;
+        result.error = db.lastError().text();
+        result.rows = 0;
+    }
+    return result;
+}
+
+bool LoadScratchRows(std::vector<ImportRow> &rows, QString *error)
+{
+    rows.clear();
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    if (!q.exec(QStringLiteral("SELECT REC_ID, STOK_KODU, DUDODENO, CINSI, BIRIMI, SINIFI, GRUBU, FIYAT1, FIYAT2, "
+                               "FIYAT3, FIYAT4, KDVOR, MIKTAR, DRM FROM StokTMP ORDER BY REC_ID"))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        ImportRow r;
+        r.recId = q.value(0).toInt();
+        r.code = q.value(1).toString();
+        r.barcodes = q.value(2).toString();
+        r.name = q.value(3).toString();
+        r.unit = q.value(4).toString();
+        r.sinif = q.value(5).toString();
+        r.grup = q.value(6).toString();
+        for (int i = 0; i < 4; ++i)
+            r.prices[size_t(i)] = readFixed(q.value(7 + i));
+        r.kdv = readFixed(q.value(11)).value_or(0);
+        r.miktar = readFixed(q.value(12)).value_or(0);
+        r.status = q.value(13).toString();
+        rows.push_back(r);
+    }
+    return true;
+}
+
+bool SaveScratchRow(const ImportRow &row, QString *error)
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    q.prepare(QStringLiteral("UPDATE StokTMP SET STOK_KODU=?, DUDODENO=?, CINSI=?, BIRIMI=?, SINIFI=?, GRUBU=?, "
+                             "FIYAT1=?, FIYAT2=?, FIYAT3=?, FIYAT4=?, KDVOR=?, MIKTAR=?, DRM=? WHERE REC_ID=?"));
+    q.bindValue(13, row.recId);
+    ImportRow cut = row;
+    cut.code = row.code.left(kCodeLen);
+    cut.barcodes = row.barcodes.left(kBarcodesLen);
+    cut.name = row.name.left(kNameLen);
+    cut.unit = row.unit.left(kUnitLen);
+    cut.sinif = row.sinif.left(kListLen);
+    cut.grup = row.grup.left(kListLen);
+    if (insertScratch(q, cut))
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+bool DeleteScratchRow(int recId, QString *error)
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    q.prepare(QStringLiteral("DELETE FROM StokTMP WHERE REC_ID=?"));
+    q.addBindValue(recId);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+int ScratchRowCount()
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM StokTMP")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+bool ImportNames::has(DefinitionPage page, const QString &name) const
+{
+    return m_names[size_t(page)].contains(name);
+}
+
+void ImportNames::add(DefinitionPage page, const QString &name)
+{
+    if (!name.isEmpty())
+        m_names[size_t(page)].insert(name);
+}
+
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames *known)
+{
+    const auto stop = [fatal] {
+        if (fatal)
+            *fatal = true;
+        return importstatus::Failed;
+    };
+    if (fatal)
+        *fatal = false;
+    DbConnection *c = appdb::current();
+    if (!c)
+        return stop();
+    DbTransaction tx(*c);
+    if (!tx.ok())
+        return stop();
+
+    TStokValueAllOf typed;
+    typed.STOK_KODU = row.code;
+    typed.CINSI = row.name;
+    typed.BIRIMI = row.unit;
+    typed.SINIFI = row.sinif;
+    typed.GRUBU = row.grup;
+    typed.KDV = row.kdv;
+    Fixed *price[] = {&typed.FIYAT1, &typed.FIYAT2, &typed.FIYAT3, &typed.FIYAT4};
+    for (int i = 0; i < 4; ++i)
+        *price[i] = row.prices[size_t(i)].value_or(0);
+    const auto unit = ensureListName(DefinitionPage::Birim, row.unit, known);
+    const auto grup = ensureListName(DefinitionPage::Grup, row.grup, known);
+    const auto sinif = ensureListName(DefinitionPage::Sinif, row.sinif, known);
+    if (!unit || !grup || !sinif)
+        return stop();
+
+    // Normalised once: the count and the insert see the same code.
+    const TStokValueAllOf card = NormalizedCard(typed);
+    row.code = card.STOK_KODU;
+    if (card.STOK_KODU.isEmpty())
+        return importstatus::Failed;
+    const int holders = CountCardsWithCode(card.STOK_KODU);
+    if (holders < 0)
+        return stop();
+    QString status = importstatus::Found;
+    if (holders == 0)
+        status = addCard(row, card);
+    else if (updatePrices)
+        status = updateCardPrices(card, row);
+    if (status == importstatus::Failed || !tx.commit())
+        return importstatus::Failed;
+    if (known) {
+        known->add(DefinitionPage::Birim, *unit);
+        known->add(DefinitionPage::Grup, *grup);
+        known->add(DefinitionPage::Sinif, *sinif);
+    }
+    return status;
+}
+
+TransferRun TransferScratchRows(bool updatePrices, const RowProgress &progress)
+{
+    TransferRun run;
+    std::vector<ImportRow> rows;
+    if (!LoadScratchRows(rows, &run.error)) {
+        run.outcome = TransferRun::ScratchFailed;
+        return run;
+    }
+    if (rows.empty()) {
+        run.outcome = TransferRun::Empty;
+        return run;
+    }
+    // The statuses go back in batches: one scratch transaction per row
+    // would cost a disk sync each.
+    QSqlDatabase scratch = TDATAMOD_TMP::scratchDatabase();
+    const auto flush = [&scratch, &run](bool again) {
+        if (!scratch.commit()) {
+            run.outcome = TransferRun::ScratchFailed;
+            run.error = scratch.lastError().text();
+            scratch.rollback();
+            return false;
+        }
+        return !again || scratch.transaction();
+    };
+    if (!scratch.transaction()) {
+        run.outcome = TransferRun::ScratchFailed;
+        run.error = scratch.lastError().text();
+        return run;
+    }
+    const int total = int(rows.size());
+    ImportNames known;
+    for (ImportRow &row : rows) {
+        bool fatal = false;
+        row.status = TransferRow(row, updatePrices, &fatal, &known);
+        ++run.rows;
+        if (!SaveScratchRow(row, &run.error)) {
+            run.outcome = TransferRun::ScratchFailed;
+            scratch.rollback();
+            return run;
+        }
+        if (fatal) {
+            run.outcome = TransferRun::Stopped;
+            break;
+        }
+        if (progress && !progress(run.rows, total)) {
+            run.outcome = TransferRun::Cancelled;
+            break;
+        }
+        if (run.rows % 500 == 0 && !flush(true))
+            return run;
+    }
+    flush(false);
+    return run;
+}
+
+bool ImportRightsHeld()
+{
+    const TFormRights &cards = FormRightsTable[RightsForm::yeni_stok_karti];
+    return cards.Insx && cards.Updx && FormRightsTable[RightsForm::yeni_stok_hareketi].Insx &&
+           FormRightsTable[RightsForm::tanimlar].Insx;
+}
