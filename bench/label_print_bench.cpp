@@ -25,15 +25,20 @@
 
 namespace {
 
-double peakRssMb()
+double statusMb(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+double peakRssMb()
+{
+    return statusMb("VmHWM:");
 }
 
 // Starts the peak anew from the memory in use now.
@@ -57,6 +62,10 @@ PrintSettings threeColumns()
     return s;
 }
 
+// How long reading each size's print list from the group took, as the
+// window reads it before the preview opens.
+std::map<qint64, double> listReadMs;
+
 // The group file and the print list read from it, once per size.
 const std::vector<LabelRecord> &printList(qint64 n)
 {
@@ -73,10 +82,13 @@ const std::vector<LabelRecord> &printList(qint64 n)
         return LabelRecord{QStringLiteral("869%1").arg(i, 10, 10, QChar(u'0')),
                            QStringLiteral("ŞİŞE ÇAYDANLIK 1,5 LT No %1").arg(i)};
     });
+    QElapsedTimer clock;
+    clock.start();
     std::vector<LabelRecord> list;
     list.reserve(static_cast<size_t>(n));
     for (int row = 0; row < table.recordCount(); ++row)
         list.push_back(table.record(row));
+    listReadMs[n] = clock.nsecsElapsed() / 1e6;
     return lists.emplace(n, std::move(list)).first->second;
 }
 
@@ -94,6 +106,7 @@ void BM_Pdf(benchmark::State &state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
     resetPeak();
+    state.counters["before_MB"] = statusMb("VmRSS:");
     for (auto _ : state) {
         // As the window prints: the report's pages through the print service.
         const LabelReport report = makeLabelReport(threeColumns());
@@ -196,6 +209,7 @@ void BM_Preview(benchmark::State &state)
     const qint64 n = state.range(0);
     const std::vector<LabelRecord> &list = printList(n);
     resetPeak();
+    const double before = statusMb("VmRSS:");
     int pages = 0;
     double openMs = 0;
     for (auto _ : state) {
@@ -222,9 +236,14 @@ void BM_Preview(benchmark::State &state)
         }
         pages = p.count;
     }
+    // What the closed window leaves resident, nothing handed back by hand.
+    QCoreApplication::processEvents();
+    state.counters["kept_MB"] = statusMb("VmRSS:") - before;
+    state.counters["before_MB"] = before;
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["pages"] = pages;
     state.counters["open_ms"] = openMs;
+    state.counters["list_ms"] = listReadMs[n];
     state.counters["peak_rss_MB"] = peakRssMb();
 }
 

@@ -6,6 +6,7 @@
 #include "label/sheet_labels.h"
 #include "platform/memory.h"
 #include "platform/spreadsheet.h"
+#include "platform/zip_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -169,6 +172,44 @@ void BM_SpreadsheetImport(benchmark::State &state)
     state.counters["kept_MB"] = (r.rssAfterKiB - r.rssBeforeKiB) * 1024 / 1e6;
 }
 BENCHMARK(BM_SpreadsheetImport)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the workbook's two large parts (the shared strings and the
+// sheet) inflated once through the same ZIP reader and thrown away, with no
+// XML read and nothing stored.
+void BM_InflateFloor(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const QString path = workbook(rows);
+    Result r;
+    for (auto _ : state) {
+        r = runInChild([&](LabelTable &) -> qint64 {
+            ZipReader zip;
+            if (!zip.open(path))
+                return -1;
+            qint64 bytes = 0;
+            std::vector<char> buffer(1 << 16);
+            for (const QString &part : {QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")}) {
+                std::unique_ptr<ZipReader::Stream> s = zip.stream(part);
+                if (!s || !s->isOpen())
+                    return -1;
+                for (qint64 n; (n = s->read(buffer.data(), qint64(buffer.size()))) > 0;)
+                    bytes += n;
+                if (s->failed())
+                    return -1;
+            }
+            return bytes;
+        });
+        if (r.labels <= 0) {
+            state.SkipWithError("the inflate failed");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+    state.counters["inflated_MB"] = r.labels / 1e6;
+    state.counters["peak_MB"] = r.peakKiB * 1024 / 1e6;
+    state.counters["before_MB"] = r.rssBeforeKiB * 1024 / 1e6;
+}
+BENCHMARK(BM_InflateFloor)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Another big job of the window for comparison: one record copied N times,
 // as "Kayıt Kopyala" runs it.
