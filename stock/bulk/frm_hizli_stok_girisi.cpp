@@ -17,6 +17,7 @@
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
 #include "stock/common/kept_window.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
+#include "stock/movements/movement_list.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -364,14 +365,8 @@ void Thizli_stok_girisi::GoToHareket(bool cardHidden)
         return;
     }
     const std::int32_t id = r->id;
-    const int found = SQLFILTER(id, QStringLiteral("GIZLI_NO"), QStringLiteral("stokhareketi"), 0);
-    if (found != 1) {
-        msg::dialog(msg::Kind::Warning,
-                    found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")
-                               : QStringLiteral("\r\nBirden fazla Stok Hareket kaydı bulundu..."),
-                    msg::Ok, msg::Ok, this);
+    if (!OneMovementWithId(ProgramGlobals::ActiveCompanyCode, id, this))
         return;
-    }
     Tyeni_stok_hareketi *card = MovementCard();
     if (cardHidden) {
         card->RECSTATUS = EDIT__;

@@ -548,16 +548,8 @@ void Tstok_hareketleri::showMovement()
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."), msg::Ok, msg::Ok, this);
         return;
     }
-    const int found = CountMovementsWithId(ProgramGlobals::ActiveCompanyCode, *id);
-    if (found < 0) // the error window has told why
+    if (!OneMovementWithId(ProgramGlobals::ActiveCompanyCode, *id, this))
         return;
-    if (found != 1) {
-        msg::dialog(msg::Kind::Warning,
-                    found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")
-                               : QStringLiteral("\r\nBirden fazla Stok Hareket kaydı bulundu..."),
-                    msg::Ok, msg::Ok, this);
-        return;
-    }
     if (!card->isVisible()) {
         card->RECSTATUS = EDIT__;
         card->HCRD.GIZLI_NO = *id;

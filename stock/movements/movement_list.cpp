@@ -4,6 +4,7 @@
 #include "db/failure_hook.h"
 #include "db/sql_dialect.h"
 #include "db/sql_routines.h"
+#include "platform/messages.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -244,4 +245,19 @@ MovementCounts CountEntriesAndExits(const QString &company)
     if (!q.exec(text) || !q.next())
         throw DbError(q.lastError().text(), text);
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+bool OneMovementWithId(const QString &company, qint32 id, QWidget *parent)
+{
+    const int found = CountMovementsWithId(company, id);
+    if (found < 0) // the error window has told why
+        return false;
+    if (found != 1) {
+        msg::dialog(msg::Kind::Warning,
+                    found == 0 ? QStringLiteral("\r\nStok Hareket kaydı bulunamadı...")
+                               : QStringLiteral("\r\nBirden fazla Stok Hareket kaydı bulundu..."),
+                    msg::Ok, msg::Ok, parent);
+        return false;
+    }
+    return true;
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QWidget;
+
 class SqlDialect;
 
 struct MovementListRequest {
@@ -84,6 +86,9 @@ MovementDataSetQuery MovementListQuery(const MovementListRequest &request, const
 // The rows of the company's movements with the id: -1 when the count
 // failed (reported through the failure hook), never read as "none".
 int CountMovementsWithId(const QString &company, qint32 id);
+// True when exactly one movement has the id; otherwise the user has been told
+// why (none, several, or the failed count's error window).
+bool OneMovementWithId(const QString &company, qint32 id, QWidget *parent);
 
 struct MovementCounts {
     qint64 entries = 0;

@@ -266,6 +266,24 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
     EXPECT_EQ(errors.count(), 0);
 }
 
+TEST_P(BulkWindows, AFailedCountOpensNoCardAndSaysNothingMore)
+{
+    insertMovement(5, "KALEM", QDate::currentDate(), 0, 2, 2.5, 5);
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    ASSERT_EQ(w->wwDBGrid1->rowCount(), 1);
+    exec("ALTER TABLE stokhareketi_001 RENAME TO stokhareketi_old");
+    errors.clear();
+    const int shown = messages.count();
+    w->btnHareketDuzenle->click();
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "RCRD_CNT");
+    EXPECT_EQ(messages.count(), shown) << "a failed count is neither \"none\" nor \"several\"";
+    EXPECT_FALSE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    EXPECT_TRUE(w->btnHareketDuzenle->isEnabled());
+    exec("ALTER TABLE stokhareketi_old RENAME TO stokhareketi_001");
+}
+
 TEST_P(BulkWindows, EditingAnEmptyDaySaysSoAndTheExportWritesTheFilteredDay)
 {
     Thizli_stok_girisi *w = BulkWindow();
