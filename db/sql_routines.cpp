@@ -346,13 +346,15 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
             }
         }
         // The increment comes first: it locks the counter row until commit,
-        // so a second program waits and then reads its own value.
-        QSqlQuery *q = run(sqltext::USPRef(companyCode));
+        // so a second program waits and then reads its own value, which the
+        // increment hands back (one round trip).
+        QSqlQuery *q = run(sqltext::USPRef(companyCode) + QStringLiteral(" RETURNING LRID"));
         if (!q)
             return 0;
-        const int changed = q->numRowsAffected();
+        bool found = q->next();
+        qint64 id = found ? q->value(0).toLongLong() : 0;
         q->finish();
-        if (changed == 0) {
+        if (!found) {
             DbTransaction row(connection);
             if (!row.ok()) {
                 *error = row.error();
@@ -366,13 +368,13 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
                 *error = row.error();
                 return 0;
             }
+            QSqlQuery *read = run(sqltext::SPRef(companyCode));
+            if (!read)
+                return 0;
+            found = read->next();
+            id = found ? read->value(0).toLongLong() : 0;
+            read->finish();
         }
-        QSqlQuery *read = run(sqltext::SPRef(companyCode));
-        if (!read)
-            return 0;
-        const bool found = read->next();
-        const qint64 id = found ? read->value(0).toLongLong() : 0;
-        read->finish();
         if (!found) {
             *error = QStringLiteral("Sayaç okunamadı");
             return 0;
