@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <optional>
 
 namespace sqlrun {
 
@@ -329,33 +330,51 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
         q->finish();
         return nullptr;
     };
+    // Inside a caller's transaction the counter rides on it: no savepoint
+    // but around the one statement that may fail (a missing row's insert),
+    // which PostgreSQL needs to keep the caller's transaction usable.
+    const bool nested = connection.transactionDepth() > 0;
     // Two attempts: when two programs create a missing counter row at once,
     // the loser's insert fails on the key and its second attempt finds the row.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        DbTransaction tx(connection);
-        if (!tx.ok()) {
-            *error = tx.error();
-            return 0;
+        std::optional<DbTransaction> tx;
+        if (!nested) {
+            tx.emplace(connection);
+            if (!tx->ok()) {
+                *error = tx->error();
+                return 0;
+            }
         }
         // The increment comes first: it locks the counter row until commit,
-        // so a second program waits and then reads its own value.
-        QSqlQuery *q = run(sqltext::USPRef(companyCode));
+        // so a second program waits and then reads its own value, which the
+        // increment hands back (one round trip).
+        QSqlQuery *q = run(sqltext::USPRef(companyCode) + QStringLiteral(" RETURNING LRID"));
         if (!q)
             return 0;
-        const int changed = q->numRowsAffected();
+        bool found = q->next();
+        qint64 id = found ? q->value(0).toLongLong() : 0;
         q->finish();
-        if (changed == 0) {
+        if (!found) {
+            DbTransaction row(connection);
+            if (!row.ok()) {
+                *error = row.error();
+                return 0;
+            }
             QSqlQuery *ins = run(sqltext::NewRefRow(companyCode));
             if (!ins)
                 continue;
             ins->finish();
+            if (!row.commit()) {
+                *error = row.error();
+                return 0;
+            }
+            QSqlQuery *read = run(sqltext::SPRef(companyCode));
+            if (!read)
+                return 0;
+            found = read->next();
+            id = found ? read->value(0).toLongLong() : 0;
+            read->finish();
         }
-        QSqlQuery *read = run(sqltext::SPRef(companyCode));
-        if (!read)
-            return 0;
-        const bool found = read->next();
-        const qint64 id = found ? read->value(0).toLongLong() : 0;
-        read->finish();
         if (!found) {
             *error = QStringLiteral("Sayaç okunamadı");
             return 0;
@@ -364,8 +383,8 @@ std::int32_t DrawRecordId(DbConnection &connection, const QString &table, const 
             *error = QStringLiteral("Sayaç sınır dışı: %1").arg(id);
             return 0;
         }
-        if (!tx.commit()) {
-            *error = tx.error();
+        if (tx && !tx->commit()) {
+            *error = tx->error();
             return 0;
         }
         error->clear();

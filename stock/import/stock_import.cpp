@@ -1,6 +1,8 @@
 #include "stock/import/stock_import.h"
 
 #include "db/datamod_tmp.h"
+#include "db/failure_hook.h"
+#include "db/program_globals.h"
 #include "db/db_connection.h"
 #include "db/global_class.h"
 #include "db/sql_literals.h"
@@ -28,6 +30,113 @@ namespace {
 constexpr int kCodeLen = 22, kBarcodesLen = 25, kNameLen = 40, kUnitLen = 7, kListLen = 120, kStatusLen = 40;
 
 const QString kCards = QStringLiteral("anastokgirisi");
+const QString kBars = QStringLiteral("anastokgirisi_bar");
+
+// Never a null text: Qt binds a null QString as NULL, and the rows keep ''.
+QVariant textValue(const QString &text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+// A row's statements run thousands of times with new values: each is
+// prepared once on the connection (the key names the company) and bound.
+// Null on failure, reported under `tag`; finish() the query after use.
+template <class Text>
+QSqlQuery *runKept(DbConnection &c, const DbConnection::StatementKey &key, Text text, const QVariantList &values,
+                   const QString &tag)
+{
+    QString error;
+    QSqlQuery *q = c.prepared(key, text, &error);
+    if (q) {
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values[i]);
+        if (q->exec())
+            return q;
+        error = q->lastError().text();
+        q->finish();
+    }
+    ReportSqlFailure(tag, error, text());
+    return nullptr;
+}
+
+// The cards holding the code; -1 when the count failed.
+int countCode(DbConnection &c, const QString &company, const QString &code)
+{
+    QSqlQuery *q = runKept(
+        c, {QStringLiteral("ImportCodeCount"), kCards, {}, {}, company},
+        [&] { return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE STOK_KODU = ?").arg(CompanyTable(kCards, company)); },
+        {code}, QStringLiteral("SQLFILTER"));
+    if (!q)
+        return -1;
+    const int n = q->next() ? q->value(0).toInt() : 0;
+    q->finish();
+    return n;
+}
+
+// How many barcodes hold each of the numbers, all counted in one statement.
+std::optional<std::vector<int>> countBarcodes(DbConnection &c, const QString &company, const QStringList &numbers)
+{
+    const auto text = [&] {
+        QStringList columns;
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            columns << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE DUDODENO = ?)").arg(CompanyTable(kBars, company));
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    };
+    QSqlQuery *q = runKept(c, {QStringLiteral("ImportBarcodeCount"), kBars, QString::number(numbers.size()), {}, company},
+                           text, QVariantList(numbers.cbegin(), numbers.cend()), QStringLiteral("SQLFILTER"));
+    if (!q)
+        return std::nullopt;
+    std::vector<int> counts;
+    if (q->next())
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            counts.push_back(q->value(int(i)).toInt());
+    q->finish();
+    if (counts.size() != size_t(numbers.size()))
+        return std::nullopt;
+    return counts;
+}
+
+bool insertBarcode(DbConnection &c, const QString &company, std::int32_t cardId, const QString &number)
+{
+    QSqlQuery *q = runKept(
+        c, {QStringLiteral("ImportBarcodeInsert"), kBars, {}, {}, company},
+        [&] {
+            return QStringLiteral("INSERT INTO %1 (OTOSN, DUDODENO, aciklama) VALUES (?, ?, ?)")
+                .arg(CompanyTable(kBars, company));
+        },
+        {cardId, textValue(StrToSQL(number, false)), QStringLiteral("")}, QStringLiteral("InsertSQL"));
+    if (!q)
+        return false;
+    const int rows = q->numRowsAffected();
+    q->finish();
+    return rows == 1;
+}
+
+bool insertCard(DbConnection &c, const QString &company, const TStokValueAllOf &k, const QDate &created)
+{
+    const auto t = [](const QString &v) { return textValue(StrToSQL(v, false)); };
+    const auto n = [](Fixed v) { return QVariant(fromFixed(v)); };
+    const QVariantList values{k.OTOSN,      t(k.STOK_KODU), t(k.CINSI),    t(k.BIRIMI),   t(k.SINIFI),
+                              t(k.GRUBU),   t(k.ACIKLAMA1), t(k.ACIKLAMA2), t(k.ACIKLAMA3), n(k.FIYAT1),
+                              n(k.FIYAT2),  n(k.FIYAT3),    n(k.FIYAT4),   n(k.KRITIK),   n(k.KDV),
+                              n(k.ISKONTO), t(k.RESADI),    t(k.OZELKOD1), t(k.OZELKOD2), n(k.YILB_MIK),
+                              n(k.YILB_TUT), t(k.RAFNO),    t(k.GOZNO),    created};
+    QSqlQuery *q = runKept(
+        c, {QStringLiteral("ImportCardInsert"), kCards, {}, {}, company},
+        [&] {
+            QStringList marks;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                marks << QStringLiteral("?");
+            return QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                .arg(CompanyTable(kCards, company), marks.join(QStringLiteral(", ")));
+        },
+        values, QStringLiteral("InsertSQL"));
+    if (!q)
+        return false;
+    const int rows = q->numRowsAffected();
+    q->finish();
+    return rows == 1;
+}
 
 QVariant fixedValue(const std::optional<Fixed> &v)
 {
@@ -85,13 +194,68 @@ std::optional<QString> ensureListName(DefinitionPage page, const QString &raw, c
     return name;
 }
 
+// The row's barcode pieces, trimmed, without empty ones and repeats.
+QStringList barcodeNumbers(const QString &barcodes)
+{
+    QStringList pieces, numbers;
+    SplitToList(barcodes, QStringLiteral(";"), pieces);
+    for (const QString &piece : pieces) {
+        const QString number = NormalizeBarcode(piece);
+        if (!number.isEmpty() && !numbers.contains(number))
+            numbers << number;
+    }
+    return numbers;
+}
+
+// Adds the numbers no card holds yet; a refused number leaves the card and
+// the others.
+QString addBarcodes(DbConnection &c, const QString &company, std::int32_t cardId, const QString &barcodes)
+{
+    const QStringList numbers = barcodeNumbers(barcodes);
+    if (numbers.isEmpty())
+        return importstatus::Added;
+    if (!BarcodeChangeAllowed())
+        return importstatus::BarcodeFailed;
+    const auto counts = countBarcodes(c, company, numbers);
+    if (!counts)
+        return importstatus::BarcodeFailed;
+    QStringList fresh;
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        if ((*counts)[size_t(i)] == 0)
+            fresh << numbers[i];
+    if (fresh.isEmpty())
+        return importstatus::Added;
+    // SQLite undoes only the refused statement; PostgreSQL spoils the whole
+    // transaction, so there the inserts go under a savepoint, and after a
+    // refusal one savepoint each to keep the others.
+    if (c.dialect().kind() == SqlDialect::Kind::SQLite) {
+        bool all = true;
+        for (const QString &number : fresh)
+            all = insertBarcode(c, company, cardId, number) && all;
+        return all ? importstatus::Added : importstatus::BarcodeFailed;
+    }
+    {
+        DbTransaction all(c);
+        bool ok = all.ok();
+        for (qsizetype i = 0; ok && i < fresh.size(); ++i)
+            ok = insertBarcode(c, company, cardId, fresh[i]);
+        if (ok && all.commit())
+            return importstatus::Added;
+    }
+    QString status = importstatus::Added;
+    for (const QString &number : fresh) {
+        DbTransaction one(c);
+        if (!(one.ok() && insertBarcode(c, company, cardId, number) && one.commit()))
+            status = importstatus::BarcodeFailed;
+    }
+    return status;
+}
+
 // The code was counted in the row's transaction: the card goes straight in.
-QString addCard(ImportRow &row, TStokValueAllOf card)
+QString addCard(DbConnection &c, const QString &company, ImportRow &row, TStokValueAllOf card)
 {
     card.OTOSN = GetRecID(kCards);
-    int rows = -1;
-    if (card.OTOSN == 0 || !InsertSQL(CardInsertValues(card, QDate::currentDate()), kCards, {}, {}, &rows) ||
-        rows != 1)
+    if (card.OTOSN == 0 || !insertCard(c, company, card, QDate::currentDate()))
         return importstatus::Failed;
     if (row.miktar > 0) {
         TStokHareketAllOf m;
@@ -111,23 +275,7 @@ QString addCard(ImportRow &row, TStokValueAllOf card)
             return importstatus::Failed;
         }
     }
-    QString status = importstatus::Added;
-    QStringList pieces;
-    SplitToList(row.barcodes, QStringLiteral(";"), pieces);
-    for (const QString &piece : pieces) {
-        const QString number = NormalizeBarcode(piece);
-        if (number.isEmpty())
-            continue;
-        // A savepoint each: a refused number leaves the card and the others.
-        DbTransaction one(*appdb::current());
-        const BarcodeAdd added = AddBarcode(card.OTOSN, number, QString());
-        if (added == BarcodeAdd::Added && one.commit())
-            continue;
-        one.rollback();
-        if (added != BarcodeAdd::Duplicate)
-            status = importstatus::BarcodeFailed;
-    }
-    return status;
+    return addBarcodes(c, company, card.OTOSN, row.barcodes);
 }
 
 QString updateCardPrices(const TStokValueAllOf &card, const ImportRow &row)
@@ -270,11 +418,15 @@ bool LoadScratchRows(std::vector<ImportRow> &rows, QString *error)
     return true;
 }
 
-bool SaveScratchRow(const ImportRow &row, QString *error)
+namespace {
+
+const QString kScratchUpdate = QStringLiteral(
+    "UPDATE StokTMP SET STOK_KODU=?, DUDODENO=?, CINSI=?, BIRIMI=?, SINIFI=?, GRUBU=?, "
+    "FIYAT1=?, FIYAT2=?, FIYAT3=?, FIYAT4=?, KDVOR=?, MIKTAR=?, DRM=? WHERE REC_ID=?");
+
+// `q` holds the prepared update.
+bool saveScratch(QSqlQuery &q, const ImportRow &row, QString *error)
 {
-    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
-    q.prepare(QStringLiteral("UPDATE StokTMP SET STOK_KODU=?, DUDODENO=?, CINSI=?, BIRIMI=?, SINIFI=?, GRUBU=?, "
-                             "FIYAT1=?, FIYAT2=?, FIYAT3=?, FIYAT4=?, KDVOR=?, MIKTAR=?, DRM=? WHERE REC_ID=?"));
     q.bindValue(13, row.recId);
     ImportRow cut = row;
     cut.code = row.code.left(kCodeLen);
@@ -288,6 +440,15 @@ bool SaveScratchRow(const ImportRow &row, QString *error)
     if (error)
         *error = q.lastError().text();
     return false;
+}
+
+} // namespace
+
+bool SaveScratchRow(const ImportRow &row, QString *error)
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    q.prepare(kScratchUpdate);
+    return saveScratch(q, row, error);
 }
 
 bool DeleteScratchRow(int recId, QString *error)
@@ -356,12 +517,17 @@ QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames 
     row.code = card.STOK_KODU;
     if (card.STOK_KODU.isEmpty())
         return importstatus::Failed;
-    const int holders = CountCardsWithCode(card.STOK_KODU);
+    const QString company = ProgramGlobals::ActiveCompanyCode;
+    if (!isValidCompanyCode(company)) {
+        ReportSqlFailure(QStringLiteral("SQLFILTER"), QStringLiteral("Geçersiz şirket kodu"), kCards);
+        return stop();
+    }
+    const int holders = countCode(*c, company, card.STOK_KODU);
     if (holders < 0)
         return stop();
     QString status = importstatus::Found;
     if (holders == 0)
-        status = addCard(row, card);
+        status = addCard(*c, company, row, card);
     else if (updatePrices)
         status = updateCardPrices(card, row);
     if (status == importstatus::Failed || !tx.commit())
@@ -405,11 +571,18 @@ TransferRun TransferScratchRows(bool updatePrices, const RowProgress &progress)
     }
     const int total = int(rows.size());
     ImportNames known;
+    QSqlQuery save(scratch);
+    if (!save.prepare(kScratchUpdate)) {
+        run.outcome = TransferRun::ScratchFailed;
+        run.error = save.lastError().text();
+        scratch.rollback();
+        return run;
+    }
     for (ImportRow &row : rows) {
         bool fatal = false;
         row.status = TransferRow(row, updatePrices, &fatal, &known);
         ++run.rows;
-        if (!SaveScratchRow(row, &run.error)) {
+        if (!saveScratch(save, row, &run.error)) {
             run.outcome = TransferRun::ScratchFailed;
             scratch.rollback();
             return run;
