@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace benchtiming {
 
-// Times each call of `body(i)` (i counts the calls from 0).
+// Times each call of `body(i)` (i counts the calls from 0), or of `body()`.
 template <class F>
 void timed(benchmark::State &state, F body)
 {
@@ -19,7 +20,10 @@ void timed(benchmark::State &state, F body)
     size_t i = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        body(i++);
+        if constexpr (std::is_invocable_v<F, size_t>)
+            body(i++);
+        else
+            body();
         const auto t1 = std::chrono::steady_clock::now();
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }

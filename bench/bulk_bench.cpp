@@ -15,6 +15,8 @@
 //
 // PostgreSQL runs when DEPORA_PG_DSN names an ODBC data source (see
 // scripts/pg_test_server.sh); its database "depora_bulk_bench" is made anew.
+#include "stock_db.h"
+
 #include "db/datamod_tmp.h"
 #include "db/db_admin.h"
 #include "db/db_connection.h"
@@ -37,6 +39,10 @@
 
 namespace {
 
+using benchdb::die;
+using benchdb::run;
+using benchdb::scalar;
+
 constexpr int kCards = 10'000;
 constexpr int kMovements = 100'000;
 constexpr int kLines = 1'000;
@@ -45,19 +51,6 @@ constexpr int kTransferEvery = 10;
 QString cardCode(int i)
 {
     return QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-[[noreturn]] void die(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
-void run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
 }
 
 QSqlQuery *prepared(DbConnection &c, const QString &text)
@@ -138,19 +131,11 @@ std::optional<DbSettings> sqliteSettings()
 
 std::optional<DbSettings> pgSettings()
 {
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
+    const std::optional<DbSettings> fresh = benchdb::pgDatabase(QStringLiteral("depora_bulk_bench"), true);
+    if (!fresh)
         return std::nullopt;
-    const QString user = qEnvironmentVariable("DEPORA_PG_USER");
+    const DbSettings s = *fresh;
     QString error;
-    {
-        auto admin = DbConnection::open(DbSettings::odbc(dsn, user), QStringLiteral("bench-admin"), &error);
-        if (!admin)
-            die(error);
-        run(admin->db(), QStringLiteral("DROP DATABASE IF EXISTS depora_bulk_bench"));
-        run(admin->db(), QStringLiteral("CREATE DATABASE depora_bulk_bench"));
-    }
-    const DbSettings s = DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bulk_bench"), user);
     auto c = DbConnection::open(s, QStringLiteral("bench-setup"), &error);
     if (!c)
         die(error);

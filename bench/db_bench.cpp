@@ -10,6 +10,7 @@
 // percentile per call (counters "median_us", "p99_us"). The floors run the
 // same statements prepared once through Qt on the same connection (on both
 // databases); the SQLite C API figures show what Qt adds.
+#include "qt_prepared.h"
 #include "stock_db.h"
 
 #include "db/data_tablolar.h"
@@ -324,37 +325,6 @@ BENCHMARK(BM_AllBalances)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- The stock card windows, each beside its floor ----
 
-// A statement prepared once through Qt on the program's connection; each
-// run binds its values and reads every column of every row.
-class QtPrepared
-{
-public:
-    explicit QtPrepared(const QString &sql) : m_q(appdb::current()->db())
-    {
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(sql))
-            die(QStringLiteral("prepare: ") + m_q.lastError().text() + u'\n' + sql);
-    }
-    int run(const QVariantList &values = {})
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_q.bindValue(i, values[i]);
-        if (!m_q.exec())
-            die(QStringLiteral("exec: ") + m_q.lastError().text() + u'\n' + m_q.lastQuery());
-        int rows = 0;
-        const int columns = m_q.record().count();
-        while (m_q.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(m_q.value(c));
-            ++rows;
-        }
-        m_q.finish();
-        return rows;
-    }
-
-private:
-    QSqlQuery m_q;
-};
 
 // The same, reading only the first rows, as a view over a long list does.
 class QtPreparedFirst

@@ -7,6 +7,8 @@
 // The floor: the same rows inserted (cards, barcodes, movements, list names,
 // counters) by statements prepared once, in one transaction, on the same
 // connection in the same run. Every run starts from an empty company.
+#include "stock_db.h"
+
 #include "db/datamod_tmp.h"
 #include "db/db_admin.h"
 #include "db/db_connection.h"
@@ -30,25 +32,16 @@
 
 namespace {
 
+using benchdb::die;
+using benchdb::run;
+using benchdb::scalar;
+
 constexpr int kRows = 10'000;
 const char *const kUnits[] = {"ADET", "KG", "PAKET", "KOLİ", "LİTRE"};
 
 QString code(int i)
 {
     return QStringLiteral("İTH-%1").arg(i, 5, 10, QLatin1Char('0'));
-}
-
-void die(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
-void run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
 }
 
 QString folder()
@@ -106,19 +99,7 @@ std::optional<DbSettings> sqliteSettings()
 
 std::optional<DbSettings> pgSettings()
 {
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
-        return std::nullopt;
-    const QString user = qEnvironmentVariable("DEPORA_PG_USER");
-    QString error;
-    {
-        auto admin = DbConnection::open(DbSettings::odbc(dsn, user), QStringLiteral("bench-admin"), &error);
-        if (!admin)
-            die(error);
-        run(admin->db(), QStringLiteral("DROP DATABASE IF EXISTS depora_import_bench"));
-        run(admin->db(), QStringLiteral("CREATE DATABASE depora_import_bench"));
-    }
-    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_import_bench"), user);
+    return benchdb::pgDatabase(QStringLiteral("depora_import_bench"), true);
 }
 
 // An empty company 001 on the program's connection, and an empty list.

@@ -13,6 +13,8 @@
 // statements a save cannot do without (counter increment and read, the
 // row inserts, in one transaction), each prepared once, on the same
 // connection in the same run.
+#include "stock_db.h"
+
 #include "db/db_admin.h"
 #include "db/db_connection.h"
 #include "db/program_globals.h"
@@ -38,33 +40,16 @@
 
 namespace {
 
+using benchdb::die;
+using benchdb::run;
+using benchdb::scalar;
+
 constexpr int kCards = 100'000;
 constexpr int kMovements = 2'000'000;
 
 QString cardCode(int i)
 {
     return QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-void die(const QString &what)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(what));
-    std::exit(1);
-}
-
-void run(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        die(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
-}
-
-qint64 scalar(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
 }
 
 // Company 002 with the same cards, once.
@@ -138,19 +123,11 @@ void generatePg(DbConnection &c)
 
 std::optional<DbSettings> pgSettings()
 {
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
+    const std::optional<DbSettings> found = benchdb::pgDatabase(QStringLiteral("depora_bench"), false);
+    if (!found)
         return std::nullopt;
-    const QString user = qEnvironmentVariable("DEPORA_PG_USER");
+    const DbSettings s = *found;
     QString error;
-    {
-        auto admin = DbConnection::open(DbSettings::odbc(dsn, user), QStringLiteral("bench-admin"), &error);
-        if (!admin)
-            die(error);
-        if (scalar(admin->db(), QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = 'depora_bench'")) < 1)
-            run(admin->db(), QStringLiteral("CREATE DATABASE depora_bench"));
-    }
-    const DbSettings s = DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), user);
     auto c = DbConnection::open(s, QStringLiteral("bench-setup"), &error);
     if (!c)
         die(error);

@@ -9,6 +9,8 @@
 // call (median and 99th percentile in the counters "median_us", "p99_us")
 // and has a floor beside it: the bare statement prepared once through Qt on
 // the same connection, reading the same rows.
+#include "bench_timing.h"
+#include "qt_prepared.h"
 #include "stock_db.h"
 
 #include "common/handover_record.h"
@@ -48,51 +50,6 @@ using namespace benchdb;
 const QDate kRangeStart(2025, 1, 1), kRangeEnd(2025, 12, 31);
 constexpr int kExportCards = 10'000;
 
-template <class F>
-void timed(benchmark::State &state, F body)
-{
-    std::vector<double> us;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        const auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-}
-
-// A statement prepared once on the program's connection; each run reads
-// every column of every row into values.
-class Floor
-{
-public:
-    explicit Floor(const QString &sql) : m_q(appdb::current()->db())
-    {
-        m_q.setForwardOnly(true);
-        if (!m_q.prepare(sql))
-            die(QStringLiteral("prepare: ") + m_q.lastError().text() + u'\n' + sql);
-    }
-    int run()
-    {
-        if (!m_q.exec())
-            die(QStringLiteral("exec: ") + m_q.lastError().text());
-        const int columns = m_q.record().count();
-        int rows = 0;
-        while (m_q.next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(m_q.value(c));
-            ++rows;
-        }
-        m_q.finish();
-        return rows;
-    }
-
-private:
-    QSqlQuery m_q;
-};
-
 SqlDataSet *list()
 {
     return DATA_TABLOLAR->KAYIT_SORGULA;
@@ -111,7 +68,7 @@ void openList()
 
 void BM_OpenList(benchmark::State &state)
 {
-    timed(state, [] {
+    benchtiming::timed(state, [] {
         openList();
         benchmark::DoNotOptimize(list()->rowCount());
     });
@@ -121,8 +78,8 @@ BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Floor_OpenList(benchmark::State &state)
 {
-    Floor f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" Order By OTOSN"));
-    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+    QtPrepared f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" Order By OTOSN"));
+    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -131,7 +88,7 @@ BENCHMARK(BM_Floor_OpenList)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ScrollableOpenList(benchmark::State &state)
 {
     const QString sql = QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" Order By OTOSN");
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         QSqlQuery q(appdb::current()->db());
         q.setForwardOnly(false);
         if (!q.exec(sql))
@@ -148,7 +105,7 @@ void BM_BalanceReportData(benchmark::State &state)
 {
     openList();
     const bool range = state.range(0) != 0;
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         const std::vector<ListCard> cards = ListCards(*list());
         QHash<QString, MovementSums> sums;
         if (!ReadMovementSums(sums, range, kRangeStart, kRangeEnd))
@@ -163,8 +120,8 @@ BENCHMARK(BM_BalanceReportData)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmar
 // Floor: the bare aggregate of the sums (the same statement text).
 void BM_Floor_MovementSums(benchmark::State &state)
 {
-    Floor f(MovementSumsStatement(kCompany, state.range(0) != 0, kRangeStart, kRangeEnd));
-    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+    QtPrepared f(MovementSumsStatement(kCompany, state.range(0) != 0, kRangeStart, kRangeEnd));
+    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_MovementSums)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -172,11 +129,11 @@ BENCHMARK(BM_Floor_MovementSums)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchma
 // leaves the grouping to a sort.
 void BM_RangeThroughDateIndex(benchmark::State &state)
 {
-    Floor f(QString(MovementSumsStatement(kCompany, false, {}, {}))
+    QtPrepared f(QString(MovementSumsStatement(kCompany, false, {}, {}))
                 .replace(QStringLiteral(" GROUP BY"), QStringLiteral(" WHERE ( TARIHI BETWEEN ") +
                                                           DateToSQL(kRangeStart) + QStringLiteral(" AND ") +
                                                           DateToSQL(kRangeEnd) + QStringLiteral(") GROUP BY")));
-    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_RangeThroughDateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -184,7 +141,7 @@ BENCHMARK(BM_RangeThroughDateIndex)->Unit(benchmark::kMillisecond)->Iterations(3
 void BM_ProfitReportData(benchmark::State &state)
 {
     openList();
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         const std::vector<ListCard> cards = ListCards(*list());
         std::vector<BalanceRow> rows;
         if (!ProfitRows(cards, 0, false, {}, {}, rows))
@@ -196,8 +153,8 @@ BENCHMARK(BM_ProfitReportData)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Floor_ProfitStatement(benchmark::State &state)
 {
-    Floor f(ProfitStatement(kCompany, false, {}, {}));
-    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+    QtPrepared f(ProfitStatement(kCompany, false, {}, {}));
+    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_ProfitStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -207,7 +164,7 @@ void BM_CriticalList(benchmark::State &state)
 {
     SqlDataSet *q = DATA_TABLOLAR->KTIKLISTE;
     const bool criticalOnly = state.range(0) != 0;
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         q->close();
         q->SQL[kCriticalCriterionLine] = CriticalCriterionLine(criticalOnly, kCompany);
         q->SQL[kCriticalOrderLine] = CriticalOrderLine(kSortRemaining, false, kCompany);
@@ -222,9 +179,9 @@ BENCHMARK(BM_CriticalList)->ArgName("critical")->Arg(1)->Arg(0)->Unit(benchmark:
 // Floor: the bare per-code aggregate.
 void BM_Floor_PerCodeSums(benchmark::State &state)
 {
-    Floor f(QStringLiteral("SELECT STOK_KODU, SUM(GIREN) AS GMIK, SUM(CIKAN) AS CMIK FROM stokhareketi_") + kCompany +
+    QtPrepared f(QStringLiteral("SELECT STOK_KODU, SUM(GIREN) AS GMIK, SUM(CIKAN) AS CMIK FROM stokhareketi_") + kCompany +
             QStringLiteral(" GROUP BY STOK_KODU"));
-    timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
+    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_PerCodeSums)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -243,7 +200,7 @@ std::vector<BalanceRow> balanceRows()
 void BM_FillScratchTable(benchmark::State &state)
 {
     const std::vector<BalanceRow> rows = balanceRows();
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         QString error;
         if (!FillBalanceTable(rows, &error))
             die(error);
@@ -258,7 +215,7 @@ void BM_Floor_ScratchInserts(benchmark::State &state)
 {
     const std::vector<BalanceRow> rows = balanceRows();
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         QSqlQuery(db).exec(QStringLiteral("DELETE FROM bakiyerporu"));
         db.transaction();
         QSqlQuery q(db);
@@ -299,7 +256,7 @@ void BM_HandoverExport(benchmark::State &state)
     o.priceChoice = 1;
     o.currency = QStringLiteral(" TL");
     size_t count = 0;
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         const std::vector<ListCard> cards = ListCards(*q);
         const std::vector<TStokExRecord> records = LabelRecords(cards, {}, {}, o, ProgramGlobals::GDisplayFormat);
         QString error;
@@ -316,10 +273,10 @@ BENCHMARK(BM_HandoverExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 // written to a file at once.
 void BM_Floor_HandoverExport(benchmark::State &state)
 {
-    Floor f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" WHERE OTOSN <= ") +
+    QtPrepared f(QStringLiteral("SELECT * FROM anastokgirisi_") + kCompany + QStringLiteral(" WHERE OTOSN <= ") +
             QString::number(kExportCards) + QStringLiteral(" Order By OTOSN"));
     const QString path = ProgramGlobals::AppDir + QStringLiteral("floor.txt");
-    timed(state, [&] {
+    benchtiming::timed(state, [&] {
         benchmark::DoNotOptimize(f.run());
         QByteArray bytes;
         for (int i = 1; i <= kExportCards; ++i) {

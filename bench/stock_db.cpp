@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -227,6 +229,38 @@ QString ensureDatabase()
     if (!completeSqlite(file))
         generateSqlite(file);
     return file;
+}
+
+void run(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        die(sql.left(200) + QStringLiteral(": ") + q.lastError().text());
+}
+
+qint64 scalar(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+std::optional<DbSettings> pgDatabase(const QString &name, bool fresh)
+{
+    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
+    if (dsn.isEmpty())
+        return std::nullopt;
+    const QString user = qEnvironmentVariable("DEPORA_PG_USER");
+    QString error;
+    auto admin = DbConnection::open(DbSettings::odbc(dsn, user), QStringLiteral("bench-admin"), &error);
+    if (!admin)
+        die(error);
+    if (fresh)
+        run(admin->db(), QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    if (scalar(admin->db(), QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = '%1'").arg(name)) < 1)
+        run(admin->db(), QStringLiteral("CREATE DATABASE ") + name);
+    return DbSettings::odbc(dsn + QStringLiteral(";Database=") + name, user);
 }
 
 } // namespace benchdb

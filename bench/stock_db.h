@@ -1,5 +1,10 @@
 #pragma once
+#include "db/db_connection.h"
+
+#include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 // The large stock database the benchmarks share: one company with 100,000
 // cards (varied Turkish names), 200,000 barcodes and 2,000,000 movements
@@ -29,6 +34,14 @@ QString databaseFile();
 QString ensureDatabase();
 
 [[noreturn]] void die(const QString &what);
+// Runs a statement or dies with its error.
+void run(QSqlDatabase db, const QString &sql);
+// The first column of the first row, -1 when there is none.
+qint64 scalar(QSqlDatabase db, const QString &sql);
+// The database `name` on the ODBC data source $DEPORA_PG_DSN (user
+// $DEPORA_PG_USER): created when missing, dropped and created again when
+// `fresh`; nothing when the variable is not set.
+std::optional<DbSettings> pgDatabase(const QString &name, bool fresh);
 
 struct Movement {
     int id;
