@@ -84,10 +84,7 @@ QString sheet()
     return path;
 }
 
-struct Backend {
-    const char *name;
-    DbSettings settings;
-};
+using benchdb::Backend;
 
 std::optional<DbSettings> sqliteSettings()
 {
@@ -105,15 +102,11 @@ std::optional<DbSettings> pgSettings()
 // An empty company 001 on the program's connection, and an empty list.
 void useBackend(const Backend &b)
 {
-    QString error;
-    if (!appdb::open(b.settings, &error))
-        die(error);
+    benchdb::openAsProgram(b.settings);
     DbConnection &c = *appdb::current();
     if (!dbadmin::DatabaseExists(c) &&
         (!dbadmin::CreateDatabase(c).ok || !dbadmin::AddCompany(c, QStringLiteral("001"), QStringLiteral("Bench")).ok))
         die(QStringLiteral("cannot create the bench database"));
-    ProgramGlobals::ActiveCompanyCode = QStringLiteral("001");
-    ProgramGlobals::CurrentUserID = 1;
     for (TFormRights &r : FormRightsTable.entries)
         r = {true, true, true, true};
     for (const char *table : {"anastokgirisi_001", "anastokgirisi_bar_001", "stokhareketi_001", "birimtanimlari_001",

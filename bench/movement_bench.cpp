@@ -154,19 +154,11 @@ void removeBenchRows()
 
 using benchtiming::timed;
 
-struct Backend {
-    const char *name;
-    DbSettings settings;
-};
+using benchdb::Backend;
 
 void useBackend(const Backend &b)
 {
-    QString error;
-    if (!appdb::open(b.settings, &error))
-        die(error);
-    ProgramGlobals::ActiveCompanyCode = QStringLiteral("001");
-    ProgramGlobals::ActiveCompanyName = QStringLiteral("Bench");
-    ProgramGlobals::CurrentUserID = 1;
+    benchdb::openAsProgram(b.settings);
     removeBenchRows();
 }
 

@@ -3,6 +3,7 @@
 #include "db/db_admin.h"
 #include "db/db_connection.h"
 #include "db/db_schema.h"
+#include "db/program_globals.h"
 
 #include <QDate>
 #include <QDir>
@@ -261,6 +262,16 @@ std::optional<DbSettings> pgDatabase(const QString &name, bool fresh)
     if (scalar(admin->db(), QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = '%1'").arg(name)) < 1)
         run(admin->db(), QStringLiteral("CREATE DATABASE ") + name);
     return DbSettings::odbc(dsn + QStringLiteral(";Database=") + name, user);
+}
+
+void openAsProgram(const DbSettings &settings)
+{
+    QString error;
+    if (!appdb::open(settings, &error))
+        die(error);
+    ProgramGlobals::ActiveCompanyCode = kCompany;
+    ProgramGlobals::ActiveCompanyName = QStringLiteral("Bench");
+    ProgramGlobals::CurrentUserID = 1;
 }
 
 } // namespace benchdb

@@ -43,6 +43,14 @@ qint64 scalar(QSqlDatabase db, const QString &sql);
 // `fresh`; nothing when the variable is not set.
 std::optional<DbSettings> pgDatabase(const QString &name, bool fresh);
 
+// A database a benchmark runs on, under the name its results carry.
+struct Backend {
+    const char *name;
+    DbSettings settings;
+};
+// Opens it as the program's connection, logged in to company 001 as user 1.
+void openAsProgram(const DbSettings &settings);
+
 struct Movement {
     int id;
     QString code, date, counterparty;
