@@ -698,6 +698,22 @@ bool Tstok_karti::listUsable(const QString &closedText, bool needRows)
     return !m_busy;
 }
 
+SqlDataSet *Tstok_karti::listForWork(const QString &closedText, bool needRows)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen()) {
+        msg::box(QStringLiteral("Dikkat"), closedText, msg::Icon::Warning);
+        return nullptr;
+    }
+    if (m_busy)
+        return nullptr;
+    if (needRows && q->rowCount() == 0) {
+        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
+        return nullptr;
+    }
+    return q;
+}
+
 bool Tstok_karti::changeAllowed()
 {
     if (FormRightsTable[RightsForm::yeni_stok_karti].Updx)

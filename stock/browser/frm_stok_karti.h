@@ -115,6 +115,10 @@ private:
     void gridRowChanged();
 
     bool listUsable(const QString &closedText, bool needRows);
+    // The list for a report or a change over all its cards: null (the user
+    // told why) when it is closed, the window is busy or, with `needRows`,
+    // it holds no card.
+    SqlDataSet *listForWork(const QString &closedText, bool needRows);
     // Opens (or, with `switching`, moves) the card editor to the current row.
     void openInEditor(bool switching);
     bool changeAllowed();

@@ -233,12 +233,8 @@ void Tstok_karti::transferCards(int tag)
 
 void Tstok_karti::printList(int which)
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
-        return;
-    }
-    if (m_busy)
+    SqlDataSet *q = listForWork(kClosedReport, false);
+    if (!q)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
     previewBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
@@ -246,12 +242,7 @@ void Tstok_karti::printList(int which)
 
 void Tstok_karti::exportList()
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
-        return;
-    }
-    if (!m_busy)
+    if (SqlDataSet *q = listForWork(kClosedWork, false))
         ExportDataSet(*q, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
 }
 
@@ -263,17 +254,9 @@ void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRo
 
 void Tstok_karti::runBalanceReport(int tag)
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+    SqlDataSet *q = listForWork(kClosedReport, true);
+    if (!q)
         return;
-    }
-    if (m_busy)
-        return;
-    if (q->rowCount() == 0) {
-        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
-        return;
-    }
     if (!kayit_gezgini_rapor_sec)
         kayit_gezgini_rapor_sec = new Tkayit_gezgini_rapor_sec;
     Tkayit_gezgini_rapor_sec *d = kayit_gezgini_rapor_sec;
@@ -339,17 +322,9 @@ void Tstok_karti::runBalanceReport(int tag)
 
 void Tstok_karti::runProfitReport()
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedReport, msg::Icon::Warning);
+    SqlDataSet *q = listForWork(kClosedReport, true);
+    if (!q)
         return;
-    }
-    if (m_busy)
-        return;
-    if (q->rowCount() == 0) {
-        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
-        return;
-    }
     Tfiyatbelirle *prices = PriceLevelDialog();
     prices->F1->setChecked(true);
     const QString caption = prices->windowTitle();
@@ -392,12 +367,8 @@ void Tstok_karti::runProfitReport()
 
 void Tstok_karti::repriceList()
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
-        return;
-    }
-    if (m_busy || !changeAllowed())
+    SqlDataSet *q = listForWork(kClosedWork, false);
+    if (!q || !changeAllowed())
         return;
     Tstok_fiyatlandirma_sec2 *d = RepricingDialog();
     modal::exec(d);
@@ -432,17 +403,9 @@ void Tstok_karti::repriceList()
 
 void Tstok_karti::exportLabels()
 {
-    SqlDataSet *q = list();
-    if (!q || !q->isOpen()) {
-        msg::box(QStringLiteral("Dikkat"), kClosedWork, msg::Icon::Warning);
+    SqlDataSet *q = listForWork(kClosedWork, true);
+    if (!q)
         return;
-    }
-    if (m_busy)
-        return;
-    if (q->rowCount() == 0) {
-        msg::dialog(msg::Kind::Information, QStringLiteral("\r\nSTOK KAYDI YOK."));
-        return;
-    }
     Turun_dudode_basimi dialog(this);
     modal::exec(&dialog);
     if (!dialog.DURUM)
