@@ -84,7 +84,11 @@ QString decodeTextFile(const QByteArray &bytes)
         if (end < 0)
             end = body.size();
         const QByteArray line = body.mid(start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Only the file's own byte-order mark goes: one that starts a later
+        // line is text, or a rewrite that puts it at a line start would
+        // read differently.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString s = utf8.decode(line);
         out += utf8.hasError() ? decode(line) : s;
         if (end < body.size())

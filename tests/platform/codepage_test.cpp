@@ -39,6 +39,9 @@ TEST(Cp1254, TextFilesAreUtf8OrCp1254)
                              QStringLiteral("ş3").toUtf8();
     EXPECT_EQ(cp1254::decodeTextFile(mixed), QStringLiteral("ş1\r\nş2\r\nş3"));
     EXPECT_EQ(cp1254::decodeTextFile("a\n\n"), QStringLiteral("a\n\n"));
+    // A mark inside the file is kept, wherever its line breaks fall.
+    EXPECT_EQ(cp1254::decodeTextFile("a\r\xEF\xBB\xBF[k]"), QStringLiteral("a\r\uFEFF[k]"));
+    EXPECT_EQ(cp1254::decodeTextFile("a\n\xEF\xBB\xBF[k]"), QStringLiteral("a\n\uFEFF[k]"));
 }
 
 TEST(Cp1254, TellsWhetherATextFitsTheCodePage)
