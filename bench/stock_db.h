@@ -21,7 +21,7 @@ constexpr int kHotMovements = 100'000; // of card 1
 constexpr int kCounterparties = 5'000;
 inline const QString kCompany = QStringLiteral("001");
 // Bumped whenever the generated data changes, so an older file is rebuilt.
-inline const QString kDataVersion = QStringLiteral("bench_data_v2");
+inline const QString kDataVersion = QStringLiteral("bench_data_v3");
 
 QString cardCode(int i);
 QString cardName(int i);

@@ -73,7 +73,8 @@ QList<TableDef> makeCompanyTables()
          {{QStringLiteral("ix_dudode"), {QStringLiteral("DUDODENO")}, true},
           {QStringLiteral("ix_kart"), {QStringLiteral("OTOSN")}}}},
         // Balances are always summed from movements: the first index covers
-        // the sums (stock code first, then every column they read).
+        // the sums and the profit report's (stock code first, then every
+        // column they read).
         {QStringLiteral("stokhareketi"),
          {integer("GIZLI_NO", true), text("STOK_KODU", 22), text("CINSI", 80), date("TARIHI"), text("ISLEMYAPILAN", 40),
           text("ACIKLAMA1", 40), text("EVRAKNO", 15), real("GIREN"), real("CIKAN"), real("FIYAT"), real("TUTAR"),
@@ -83,7 +84,7 @@ QList<TableDef> makeCompanyTables()
          {QStringLiteral("GIZLI_NO")},
          {{QStringLiteral("ix_kod"),
            {QStringLiteral("STOK_KODU"), QStringLiteral("TARIHI"), QStringLiteral("GIREN"), QStringLiteral("CIKAN"),
-            QStringLiteral("TUTAR")}},
+            QStringLiteral("TUTAR"), QStringLiteral("FIYAT")}},
           {QStringLiteral("ix_tarih"), {QStringLiteral("TARIHI")}},
           // The counterparty picker lists the distinct counterparties.
           {QStringLiteral("ix_islem"), {QStringLiteral("ISLEMYAPILAN")}}}},

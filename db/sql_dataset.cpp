@@ -3,13 +3,13 @@
 #include "platform/numberformat.h"
 #include "db/db_connection.h"
 #include "db/db_schema.h"
+#include "db/query_rows.h"
 
 #include <QDate>
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlTableModel>
 
 DataSetModel::DataSetModel(SqlDataSet *owner) : QIdentityProxyModel(owner), m_owner(owner) {}
@@ -59,7 +59,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         const auto calc = m_owner->calculatedFields();
         return calc[static_cast<size_t>(index.column() - sc)]->calculate(m_owner->record(index.row()));
     }
-    const QString name = m_owner->sourceModel()->record().fieldName(index.column());
+    const QString name = m_owner->columns().fieldName(index.column());
     const SqlDataSet::Field *f = m_owner->findField(name);
     const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
     if (f && f->boolean) {
@@ -82,7 +82,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!index.isValid() || index.column() >= sourceColumns())
         return false;
-    const SqlDataSet::Field *f = m_owner->findField(m_owner->sourceModel()->record().fieldName(index.column()));
+    const SqlDataSet::Field *f = m_owner->findField(m_owner->columns().fieldName(index.column()));
     if (f && f->boolean) {
         // A 0/1 column takes only a check mark, never a typed number.
         if (role != Qt::CheckStateRole)
@@ -118,7 +118,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     if (index.column() >= sourceColumns())
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     Qt::ItemFlags fl = QIdentityProxyModel::flags(index);
-    const SqlDataSet::Field *f = m_owner->findField(m_owner->sourceModel()->record().fieldName(index.column()));
+    const SqlDataSet::Field *f = m_owner->findField(m_owner->columns().fieldName(index.column()));
     // A check box, not an edit: no editor opens for a 0/1 column.
     if (f && f->boolean && (fl & Qt::ItemIsEditable))
         fl = (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
@@ -196,7 +196,7 @@ std::vector<const SqlDataSet::Field *> SqlDataSet::calculatedFields() const
 
 QSqlTableModel *SqlDataSet::tableModel() const
 {
-    return m_kind == Kind::Table ? static_cast<QSqlTableModel *>(m_source.get()) : nullptr;
+    return m_kind == Kind::Table && m_source ? static_cast<QSqlTableModel *>(m_source.get()) : nullptr;
 }
 
 void SqlDataSet::open()
@@ -227,9 +227,11 @@ void SqlDataSet::open()
             m_source.reset();
             throw DbError(error, TableName);
         }
+        while (m_fetchAll && t->canFetchMore())
+            t->fetchMore();
     } else {
         QSqlQuery q(db);
-        q.setForwardOnly(false);
+        q.setForwardOnly(true);
         bool ok = q.prepare(sqlText());
         if (ok) {
             for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
@@ -238,12 +240,13 @@ void SqlDataSet::open()
         }
         if (!ok)
             throw DbError(q.lastError().text(), sqlText());
-        auto *m = new QSqlQueryModel;
-        m_source.reset(m);
-        m->setQuery(std::move(q));
+        auto rows = std::make_unique<QueryRows>(std::move(q));
+        QString error;
+        if (!rows->read(m_fetchAll ? -1 : QueryRows::kStep, &error))
+            throw DbError(error, sqlText());
+        m_rows = rows.get();
+        m_source = std::move(rows);
     }
-    while (m_fetchAll && m_source->canFetchMore())
-        m_source->fetchMore();
     m_model->setSourceModel(m_source.get());
     m_open = true;
     m_current = m_source->rowCount() > 0 ? 0 : -1;
@@ -256,6 +259,7 @@ void SqlDataSet::close()
         return;
     m_model->setSourceModel(nullptr);
     m_source.reset();
+    m_rows = nullptr;
     m_open = false;
     m_current = -1;
 }
@@ -267,16 +271,36 @@ int SqlDataSet::rowCount() const
 
 QSqlRecord SqlDataSet::record(int row) const
 {
-    return m_source && row >= 0 && row < m_source->rowCount() ? m_source->record(row) : QSqlRecord();
+    if (!m_source || row < 0 || row >= m_source->rowCount())
+        return {};
+    return m_rows ? m_rows->record(row) : tableModel()->record(row);
 }
 
 QVariant SqlDataSet::value(int row, const QString &name) const
 {
-    const QSqlRecord r = record(row);
-    if (const Field *f = findField(name); f && f->calculate)
+    if (const Field *f = findField(name); f && f->calculate) {
+        const QSqlRecord r = record(row);
         return r.isEmpty() ? QVariant() : f->calculate(r);
-    const int i = r.indexOf(name);
-    return i < 0 ? QVariant() : r.value(i);
+    }
+    return value(row, columns().indexOf(name));
+}
+
+QVariant SqlDataSet::value(int row, int column) const
+{
+    if (!m_source || row < 0 || row >= m_source->rowCount() || column < 0)
+        return {};
+    if (m_rows)
+        return column < m_rows->columnCount() ? m_rows->at(row, column) : QVariant();
+    const QSqlRecord r = tableModel()->record(row);
+    return column < r.count() ? r.value(column) : QVariant();
+}
+
+QSqlRecord SqlDataSet::columns() const
+{
+    if (m_rows)
+        return m_rows->columns();
+    const QSqlTableModel *t = tableModel();
+    return t ? t->record() : QSqlRecord();
 }
 
 void SqlDataSet::setCurrentRow(int row)
@@ -357,7 +381,7 @@ bool SqlDataSet::isColumnVisible(int column) const
 {
     if (!m_source)
         return true;
-    const QSqlRecord r = m_source->record();
+    const QSqlRecord r = columns();
     if (column < 0 || column >= r.count())
         return true;
     const Field *f = findField(r.fieldName(column));
@@ -368,7 +392,7 @@ QString SqlDataSet::fieldName(int column) const
 {
     if (!m_source)
         return {};
-    const QString name = m_source->record().fieldName(column);
+    const QString name = columns().fieldName(column);
     const Field *f = findField(name);
     return f ? f->name : name.toUpper();
 }

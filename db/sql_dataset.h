@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
-class QSqlQueryModel;
 class QSqlTableModel;
 class SqlDataSet;
+class QueryRows;
 
 // The view model of a dataset (see SqlDataSet::model()).
 class DataSetModel : public QIdentityProxyModel
@@ -106,6 +106,11 @@ public:
     // A column or calculated field of a row, by name in any letter case.
     QVariant value(int row, const QString &name) const;
     QVariant value(const QString &name) const { return value(m_current, name); }
+    // A result column of a row by its index in columns(): no record is
+    // built, for loops over every row.
+    QVariant value(int row, int column) const;
+    // The result columns (names and types, no values); empty when closed.
+    QSqlRecord columns() const;
 
     // The current row (-1 when empty); moving it emits afterScroll.
     int currentRow() const { return m_current; }
@@ -125,7 +130,9 @@ public:
     std::function<void(QSqlRecord &, bool inserting)> onBeforePost;
 
     DataSetModel *model() const { return m_model; }
-    QSqlQueryModel *sourceModel() const { return m_source.get(); }
+    // The rows behind model(): a table model for a table, the rows read by
+    // the statement for a query.
+    QAbstractItemModel *sourceModel() const { return m_source.get(); }
     QSqlTableModel *tableModel() const;
 
     // False for a result column whose field is hidden (views hide it).
@@ -150,7 +157,8 @@ private:
     QString m_connection;
     QVariantMap m_params;
     std::vector<Field> m_fields;
-    std::unique_ptr<QSqlQueryModel> m_source;
+    std::unique_ptr<QAbstractItemModel> m_source;
+    QueryRows *m_rows = nullptr; // m_source of a query
     DataSetModel *m_model;
     bool m_open = false;
     bool m_fetchAll = true;

@@ -14,7 +14,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSqlField>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QXmlStreamWriter>
@@ -105,8 +104,7 @@ Source::Source(const SqlDataSet &dataSet, std::vector<int> rows) : Source(dataSe
 Source::Source(const SqlDataSet &dataSet) : m_ds(dataSet)
 {
     const QAbstractItemModel *model = m_ds.model();
-    const QSqlQueryModel *source = m_ds.sourceModel();
-    const QSqlRecord record = source ? source->record() : QSqlRecord();
+    const QSqlRecord record = m_ds.columns();
     const int sourceColumns = record.count();
     for (int c = 0; c < model->columnCount(); ++c) {
         Column col;

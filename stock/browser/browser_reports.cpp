@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 
 using sqlrun::fixedOf;
 
@@ -23,17 +24,16 @@ std::vector<ListCard> ListCards(const SqlDataSet &list)
     cards.reserve(size_t(rows));
     if (rows == 0)
         return cards;
-    const QSqlRecord head = list.record(0);
+    const QSqlRecord head = list.columns();
     const auto at = [&](const char *name) { return head.indexOf(QString::fromLatin1(name)); };
     const int otosn = at("OTOSN"), kod = at("STOK_KODU"), cinsi = at("CINSI"), birimi = at("BIRIMI"),
               aciklama = at("ACIKLAMA1"), yilbMik = at("YILB_MIK"), yilbTut = at("YILB_TUT"), kritik = at("KRITIK");
     const int fiyat[4] = {at("FIYAT1"), at("FIYAT2"), at("FIYAT3"), at("FIYAT4")};
     for (int row = 0; row < rows; ++row) {
-        const QSqlRecord r = list.record(row);
-        const auto text = [&](int i) { return i < 0 ? QString() : r.value(i).toString(); };
-        const auto fixed = [&](int i) { return i < 0 ? Fixed(0) : fixedOf(r.value(i)); };
+        const auto text = [&](int i) { return i < 0 ? QString() : list.value(row, i).toString(); };
+        const auto fixed = [&](int i) { return i < 0 ? Fixed(0) : fixedOf(list.value(row, i)); };
         ListCard c;
-        c.OTOSN = otosn < 0 ? 0 : r.value(otosn).toInt();
+        c.OTOSN = otosn < 0 ? 0 : list.value(row, otosn).toInt();
         c.STOK_KODU = text(kod);
         c.CINSI = text(cinsi);
         c.BIRIMI = text(birimi);
@@ -154,68 +154,107 @@ std::vector<BalanceRow> BalanceRows(const std::vector<ListCard> &cards, const QH
     return rows;
 }
 
+namespace {
+
+// The date condition of the profit statements; like the sums, a range goes
+// through the code's covering index.
+QString profitRange(bool dateRange, const QDate &start, const QDate &end)
+{
+    if (!dateRange)
+        return {};
+    const QString column = appdb::current() ? appdb::current()->dialect().withoutIndex(QStringLiteral("TARIHI"))
+                                            : QStringLiteral("TARIHI");
+    return QStringLiteral(" AND (") + column + QStringLiteral(" BETWEEN ") + DateToSQL(start) +
+           QStringLiteral(" AND ") + DateToSQL(end) + u')';
+}
+
+// A price in ten-thousandths, as the program's fixed point holds it.
+Fixed scaledOf(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    return v.typeId() == QMetaType::Double ? std::llround(v.toDouble()) : v.toLongLong();
+}
+
+} // namespace
+
 QString ProfitStatement(const QString &code, bool dateRange, const QDate &start, const QDate &end)
 {
-    QString where = QStringLiteral(" WHERE (CIKAN <> 0)");
-    if (dateRange)
-        where += QStringLiteral(" AND ((TARIHI >= ") + DateToSQL(start) + QStringLiteral(") AND (TARIHI<=") +
-                 DateToSQL(end) + QStringLiteral("))");
-    return QStringLiteral("SELECT STOK_KODU, CINSI, FIYAT, CIKAN, TARIHI, GIZLI_NO FROM stokhareketi_") + code + where;
+    // An exit of a whole quantity adds price × quantity exactly, so those
+    // are summed by the database in ten-thousandths; exits of a fraction
+    // round their products one by one and are only counted here.
+    const QString table = QStringLiteral("stokhareketi_") + code;
+    return QStringLiteral("SELECT s.STOK_KODU, s.TAMMIK, s.TAMCIRO, s.KESIRLI, h.CINSI FROM "
+                          "(SELECT STOK_KODU, SUM(CASE WHEN CIKAN = ROUND(CIKAN) THEN CIKAN ELSE 0 END) AS TAMMIK, "
+                          "SUM(CASE WHEN CIKAN = ROUND(CIKAN) THEN CAST(ROUND(FIYAT * 10000) AS BIGINT) * "
+                          "CAST(CIKAN AS BIGINT) ELSE 0 END) AS TAMCIRO, "
+                          "COUNT(CASE WHEN CIKAN <> ROUND(CIKAN) THEN 1 END) AS KESIRLI, "
+                          "MAX(GIZLI_NO) AS SON FROM ") +
+           table + QStringLiteral(" WHERE (CIKAN <> 0)") + profitRange(dateRange, start, end) +
+           QStringLiteral(" GROUP BY STOK_KODU) s JOIN ") + table + QStringLiteral(" h ON h.GIZLI_NO = s.SON");
+}
+
+QString FractionalExitsStatement(const QString &code, bool dateRange, const QDate &start, const QDate &end)
+{
+    return QStringLiteral("SELECT STOK_KODU, FIYAT, CIKAN FROM stokhareketi_") + code +
+           QStringLiteral(" WHERE (CIKAN <> 0) AND (CIKAN <> ROUND(CIKAN))") + profitRange(dateRange, start, end);
 }
 
 bool ProfitRows(const std::vector<ListCard> &cards, int purchasePriceIndex, bool dateRange, const QDate &start,
                 const QDate &end, std::vector<BalanceRow> &rows)
 {
     rows.clear();
-    struct Acc {
-        Fixed qty = 0, turnover = 0, profit = 0;
+    struct Whole {
+        std::int64_t qty = 0; // the whole quantities' sum
+        Fixed turnover = 0;
         QString lastName;
-        QDate lastDate;
-        std::int32_t lastId = 0;
-        bool any = false;
     };
-    // Every listed card of a code adds up the code's exits with its own
-    // purchase price.
-    std::vector<Acc> acc(cards.size());
-    QHash<QString, std::vector<size_t>> byCode;
-    for (size_t i = 0; i < cards.size(); ++i)
-        byCode[cards[i].STOK_KODU].push_back(i);
-    const size_t price = size_t(std::clamp(purchasePriceIndex, 0, 3));
-
-    QSqlQuery q;
-    if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), dateRange, start, end)))
-        return false;
-    while (q.next()) {
-        const auto it = byCode.constFind(q.value(0).toString());
-        if (it == byCode.cend())
-            continue;
-        const Fixed fiyat = fixedOf(q.value(2));
-        const Fixed cikan = fixedOf(q.value(3));
-        const QDate date = q.value(4).toDate();
-        const std::int32_t id = q.value(5).toInt();
-        for (size_t i : *it) {
-            Acc &a = acc[i];
-            a.turnover += fixedMul(fiyat, cikan);
-            a.profit += fixedMul(fiyat - cards[i].FIYAT[price], cikan);
-            a.qty += cikan;
-            // The name of the last exit, by date and then by id.
-            if (!a.any || date > a.lastDate || (date == a.lastDate && id > a.lastId)) {
-                a.lastName = q.value(1).toString();
-                a.lastDate = date;
-                a.lastId = id;
-            }
-            a.any = true;
+    struct Fraction {
+        Fixed price, qty;
+    };
+    QHash<QString, Whole> whole;
+    QHash<QString, std::vector<Fraction>> fractions;
+    std::int64_t fractional = 0;
+    {
+        QSqlQuery q;
+        if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), dateRange, start, end)))
+            return false;
+        while (q.next()) {
+            whole.insert(q.value(0).toString(),
+                         {std::llround(q.value(1).toDouble()), scaledOf(q.value(2)), q.value(4).toString()});
+            fractional += q.value(3).toLongLong();
         }
     }
-    for (size_t i = 0; i < cards.size(); ++i) {
-        if (!acc[i].any)
+    if (fractional > 0) {
+        QSqlQuery q;
+        if (!runReport(q, QStringLiteral("KarZararRaporu"),
+                       FractionalExitsStatement(companyCode(), dateRange, start, end)))
+            return false;
+        while (q.next())
+            fractions[q.value(0).toString()].push_back({fixedOf(q.value(1)), fixedOf(q.value(2))});
+    }
+    // Every listed card of a code counts the code's exits with its own
+    // purchase price: profit += (price − purchase) × quantity per exit,
+    // which for whole quantities sums to turnover − purchase × quantity.
+    const size_t price = size_t(std::clamp(purchasePriceIndex, 0, 3));
+    for (const ListCard &card : cards) {
+        const auto w = whole.constFind(card.STOK_KODU);
+        if (w == whole.cend())
             continue;
+        const Fixed purchase = card.FIYAT[price];
         BalanceRow r;
-        r.STOKKODU = cards[i].STOK_KODU;
-        r.STOKADI = acc[i].lastName;
-        r.CIKAN = acc[i].qty;
-        r.FIYAT = acc[i].profit;
-        r.DEVIRTUT = acc[i].turnover;
+        r.STOKKODU = card.STOK_KODU;
+        r.STOKADI = w->lastName;
+        r.CIKAN = w->qty * kFixedScale;
+        r.DEVIRTUT = w->turnover;
+        r.FIYAT = w->turnover - purchase * w->qty;
+        if (const auto f = fractions.constFind(card.STOK_KODU); f != fractions.cend()) {
+            for (const Fraction &e : *f) {
+                r.CIKAN += e.qty;
+                r.DEVIRTUT += fixedMul(e.price, e.qty);
+                r.FIYAT += fixedMul(e.price - purchase, e.qty);
+            }
+        }
         rows.push_back(std::move(r));
     }
     return true;

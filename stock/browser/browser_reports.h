@@ -70,11 +70,15 @@ struct BalanceRow {
 std::vector<BalanceRow> BalanceRows(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                     const BalanceOptions &options);
 
-// The profit report: the exits of every code, ordered, summed here.
+// The profit report: per code, the exits of whole quantities summed (their
+// quantity and turnover in ten-thousandths), the number of exits of a
+// fraction and the name on the last exit entered.
 QString ProfitStatement(const QString &companyCode, bool dateRange, const QDate &start, const QDate &end);
+// The exits of a fraction, one by one: their products are rounded each.
+QString FractionalExitsStatement(const QString &companyCode, bool dateRange, const QDate &start, const QDate &end);
 // One row per listed card with exits: CIKAN quantity, FIYAT profit,
-// DEVIRTUT turnover, STOKADI the name on its last exit. False when the
-// statement failed (reported through the failure path).
+// DEVIRTUT turnover, STOKADI the name on the code's last exit entered.
+// False when a statement failed (reported through the failure path).
 bool ProfitRows(const std::vector<ListCard> &cards, int purchasePriceIndex, bool dateRange, const QDate &start,
                 const QDate &end, std::vector<BalanceRow> &rows);
 

@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
@@ -442,7 +441,7 @@ void Tstok_karti::setDefaultColumnWidths()
     SqlDataSet *q = list();
     if (!q || !q->sourceModel())
         return;
-    const QSqlRecord r = q->sourceModel()->record();
+    const QSqlRecord r = q->columns();
     QHeaderView *h = wwDBGrid1->horizontalHeader();
     const int charWidth = wwDBGrid1->fontMetrics().averageCharWidth();
     int visual = 0;
@@ -598,7 +597,7 @@ void Tstok_karti::sortByColumn(int column)
     SqlDataSet *q = list();
     if (!q || !q->isOpen() || !q->sourceModel() || m_busy)
         return;
-    const QSqlRecord r = q->sourceModel()->record();
+    const QSqlRecord r = q->columns();
     if (column < 0 || column >= r.count())
         return;
     const QString field = q->fieldName(column);

@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -305,7 +304,7 @@ void Tstok_sorgulama_listesi::sortBy(int column)
     SqlDataSet *ds = list();
     if (!ds || !ds->isOpen() || !ds->sourceModel())
         return;
-    const QString field = ds->sourceModel()->record().fieldName(column);
+    const QString field = ds->columns().fieldName(column);
     if (field.isEmpty())
         return;
     ds->SQL[2] = QStringLiteral("Order By ") + field + (AzSirala->isChecked() ? QStringLiteral(" ASC")

@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSortFilterProxyModel>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -191,7 +190,7 @@ void Tfrm_adresler::buildControls()
         grdAdresler->setModel(m_filter);
         connect(m_addresses, &SqlDataSet::afterOpen, this, [this] {
             // Only the name is listed.
-            const QSqlRecord r = m_addresses->sourceModel()->record();
+            const QSqlRecord r = m_addresses->columns();
             for (int c = 0; c < m_filter->columnCount(); ++c)
                 grdAdresler->setColumnHidden(c, c >= r.count() || r.fieldName(c).compare(QStringLiteral("ADI_SOYADI"),
                                                                                          Qt::CaseInsensitive) != 0);
@@ -480,7 +479,7 @@ void Tfrm_adresler::applyFilter()
         return;
     auto *f = static_cast<AddressFilter *>(m_filter);
     const QString column = SearchColumnOf(SALAN);
-    const int source = m_addresses->sourceModel() ? m_addresses->sourceModel()->record().indexOf(column) : -1;
+    const int source = m_addresses->columns().indexOf(column);
     // The address being written stays in the list until it is saved.
     const bool editing = m_new || m_modified;
     f->keepRow(editing ? m_row : -1);

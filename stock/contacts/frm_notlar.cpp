@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlQueryModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -181,10 +180,10 @@ void Tfrm_notlar::buildControls()
         connect(m_notes, &SqlDataSet::afterOpen, this, [this] {
             QHeaderView *h = wwDBGrid1->horizontalHeader();
             // The note's text last, after its dates.
-            const int text = m_notes->sourceModel()->record().indexOf(QStringLiteral("ACIKLAMA"));
+            const int text = m_notes->columns().indexOf(QStringLiteral("ACIKLAMA"));
             if (text >= 0)
                 h->moveSection(h->visualIndex(text), h->count() - 1);
-            const QSqlRecord columns = m_notes->sourceModel()->record();
+            const QSqlRecord columns = m_notes->columns();
             for (const auto &[name, width] : {std::pair{"TARIH", 96}, std::pair{"UDAY", 44}, std::pair{"UMON", 44},
                                               std::pair{"UYEA", 56}})
                 if (const int c = columns.indexOf(QString::fromLatin1(name)); c >= 0)

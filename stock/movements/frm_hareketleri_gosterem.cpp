@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -66,7 +65,7 @@ public:
 
     QString fieldName(int column) const
     {
-        const QSqlRecord r = m_data->sourceModel()->record();
+        const QSqlRecord r = m_data->columns();
         return column < r.count() ? r.fieldName(column).toUpper() : QString();
     }
 

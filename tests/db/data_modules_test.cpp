@@ -9,7 +9,6 @@
 #include "db/program_globals.h"
 #include "db/sql_routines.h"
 
-#include <QSqlQueryModel>
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST_P(DataModules, DueNotesShowTheReminderDayAsText)
     EXPECT_EQ(due->model()->headerData(last, Qt::Horizontal).toString(), "UDMY");
     EXPECT_EQ(due->model()->index(0, last).data().toString(), "15-0-0");
     // Dates show as dd.mm.yyyy.
-    const int tarih = due->sourceModel()->record().indexOf("TARIH");
+    const int tarih = due->columns().indexOf("TARIH");
     EXPECT_EQ(due->model()->index(0, tarih).data().toString(), "01.01.2026");
 }
 
@@ -112,7 +111,7 @@ TEST_P(DataModules, MovementDirectionMarkAndTitlesInTheMovementQuery)
     EXPECT_EQ(q->value(0, "STOKGG").toString(), "G");
     EXPECT_EQ(q->value(1, "STOKGG").toString(), "Ç");
     const QAbstractItemModel *m = q->model();
-    const int fiyat = q->sourceModel()->record().indexOf("FIYAT");
+    const int fiyat = q->columns().indexOf("FIYAT");
     EXPECT_EQ(m->headerData(fiyat, Qt::Horizontal).toString(), "Birim Fiyat");
     EXPECT_EQ(m->index(0, fiyat).data().toString(), "1,235");
     EXPECT_EQ(m->headerData(m->columnCount() - 1, Qt::Horizontal).toString(), "G/Ç");
@@ -220,7 +219,7 @@ TEST_P(DataModules, FixedListsShowTheirDirectionAsACheckBox)
     const int row = list->append();
     list->setValue(row, "valx", "İRS-1");
     list->post();
-    const int giris = list->sourceModel()->record().indexOf("giris");
+    const int giris = list->columns().indexOf("giris");
     QAbstractItemModel *m = list->model();
     EXPECT_EQ(m->index(0, giris).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(m->flags(m->index(0, giris)) & Qt::ItemIsUserCheckable);
@@ -231,6 +230,49 @@ TEST_P(DataModules, FixedListsShowTheirDirectionAsACheckBox)
     list->post();
     EXPECT_EQ(scalar("SELECT giris FROM evrakno_gc WHERE valx = 'İRS-1'").toInt(), 1);
     EXPECT_GT(scalar("SELECT rid FROM evrakno_gc WHERE valx = 'İRS-1'").toInt(), 0);
+}
+
+// A query's rows: every row read at once and the statement released, or
+// the first rows and the rest as a view asks for them, in order.
+TEST_P(DataModules, QueryRowsAreReadWholeOrAsTheViewScrolls)
+{
+    exec("CREATE TABLE sira (n INTEGER, ad VARCHAR(20))");
+    QStringList tuples;
+    for (int n = 0; n < 600; ++n)
+        tuples << QStringLiteral("(%1, 'ş%1')").arg(n);
+    exec("INSERT INTO sira (n, ad) VALUES " + tuples.join(u','));
+
+    SqlDataSet ds(SqlDataSet::Kind::Query, "SIRA", 0);
+    ds.SQL = {"SELECT n, ad FROM sira", "ORDER BY n"};
+    ds.setFetchAll(false);
+    ds.open();
+    QAbstractItemModel *m = ds.model();
+    EXPECT_EQ(ds.rowCount(), 256);
+    ASSERT_TRUE(m->canFetchMore({}));
+    int announced = 0;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, m,
+                     [&](const QModelIndex &, int first, int last) { announced += last - first + 1; });
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    EXPECT_EQ(ds.rowCount(), 600);
+    EXPECT_EQ(announced, 600 - 256);
+    for (int row : {0, 255, 256, 511, 599}) {
+        EXPECT_EQ(ds.value(row, "N").toInt(), row);
+        EXPECT_EQ(m->index(row, 1).data().toString(), QStringLiteral("ş%1").arg(row));
+    }
+    ds.close();
+
+    ds.setFetchAll(true);
+    ds.open();
+    EXPECT_EQ(ds.rowCount(), 600);
+    EXPECT_FALSE(m->canFetchMore({}));
+    EXPECT_EQ(ds.value(599, 1).toString(), "ş599");
+    EXPECT_EQ(ds.record(42).value("ad").toString(), "ş42");
+    EXPECT_EQ(ds.columns().count(), 2);
+    EXPECT_TRUE(ds.value(600, 0).isNull()) << "past the last row";
+    // Nothing of the read is left running: the table can go while the rows stay.
+    exec("DROP TABLE sira");
+    EXPECT_EQ(ds.value(7, "ad").toString(), "ş7");
 }
 
 TEST_P(DataModules, EveryStoredTextRunsOnceBound)

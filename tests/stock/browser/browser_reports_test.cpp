@@ -209,6 +209,33 @@ TEST_P(Reports, ProfitRoundsEachExit)
     EXPECT_EQ(out[0].STOKADI, "");
 }
 
+// Whole quantities are summed by the database, fractions row by row, in
+// one result: an exit without a price sells for nothing, and the name is
+// the one on the exit entered last, whatever its date.
+TEST_P(Reports, ProfitOfWholeAndFractionalExits)
+{
+    exec("DELETE FROM stokhareketi_001");
+    insertMovement(1, "A", {2026, 3, 1}, 0, 2, 4, 8, {});
+    insertMovement(2, "A", {2026, 1, 1}, 0, 0.5, 0.3333, 0, {});
+    insertMovement(3, "A", {2026, 2, 1}, 0, 1, 0, 0, {});
+    exec("UPDATE stokhareketi_001 SET CINSI = 'Eski Kalem' WHERE GIZLI_NO = 1");
+    exec("UPDATE stokhareketi_001 SET CINSI = 'Kurşun Kalem', FIYAT = NULL WHERE GIZLI_NO = 3");
+    std::vector<BalanceRow> out;
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+    ASSERT_EQ(codes(out), QStringList({"A"}));
+    EXPECT_EQ(out[0].CIKAN, fx(3.5));
+    EXPECT_EQ(out[0].DEVIRTUT, fx(8.1666));
+    // (4 − 2.5) × 2, (0.3333 − 2.5) × 0.5 = −1.08335 rounded to even, (0 − 2.5) × 1.
+    EXPECT_EQ(out[0].FIYAT, fx(3 - 1.0834 - 2.5));
+    EXPECT_EQ(out[0].STOKADI, "Kurşun Kalem");
+    // Without the fraction the database's sums stand alone.
+    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, true, {2026, 2, 1}, {2026, 3, 31}, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].CIKAN, fx(3));
+    EXPECT_EQ(out[0].DEVIRTUT, fx(8));
+    EXPECT_EQ(out[0].FIYAT, fx(3 - 2.5));
+}
+
 TEST_P(Reports, ScratchTableHoldsTheRows)
 {
     BalanceOptions o;
@@ -228,10 +255,19 @@ TEST_P(Reports, ScratchTableHoldsTheRows)
     t->close();
 }
 
-// A date range reads the covering index of the code, not the date's.
-TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
+// The sums and the profit read the covering index of the code, in code
+// order (no sort), with or without a date range, never the date's index.
+TEST_P(Reports, AggregatesGoThroughTheCoveringIndex)
 {
-    const QString statement = MovementSumsStatement("001", true, {2026, 1, 1}, {2026, 12, 31});
+    const QDate from(2026, 1, 1), to(2026, 12, 31);
+    const struct {
+        const char *name;
+        QString statement;
+    } statements[] = {
+        {"sums in a range", MovementSumsStatement("001", true, from, to)},
+        {"profit", ProfitStatement("001", false, {}, {})},
+        {"profit in a range", ProfitStatement("001", true, from, to)},
+    };
     QSqlQuery q(db().db());
     const bool sqlite = GetParam() == Backend::SQLite;
     // PostgreSQL plans a tiny table as it likes (a scan, or the date's index
@@ -242,15 +278,19 @@ TEST_P(Reports, DateRangeGoesThroughTheCoveringIndex)
         ASSERT_TRUE(q.exec("SET enable_sort = off"));
         ASSERT_TRUE(q.exec("SET enable_hashagg = off"));
     }
-    ASSERT_TRUE(q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + statement)) << q.lastError().text().toStdString();
-    QStringList plan;
-    while (q.next())
-        plan << q.value(sqlite ? 3 : 0).toString();
-    const QString text = plan.join('\n');
-    EXPECT_TRUE(text.contains(sqlite ? "COVERING INDEX ix_stokhareketi_001_kod" : "using ix_stokhareketi_001_kod"))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
-    EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE" : "Sort")) << text.toStdString();
+    for (const auto &st : statements) {
+        SCOPED_TRACE(st.name);
+        ASSERT_TRUE(q.exec((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + st.statement))
+            << q.lastError().text().toStdString();
+        QStringList plan;
+        while (q.next())
+            plan << q.value(sqlite ? 3 : 0).toString();
+        const QString text = plan.join('\n');
+        EXPECT_TRUE(text.contains(sqlite ? "COVERING INDEX ix_stokhareketi_001_kod" : "using ix_stokhareketi_001_kod"))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
+        EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE" : "Sort")) << text.toStdString();
+    }
     if (!sqlite) {
         EXPECT_TRUE(q.exec("RESET enable_seqscan"));
         EXPECT_TRUE(q.exec("RESET enable_sort"));
