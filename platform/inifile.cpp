@@ -20,7 +20,12 @@ struct Line {
 Line parse(const QString &raw)
 {
     Line l;
-    const QString t = raw.trimmed();
+    QString t = raw.trimmed();
+    // A byte-order mark read as text (a second one, or one starting a later
+    // line) is no part of the line: a rewrite may put that line first,
+    // where it would be taken for the file's own mark.
+    while (t.startsWith(QChar(0xFEFF)))
+        t = t.mid(1).trimmed();
     if (t.startsWith(u'[')) {
         int end = t.indexOf(u']');
         if (end > 0) {

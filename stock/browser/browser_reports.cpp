@@ -213,8 +213,10 @@ bool ProfitRows(const std::vector<ListCard> &cards, int purchasePriceIndex, bool
         Fixed price, qty;
     };
     QHash<QString, Whole> whole;
+    whole.reserve(qsizetype(cards.size()));
     QHash<QString, std::vector<Fraction>> fractions;
     std::int64_t fractional = 0;
+    rows.reserve(cards.size());
     {
         QSqlQuery q;
         if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), dateRange, start, end)))

@@ -171,6 +171,22 @@ TEST_F(IniFileTest, ALineInTheCodePageLeavesTheUtf8LinesAlone)
     EXPECT_EQ(ini.readString("genel", "aktif_dosya"), "Şirket Çıktı.ini");
 }
 
+// A byte-order mark that is not the file's own (a second one, or one after a
+// bare CR) is read past, so a rewrite that moves its line first changes nothing.
+TEST_F(IniFileTest, StrayByteOrderMarksReadTheSameBeforeAndAfterAWrite)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    for (const QByteArray &text : {mark + mark + "[k]\nk=1\n", "[a]\r" + mark + "[k]\nk=1\n"}) {
+        SCOPED_TRACE(text.toStdString());
+        writeRaw(text);
+        IniFile ini(path());
+        EXPECT_EQ(ini.readString("k", "k"), "1");
+        ASSERT_TRUE(ini.writeString("yeni", "x", "2"));
+        EXPECT_EQ(ini.readString("k", "k"), "1");
+        EXPECT_EQ(ini.readString("yeni", "x"), "2");
+    }
+}
+
 TEST_F(IniFileTest, WritersInSeveralProcessesKeepEachOthersKeys)
 {
     const int writers = 3, keys = 150;
