@@ -370,24 +370,28 @@ void Tininex::transferRows()
 {
     if (m_busy)
         return;
-    closeList(); // unsaved grid changes are dropped, as the transfer reads the table
-    const int rows = ScratchRowCount();
-    if (rows <= 0) {
-        openList();
-        return;
+    // Unsaved grid changes are dropped, as the transfer reads the table; the
+    // rows stay in sight while the question is asked.
+    if (m_list && m_list->isOpen()) {
+        m_list->cancel();
+        if (m_list->rowCount() > 0) {
+            wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(0, 0));
+            m_list->setCurrentRow(0);
+        }
     }
+    const int rows = ScratchRowCount();
+    if (rows <= 0)
+        return;
     if (!ImportRightsHeld()) {
-        openList();
         msg::dialog(msg::Kind::Warning,
                     QStringLiteral("\r\nStok kartı ekleme ve değiştirme, stok hareketi ekleme ve tanım ekleme "
                                    "yetkileriniz olmadan veriler aktarılamaz."),
                     msg::Ok, msg::Ok, this);
         return;
     }
-    if (!ask(QStringLiteral("\r\nİşleme devam edilsin mi?"), msg::No, this)) {
-        openList();
+    if (!ask(QStringLiteral("\r\nİşleme devam edilsin mi?"), msg::No, this))
         return;
-    }
+    closeList();
     setBusy(true, rows);
     TransferRun run;
     try {

@@ -134,6 +134,16 @@ TEST_P(ImportWindow, ReadsReviewsAndTransfersASheetFromTheMenu)
     EXPECT_EQ(messages.requests()[0].title, "Dikkat");
     EXPECT_EQ(m->rowCount(), 2);
 
+    // No stops: the rows stay listed, an unsaved change of the grid is dropped.
+    ASSERT_TRUE(m->setData(m->index(0, 3), "kaydedilmedi"));
+    messages.clear();
+    messages.answer(msg::No);
+    child<QPushButton>("Button5")->click();
+    EXPECT_EQ(messages.texts(), QStringList({"\r\nİşleme devam edilsin mi?"}));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), "Rize Çayı Filiz 500 gr");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 0);
+
     // A user who may not add movements cannot transfer.
     setRights(RightsForm::yeni_stok_hareketi, true, false, true, true);
     messages.clear();
