@@ -40,7 +40,9 @@ ValueStore::Cell &ValueStore::next()
     if (inBlock == 0)
         m_cells.emplace_back(new Cell[kCellBlock]);
     ++m_size;
-    return m_cells.back()[inBlock];
+    Cell &c = m_cells.back()[inBlock];
+    c = Cell{0, 0, 0};
+    return c;
 }
 
 void ValueStore::setPayload(Cell &c, std::uint64_t v) const

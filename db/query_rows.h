@@ -24,9 +24,10 @@ public:
     void clear();
 
 private:
+    // No initialisers: a block's memory is only touched as its cells fill.
     struct Cell {
-        std::uint32_t lo = 0, hi = 0; // the payload: a number, a text's place, an index
-        std::uint32_t meta = 0;       // the kind (top 3 bits) and a type id or a text's length
+        std::uint32_t lo, hi; // the payload: a number, a text's place, an index
+        std::uint32_t meta;   // the kind (top 3 bits) and a type id or a text's length
     };
     static constexpr std::size_t kCellBlock = 1 << 16;
     static constexpr qsizetype kTextBlock = 1 << 20; // characters
