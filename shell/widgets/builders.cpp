@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -81,6 +82,14 @@ void installRecordKeys(QWidget *window)
     auto *keys = new RecordKeys(window);
     // Application-wide, so keys reach it from whichever control has the focus.
     qApp->installEventFilter(keys);
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *d = place<QDateEdit>(parent, name, geometry);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
 }
 
 QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet)

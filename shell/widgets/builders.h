@@ -8,6 +8,7 @@
 
 #include <utility>
 
+class QDateEdit;
 class QDialog;
 class QTableView;
 class SqlDataSet;
@@ -31,6 +32,9 @@ W *place(QWidget *parent, const char *name, const QRect &geometry, Args &&...arg
     w->setGeometry(geometry);
     return w;
 }
+
+// A date box of a dialog: "dd.MM.yyyy" with a calendar to drop down.
+QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry);
 
 // A dialog of fixed client size with its caption, centred on the screen.
 void setupFixedDialog(QDialog *dialog, const char *name, const QString &caption, const QSize &clientSize);

@@ -13,9 +13,7 @@ QPointer<Tkayit_gezgini_rapor_sec> kayit_gezgini_rapor_sec;
 namespace {
 QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    auto *d = ui::datePicker(parent, name, geometry);
     d->setDate(QDate::currentDate());
     d->setEnabled(false);
     return d;

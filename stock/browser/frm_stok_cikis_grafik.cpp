@@ -26,25 +26,15 @@
 
 QPointer<Tstok_cikis_grafik> stok_cikis_grafik;
 
-namespace {
-QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-} // namespace
-
 Tstok_cikis_grafik::Tstok_cikis_grafik(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("stok_cikis_grafik"));
     setWindowTitle(QStringLiteral("Stok Çıkış Grafiği"));
     resize(820, 520);
     ui::place<QLabel>(this, "Label1", QRect(8, 10, 100, 22), QStringLiteral("Başlangıç Tarihi"));
-    basl = datePicker(this, "basl", QRect(110, 10, 110, 24));
+    basl = ui::datePicker(this, "basl", QRect(110, 10, 110, 24));
     ui::place<QLabel>(this, "Label2", QRect(232, 10, 80, 22), QStringLiteral("Bitiş Tarihi"));
-    bits = datePicker(this, "bits", QRect(314, 10, 110, 24));
+    bits = ui::datePicker(this, "bits", QRect(314, 10, 110, 24));
     ui::place<QLabel>(this, "Label3", QRect(436, 10, 100, 22), QStringLiteral("Sat./Müş.Kodu :"));
     gislemturu = ui::place<QLineEdit>(this, "gislemturu", QRect(538, 10, 232, 24));
     gislemturu->setReadOnly(true);

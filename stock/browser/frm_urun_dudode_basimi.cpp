@@ -14,9 +14,7 @@
 namespace {
 QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
+    auto *d = ui::datePicker(parent, name, geometry);
     d->setDate(QDate(2003, 2, 14));
     return d;
 }

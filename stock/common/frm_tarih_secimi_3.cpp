@@ -11,18 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace
-
 Ttarih_secimi_3::Ttarih_secimi_3(QWidget *parent) : QDialog(parent)
 {
     ui::setupFixedDialog(this, "tarih_secimi_3", QStringLiteral("Tarih Aralığı Belirleyin"), QSize(280, 150));
@@ -30,9 +18,9 @@ Ttarih_secimi_3::Ttarih_secimi_3(QWidget *parent) : QDialog(parent)
 
     auto *group = ui::place<QGroupBox>(this, "GroupBox1", QRect(8, 6, 264, 100));
     ui::place<QLabel>(group, "Label1", QRect(12, 24, 112, 22), QStringLiteral("Başlangıç Tarihi"));
-    ba = datePicker(group, "ba", QRect(130, 22, 120, 24));
+    ba = ui::datePicker(group, "ba", QRect(130, 22, 120, 24));
     ui::place<QLabel>(group, "Label2", QRect(12, 62, 112, 22), QStringLiteral("Bitiş Tarihi"));
-    bi = datePicker(group, "bi", QRect(130, 60, 120, 24));
+    bi = ui::datePicker(group, "bi", QRect(130, 60, 120, 24));
 
     Button1 = ui::place<QPushButton>(this, "Button1", QRect(112, 116, 75, 26), QStringLiteral("Tamam"));
     Button1->setDefault(true);

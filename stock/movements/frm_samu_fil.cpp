@@ -47,14 +47,6 @@ private:
     QString m_prefix;
 };
 
-QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 } // namespace
 
 TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
@@ -77,9 +69,9 @@ TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
     auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(340, 6, 252, 120),
                                        QStringLiteral("Hareket Başlangıç ve Bitiş Tarihi"));
     ui::place<QLabel>(dates, "Label2", QRect(10, 26, 110, 22), QStringLiteral("Başlangıç Tarihi"));
-    ba = datePicker(dates, "ba", QRect(122, 24, 120, 24));
+    ba = ui::datePicker(dates, "ba", QRect(122, 24, 120, 24));
     ui::place<QLabel>(dates, "Label3", QRect(10, 58, 110, 22), QStringLiteral("Bitiş Tarihi"));
-    bi = datePicker(dates, "bi", QRect(122, 56, 120, 24));
+    bi = ui::datePicker(dates, "bi", QRect(122, 56, 120, 24));
     stao = ui::place<QCheckBox>(dates, "stao", QRect(10, 88, 230, 22), QStringLiteral("Tarih Aralığı &Kullanma"));
 
     txx = ui::place<QGroupBox>(this, "txx", QRect(340, 134, 252, 110), QStringLiteral("İşlem Türü"));

@@ -29,14 +29,6 @@ namespace {
 const QStringList kAmountOps{QStringLiteral("Büyük"),      QStringLiteral("Büyük Eşit"), QStringLiteral("Küçük"),
                              QStringLiteral("Küçük Eşit"), QStringLiteral("Eşit"),       QStringLiteral("Eşit Değil")};
 
-QDateEdit *datePicker(QWidget *parent, const char *name, const QRect &geometry)
-{
-    auto *d = ui::place<QDateEdit>(parent, name, geometry);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QString boxText(const QVariant &v)
 {
     if (v.isNull())
@@ -72,8 +64,8 @@ Tstok_hareket_sorgula2::Tstok_hareket_sorgula2(QWidget *parent) : QDialog(parent
 
     auto *dates = ui::place<QGroupBox>(this, "GroupBox1", QRect(10, 6, 540, 58),
                                        QStringLiteral("Başlangıç / Bitiş Tarihi"));
-    bsl = datePicker(dates, "bsl", QRect(12, 24, 120, 24));
-    bts = datePicker(dates, "bts", QRect(142, 24, 120, 24));
+    bsl = ui::datePicker(dates, "bsl", QRect(12, 24, 120, 24));
+    bts = ui::datePicker(dates, "bts", QRect(142, 24, 120, 24));
     CheckBox1 = ui::place<QCheckBox>(dates, "CheckBox1", QRect(280, 24, 250, 24),
                                      QStringLiteral("Tarih &aralığı kullanma"));
 
