@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "platform/modal.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/export_answer.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -124,13 +125,7 @@ TEST_P(ChartAndCritical, CriticalListSortsFiltersAndExports)
     w->ComboBox1->setCurrentIndex(2); // by name, descending
     EXPECT_EQ(list->value(0, "CINSI").toString(), "Silgi");
 
-    modal::ScopedHandler h([&](QDialog *d) {
-        auto *e = qobject_cast<TExportDialog *>(d);
-        e->setFormat(dataexport::Format::Csv);
-        e->edtFile->setText(folder() + "kritik");
-        e->btnOk->click();
-        return d->result();
-    });
+    modal::ScopedHandler h(ExportAsCsv(folder() + "kritik"));
     w->Button1->click();
     QFile f(folder() + "kritik.csv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

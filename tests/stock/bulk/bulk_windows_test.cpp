@@ -7,6 +7,7 @@
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/export_answer.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 #include "stock/bulk/frm_page_tp.h"
@@ -300,15 +301,7 @@ TEST_P(BulkWindows, EditingAnEmptyDaySaysSoAndTheExportWritesTheFilteredDay)
     w->tgcg->trigger(); // "Girişler"
     ASSERT_EQ(w->wwDBGrid1->rowCount(), 1);
     QTemporaryDir dir;
-    modal::ScopedHandler h([&](QDialog *d) {
-        auto *e = qobject_cast<TExportDialog *>(d);
-        if (!e)
-            return int(QDialog::Rejected);
-        e->setFormat(dataexport::Format::Csv);
-        e->edtFile->setText(dir.filePath("gunluk"));
-        e->btnOk->click();
-        return d->result();
-    });
+    modal::ScopedHandler h(ExportAsCsv(dir.filePath("gunluk")));
     w->btnExport->click();
     QFile f(dir.filePath("gunluk.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -6,6 +6,7 @@
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/export_answer.h"
 #include "support/pdf_tools.h"
 
 #include <QAction>
@@ -85,16 +86,7 @@ TEST_P(HareketleriGosterem, ExportsTheRowsTheTypeFilterShows)
     w->findChild<QAction *>("Girisler")->trigger();
     QTemporaryDir dir;
     const QString file = dir.filePath("hareketler.csv");
-    modal::ScopedHandler h([&](QDialog *d) {
-        auto *e = qobject_cast<TExportDialog *>(d);
-        EXPECT_NE(e, nullptr);
-        if (e) {
-            e->setFormat(dataexport::Format::Csv);
-            e->edtFile->setText(file);
-            e->btnOk->click();
-        }
-        return d->result();
-    });
+    modal::ScopedHandler h(ExportAsCsv(file));
     QPushButton *exportButton = button(w.get(), "btnExport");
     ASSERT_TRUE(exportButton->isEnabled());
     exportButton->click();

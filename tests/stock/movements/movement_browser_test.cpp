@@ -14,6 +14,7 @@
 #include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/movement_list_model.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/export_answer.h"
 #include "support/pdf_tools.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/movements/movements_commands.h"
@@ -109,16 +110,7 @@ protected:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("liste.csv");
-        modal::ScopedHandler h([&](QDialog *d) {
-            auto *e = qobject_cast<TExportDialog *>(d);
-            EXPECT_NE(e, nullptr);
-            if (e) {
-                e->setFormat(dataexport::Format::Csv);
-                e->edtFile->setText(file);
-                e->btnOk->click();
-            }
-            return d->result();
-        });
+        modal::ScopedHandler h(ExportAsCsv(file));
         QAction *a = child<QAction>(browser.get(), item);
         EXPECT_TRUE(a->isEnabled()) << item;
         a->trigger();
