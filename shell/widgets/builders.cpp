@@ -106,6 +106,25 @@ QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet)
     return grid;
 }
 
+void moveToRow(QTableView *grid, int row)
+{
+    QAbstractItemModel *m = grid->model();
+    if (!m || row < 0 || row >= m->rowCount())
+        return;
+    int column = grid->currentIndex().isValid() ? grid->currentIndex().column() : -1;
+    if (column < 0 || grid->isColumnHidden(column)) {
+        column = 0;
+        const QHeaderView *h = grid->horizontalHeader();
+        for (int visual = 0; visual < h->count(); ++visual) {
+            if (!grid->isColumnHidden(h->logicalIndex(visual))) {
+                column = h->logicalIndex(visual);
+                break;
+            }
+        }
+    }
+    grid->setCurrentIndex(m->index(row, column));
+}
+
 void saveGridLayout(const QTableView *grid, const QString &section)
 {
     const QHeaderView *h = grid->horizontalHeader();

@@ -47,6 +47,11 @@ void installRecordKeys(QWidget *window);
 // fields hidden whenever the dataset opens.
 QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet);
 
+// Makes a row of a grid current and brings it into sight, staying in the
+// current column unless that one is hidden (a hidden cell is never
+// scrolled to), else in the first column shown.
+void moveToRow(QTableView *grid, int row);
+
 // Column widths and order of a grid, kept in "GridAyarlari.ini" of the
 // program folder, one section per window.
 void saveGridLayout(const QTableView *grid, const QString &section);

@@ -474,7 +474,7 @@ bool Tstok_karti::reopenList(int keepRow)
     }
     const int row = keepRow >= 0 ? std::min(keepRow, q->rowCount() - 1) : (q->rowCount() > 0 ? 0 : -1);
     if (row >= 0)
-        wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(row, 0));
+        ui::moveToRow(wwDBGrid1, row);
     q->setCurrentRow(row);
     return true;
 }
@@ -657,7 +657,7 @@ void Tstok_karti::moveTo(int tag)
     case 4: row = rows - 1; break;
     default: return;
     }
-    wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(row, std::max(0, wwDBGrid1->currentIndex().column())));
+    ui::moveToRow(wwDBGrid1, row);
     q->setCurrentRow(row);
     // A showing editor without changes follows the list.
     Tyeni_stok_karti *editor = yeni_stok_karti;

@@ -239,7 +239,7 @@ void Tstok_sorgulama_listesi::reopen()
         return;
     }
     if (ds->rowCount() > 0)
-        DBGrid1->setCurrentIndex(ds->model()->index(0, 0));
+        ui::moveToRow(DBGrid1, 0);
     // Code, name, unit, group, then the four prices.
     const int widths[] = {110, 250, 60, 100};
     for (int c = 0; c < 4; ++c)
@@ -328,7 +328,7 @@ void Tstok_sorgulama_listesi::moveRow(int delta)
     if (row < 0)
         return;
     const int to = std::clamp(row + delta, 0, ds->rowCount() - 1);
-    DBGrid1->setCurrentIndex(ds->model()->index(to, DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : 0));
+    ui::moveToRow(DBGrid1, to);
 }
 
 void Tstok_sorgulama_listesi::chooseCard()

@@ -375,7 +375,7 @@ void Tininex::transferRows()
     if (m_list && m_list->isOpen()) {
         m_list->cancel();
         if (m_list->rowCount() > 0) {
-            wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(0, 0));
+            ui::moveToRow(wwDBGrid1, 0);
             m_list->setCurrentRow(0);
         }
     }

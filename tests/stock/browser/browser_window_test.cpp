@@ -392,6 +392,28 @@ TEST_P(BrowserWindow, ALabelFileThatCannotBeWrittenStartsNothing)
     expectRestored();
 }
 
+// The navigation buttons bring the row into sight, even before the grid was
+// clicked (its first column, the hidden record number, was current then).
+TEST_P(BrowserWindow, NavigationButtonsScrollTheRowIntoSight)
+{
+    for (int i = 10; i < 210; ++i)
+        insertCard(i, QString("K%1").arg(i), QString("Kart %1").arg(i));
+    w->resize(900, 600);
+    w->show();
+    w->newQuery();
+    QTableView *grid = w->wwDBGrid1;
+    const auto inSight = [grid] {
+        return grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex()));
+    };
+    w->MBtn9->click(); // ">>"
+    EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1);
+    EXPECT_FALSE(grid->isColumnHidden(grid->currentIndex().column()));
+    EXPECT_TRUE(inSight());
+    w->MBtn6->click(); // "<<"
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_TRUE(inSight());
+}
+
 TEST_P(BrowserWindow, ClassAndGroupChangesNeedTheChangeRight)
 {
     w->show();
