@@ -326,12 +326,19 @@ void Tbarform::printReport(int tag)
         // opens at once for any number of labels.
         printing::run(request, pages, this);
     } else {
+        if (!largeRunAccepted(static_cast<qint64>(tbarcodeList.size()), kLargePrintRun,
+                              QStringLiteral("yazdırılacak")))
+            return;
         printing::Outcome outcome = printing::Outcome::Done;
-        runLong(pages.count, false, [&](const LabelGroup::Progress &progress) {
-            pages.printed = [&progress](int done) { progress(done); };
-            outcome = printing::run(request, pages, this);
-            return true;
-        });
+        runLong(
+            pages.count, false,
+            [&](const LabelGroup::Progress &progress) {
+                pages.printed = [&progress](int done) { progress(done); };
+                pages.stopRequested = [this] { return stopRequested(); };
+                outcome = printing::run(request, pages, this);
+                return true;
+            },
+            QStringLiteral("Etiketler yazdırılıyor..."));
         if (outcome == printing::Outcome::Failed)
             msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
     }
