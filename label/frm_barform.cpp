@@ -565,8 +565,28 @@ bool Tbarform::FormShow()
     applyMode();
 
     if (!m_arguments.isEmpty() && m_arguments.first() == QLatin1String("0"))
-        StokExImport();
+        importWhenDrawn();
     return true;
+}
+
+// The hand-over import may have something to say (no file, a damaged one):
+// it runs once the window is on the screen, never over an empty one.
+void Tbarform::importWhenDrawn()
+{
+    m_importPending = true;
+    QWindow *window = windowHandle();
+    if (window && !window->isExposed())
+        window->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, &Tbarform::runPendingImport);
+}
+
+void Tbarform::runPendingImport()
+{
+    if (!m_importPending)
+        return;
+    m_importPending = false;
+    StokExImport();
 }
 
 void Tbarform::loadLayoutFile()
@@ -745,6 +765,12 @@ void Tbarform::closeEvent(QCloseEvent *event)
 
 bool Tbarform::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // The window paints itself on this event; the import comes after.
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Tbarform::runPendingImport);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Label33 || watched == Label34) {
             desktop::openUrlOrSay(static_cast<QLabel *>(watched)->text(), this);

@@ -220,11 +220,14 @@ private:
     void afterFetch(int printTag, int previewTag);
     bool fetch(const QString &countText, number_service::Reply &reply);
     bool pickGroup(QString &name);
+    void importWhenDrawn();
+    void runPendingImport();
 
     LabelTable *m_table = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     bool m_startupFailed = false;
+    bool m_importPending = false; // the hand-over import waits for the first drawing
     bool m_busy = false;
     bool m_stoppable = false;      // the running job can be stopped
     bool m_stopRequested = false;  // "İptal" or a close request during a run
