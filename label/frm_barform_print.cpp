@@ -350,6 +350,14 @@ void Tbarform::printReport(int tag)
 bool Tbarform::fetch(const QString &countText, number_service::Reply &reply)
 {
     const QString id = IniFile(findFileNoCase(pbdzn, kSettingsFile)).readString(kGeneral, kProgramIdKey);
+    // The service refuses a token made without the identifier it shares
+    // with the program; say what is missing instead of sending one.
+    if (id.trimmed().isEmpty()) {
+        msg::showMessage(QStringLiteral("Numara servisi için program kimliği tanımlı değil.\r\nayarlar.ini "
+                                        "dosyasının [genel] bölümüne web_kimlik=<kimlik> satırını ekleyin."),
+                         this);
+        return false;
+    }
     const QByteArray address =
         number_service::requestAddress(web_pg, countText, number_service::requestToken(countText, id, today()));
     NumberServiceClient::Result result;
