@@ -326,14 +326,13 @@ void Tbarform::printReport(int tag)
         // opens at once for any number of labels.
         printing::run(request, pages, this);
     } else {
-        printing::Outcome outcome = printing::Outcome::Done;
+        // A job that does not reach the printer is told by the printing
+        // itself, with the print system's reason.
         runLong(pages.count, false, [&](const LabelGroup::Progress &progress) {
             pages.printed = [&progress](int done) { progress(done); };
-            outcome = printing::run(request, pages, this);
+            printing::run(request, pages, this);
             return true;
         });
-        if (outcome == printing::Outcome::Failed)
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
     }
     m_table->first();
 }
