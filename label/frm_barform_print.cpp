@@ -329,18 +329,17 @@ void Tbarform::printReport(int tag)
         if (!largeRunAccepted(static_cast<qint64>(tbarcodeList.size()), kLargePrintRun,
                               QStringLiteral("yazdırılacak")))
             return;
-        printing::Outcome outcome = printing::Outcome::Done;
+        // A job that does not reach the printer is told by the printing
+        // itself, with the print system's reason.
         runLong(
             pages.count, false,
             [&](const LabelGroup::Progress &progress) {
                 pages.printed = [&progress](int done) { progress(done); };
                 pages.stopRequested = [this] { return stopRequested(); };
-                outcome = printing::run(request, pages, this);
+                printing::run(request, pages, this);
                 return true;
             },
             QStringLiteral("Etiketler yazdırılıyor..."));
-        if (outcome == printing::Outcome::Failed)
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
     }
     m_table->first();
 }

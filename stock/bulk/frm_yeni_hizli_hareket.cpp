@@ -671,6 +671,8 @@ void Tyeni_hizli_hareket::printReceipt(bool preview)
     printing::Request request;
     request.title = QStringLiteral("Fiş");
     request.layout = m_page.layout();
+    request.outputBin = OutputBinNames().value(m_page.bin);
+    request.previewFitsWidth = true;
     request.output = preview ? printing::Output::Preview : printing::Output::DefaultPrinter;
     if (!preview && !printing::hasDefaultPrinter()) {
         if (msg::box(QStringLiteral("Dikkat"),
@@ -679,6 +681,8 @@ void Tyeni_hizli_hareket::printReceipt(bool preview)
             return;
         request.output = printing::Output::Printer;
     }
+    // A receipt that does not reach the printer is told to the user by the
+    // printing itself, with the print system's reason.
     printing::run(request, [&receipt](QPrinter &printer) { return bulk::paintReceipt(printer, receipt); }, this);
 }
 

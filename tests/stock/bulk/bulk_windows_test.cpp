@@ -17,6 +17,7 @@
 #include "stock/bulk/recipes.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "support/pdf_tools.h"
+#include "support/print_queues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -405,6 +407,92 @@ TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
         ASSERT_EQ(recorder.count(), 2);
         EXPECT_EQ(recorder.requests()[1].output, printing::Output::Printer);
         messages.answer(msg::Yes);
+    });
+}
+
+// "Fiş Yazdır" on the default printer of a real print system (a throw-away
+// CUPS scheduler): printed on its PDF printer, or told when the queue is
+// stopped, with nothing left waiting in it.
+TEST_P(BulkWindows, TheReceiptPrintsOnTheDefaultQueue)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the queue does not depend on the database";
+    REQUIRE_PRINT_QUEUES();
+    queues::Session session;
+    ASSERT_TRUE(session.held());
+    ProgramGlobals::HeaderFirmaAdi = "Çınar Ticaret";
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        type(d, 0, BulkLinesModel::FIYAT, "4,05");
+        type(d, 0, BulkLinesModel::MIKTAR, "2,5");
+
+        queues::Session::setDefaultPrinter("pdf");
+        d->FisYazdir1->trigger();
+        ASSERT_TRUE(queues::Session::waitIdle("pdf"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        const QStringList files = queues::Session::pdfs();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(pdf::pageCount(files[0]), 1);
+        EXPECT_TRUE(pdf::run("pdfinfo", {files[0]}).contains("595 x 842 pts"));
+        // cups-pdf keeps the letters' shapes but not the text: the receipt
+        // has about the ink of the same receipt printed to a PDF file.
+        const int ink = queues::inkDots(pdf::render(files[0], 1, 100));
+        {
+            QTemporaryDir dir;
+            printing::PdfRecorder recorder(dir.path());
+            d->FisYazdir1->trigger();
+            ASSERT_EQ(recorder.count(), 1);
+            const int expected = queues::inkDots(pdf::render(recorder.lastFile(), 1, 100));
+            EXPECT_NEAR(ink, expected, expected / 5);
+        }
+
+        queues::Session::admin("cupsdisable", "pdf");
+        d->FisYazdir1->trigger();
+        const bool waiting = !pdf::run("lpstat", {"-o", "pdf"}).trimmed().isEmpty();
+        queues::Session::cancelAll("pdf");
+        queues::Session::admin("cupsenable", "pdf");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.contains("\"pdf\" yazıcısı durdurulmuş")) << messages.last().text.toStdString();
+        EXPECT_FALSE(waiting);
+        EXPECT_EQ(queues::Session::pdfs().size(), 1);
+    });
+}
+
+// The preview shows the page's whole width, and the output bin chosen in
+// "Rapor Ayarları" goes with the printed receipt.
+TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
+{
+    QTemporaryDir dir;
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        type(d, 0, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        type(d, 0, BulkLinesModel::MIKTAR, "1");
+        int zoomMode = -1;
+        {
+            modal::ScopedHandler preview([&](QDialog *dialog) {
+                if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
+                    zoomMode = view->zoomMode();
+                return int(QDialog::Rejected);
+            });
+            d->FisRaporla1->trigger();
+        }
+        EXPECT_EQ(zoomMode, QPrintPreviewWidget::FitToWidth);
+
+        {
+            modal::ScopedHandler settings([&](QDialog *dialog) {
+                auto *p = qobject_cast<Tpage_tp *>(dialog);
+                if (!p)
+                    return int(QDialog::Rejected);
+                p->OutBinTp->setCurrentText("Manual");
+                return int(QDialog::Accepted);
+            });
+            d->RaporAyarlari1->trigger();
+        }
+        printing::PdfRecorder recorder(dir.path());
+        printing::setDefaultPrinterForTests(1);
+        d->FisYazdir1->trigger();
+        ASSERT_EQ(recorder.count(), 1);
+        EXPECT_EQ(recorder.requests()[0].outputBin, "Manual");
     });
 }
 
