@@ -41,6 +41,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         FormRightsTable[RightsForm::yeni_stok_hareketi] = {true, true, true, true};
+        FormRightsTable[RightsForm::tanimlar] = {true, true, true, true};
         insertCard(1, "KALEM", "Kurşun kalem", 2.5, 10, 12);
         insertCard(1, "KALEM", "Kurşun kalem", 2.5, 0, 0, "002");
         insertCard(2, "ŞİŞE", "Şişe", 4, 0, 0);
@@ -53,6 +54,7 @@ protected:
         delete yeni_hizli_hareket.data();
         delete receteTanimlari.data();
         delete yeni_stok_hareketi.data();
+        FormRightsTable = {};
         StockWindowTest::TearDown();
     }
 
@@ -467,6 +469,41 @@ TEST_P(BulkWindows, RecipesAreDefinedInTheirWindow)
     EXPECT_EQ(r->wwDBGrid1->rowCount(), 0);
     r->btnReceteSil->click();
     EXPECT_EQ(messages.last().text, "\r\nTanımlı hiçbir reçete kaydı yok.");
+}
+
+// Opened with F3 from the entry, the recipe window edits only with the
+// definitions right that the menu asks for; choosing needs none.
+TEST_P(BulkWindows, TheRecipeWindowFromTheEntryEditsOnlyWithTheDefinitionsRight)
+{
+    std::int32_t kit = 0;
+    ASSERT_EQ(recipes::add("KIT", &kit), recipes::Result::Ok);
+    ASSERT_EQ(recipes::addComponent(kit, 1, toFixed(2)), recipes::Result::Ok);
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the right" : "without the right");
+        FormRightsTable[RightsForm::tanimlar] = {right, right, right, right};
+        StokSecimOK = false;
+        int asked = 0; // prompts and pickers the recipe window opened
+        runEntry(0, [&](Tyeni_hizli_hareket *d) {
+            modal::ScopedHandler inner([&](QDialog *dialog) {
+                auto *r = qobject_cast<TreceteTanimlari *>(dialog);
+                if (!r) {
+                    ++asked;
+                    return int(QDialog::Rejected);
+                }
+                r->show();
+                for (QPushButton *b :
+                     {r->btnYeniRecete, r->btnReceteDuzelt, r->btnReceteSil, r->btnStokEkle, r->btnStokCikart})
+                    EXPECT_EQ(b->isEnabled(), right) << b->objectName().toStdString();
+                QTest::keyClick(r, Qt::Key_F1);                 // "Stok Ekle"
+                emit r->wwDBGrid1->cellDoubleClicked(0, 0);     // "Reçete Düzelt"
+                QTest::keyClick(r, Qt::Key_F3);                 // "Reçete Seç"
+                return r->result();
+            });
+            QTest::keyClick(d, Qt::Key_F3);
+            EXPECT_EQ(d->lines()->rowCount(), 1);
+        });
+        EXPECT_EQ(asked, right ? 2 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);
