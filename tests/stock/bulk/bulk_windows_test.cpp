@@ -18,6 +18,7 @@
 #include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "support/pdf_tools.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -469,6 +470,40 @@ TEST_P(BulkWindows, RecipesAreDefinedInTheirWindow)
     EXPECT_EQ(r->wwDBGrid1->rowCount(), 0);
     r->btnReceteSil->click();
     EXPECT_EQ(messages.last().text, "\r\nTanımlı hiçbir reçete kaydı yok.");
+}
+
+TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
+{
+    const QDate today = QDate::currentDate();
+    insertMovement(5, "KALEM", today.addDays(-1), 3, 0, 2.5, 7.5);
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    ASSERT_EQ(w->wwDBGrid1->rowCount(), 0);
+    QCalendarWidget *calendar = w->harket_tarihi->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    const auto openCalendar = [&] {
+        // The drop-down arrow at the right end of the box.
+        QTest::mouseClick(w->harket_tarihi, Qt::LeftButton, {},
+                          QPoint(w->harket_tarihi->width() - 4, w->harket_tarihi->height() / 2));
+        ASSERT_TRUE(calendar->isVisible());
+    };
+    openCalendar();
+    calendar->setSelectedDate(today.addDays(-1));
+    QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
+    EXPECT_EQ(w->wwDBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->Label5->text(), "7,5");
+
+    // Closed without a pick: the day stays and is read again.
+    insertMovement(6, "ŞİŞE", today.addDays(-1), 1, 0, 4, 4);
+    openCalendar();
+    calendar->window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
+    EXPECT_EQ(w->wwDBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->Label5->text(), "11,5");
 }
 
 // Opened with F3 from the entry, the recipe window edits only with the
