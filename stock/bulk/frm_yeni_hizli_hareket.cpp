@@ -2,6 +2,7 @@
 
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
+#include "db/failure_hook.h"
 #include "db/program_globals.h"
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
@@ -757,15 +758,23 @@ void Tyeni_hizli_hareket::prepareShow()
     ReadReportPage(ProgramGlobals::AppDir + QLatin1String(kRepSettingsFile), QLatin1String(kReceiptSection), m_page);
 
     hrkf_drm = false;
-    // Lines a failed save left behind (marked red) come back; anything else goes.
-    bulk::BulkLines left;
+    // Lines a failed save left behind (marked red) come back and stay in
+    // the table until saved or deleted; anything else goes.
+    bulk::BulkLines left, unsaved;
     QString error;
-    bulk::readScratchLines(left, &error);
-    bulk::BulkLines unsaved;
-    for (const BulkLine &l : left)
-        if (l.DRM)
-            unsaved << l;
-    DELETE_ALL_OF_TMP_TABLE(QStringLiteral("HizliHarket.db"));
+    m_leftOversRead = bulk::ensureScratchTable(&error) && bulk::readScratchLines(left, &error);
+    if (m_leftOversRead) {
+        for (BulkLine l : left)
+            if (l.DRM) {
+                l.leftOver = true;
+                unsaved << l;
+            }
+        if (unsaved.size() != left.size() && !bulk::writeScratchLines(unsaved, &error))
+            LogDataEvent(QStringLiteral("HizliHarket>") + error);
+    } else {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
+                 msg::Ok, msg::Ok, this);
+    }
     m_model->setLines(unsaved);
     harket_tarihi->setDate(QDate::currentDate());
     kritik_stok_seviye_kontrol->setEnabled(hareket_tipi == 1);
@@ -847,6 +856,22 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void Tyeni_hizli_hareket::keepLeftOvers()
+{
+    // Unread lines are still in the table as they were.
+    if (!m_leftOversRead)
+        return;
+    bulk::BulkLines kept;
+    for (BulkLine l : m_model->lines())
+        if (l.leftOver) {
+            l.DRM = true;
+            kept << l;
+        }
+    QString error;
+    if (!bulk::writeScratchLines(kept, &error))
+        LogDataEvent(QStringLiteral("HizliHarket>") + error);
+}
+
 void Tyeni_hizli_hareket::done(int result)
 {
     if (!hrkf_drm) {
@@ -857,6 +882,8 @@ void Tyeni_hizli_hareket::done(int result)
                                     "işlemi iptal etmek istediğinize emin misiniz?"),
                      msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
             return;
+        // The typed lines go; those a failed save left stay for the next time.
+        keepLeftOvers();
     }
     ui::saveGridLayout(w_toplu_hareket, kGridSection);
     saveOptions();

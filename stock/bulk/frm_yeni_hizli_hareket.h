@@ -84,6 +84,8 @@ private:
     void applyRates(bulk::BulkLine &line, Fixed vat, Fixed discount) const;
     void setBusy(bool busy);
     void saveOptions();
+    // Writes back the lines a failed save left that are still in the grid.
+    void keepLeftOvers();
     // Enter in the grid: on to the next column unless a scan opens lines.
     void enterMoves();
 
@@ -92,6 +94,7 @@ private:
     int m_snapshotRow = -1;
     bulk::BulkLine m_snapshot;
     QModelIndex m_enterFrom; // the cell Enter was pressed in
+    bool m_leftOversRead = false; // the table's lines were read on showing
 };
 
 extern QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;

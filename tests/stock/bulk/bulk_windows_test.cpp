@@ -3,12 +3,14 @@
 #include "stock/stock_fixture.h"
 
 #include "common/input_prompt.h"
+#include "shell/frm_anasayfa.h"
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
 #include "support/export_answer.h"
 #include "shell/widgets/fixed_edit.h"
+#include "stock/bulk/bulk_commands.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 #include "stock/bulk/frm_page_tp.h"
 #include "stock/bulk/frm_recetetanimlari.h"
@@ -68,9 +70,18 @@ protected:
     // Opens the entry from the bulk window; `user` plays the user inside.
     void runEntry(int direction, const std::function<void(Tyeni_hizli_hareket *)> &user)
     {
-        Thizli_stok_girisi *w = BulkWindow();
-        if (!w->isVisible())
-            w->show();
+        runEntryFrom(
+            [direction] {
+                Thizli_stok_girisi *w = BulkWindow();
+                if (!w->isVisible())
+                    w->show();
+                w->bulkEntry(direction);
+            },
+            user);
+    }
+    // The same, opened by `open` (a command of the main window, a button).
+    static void runEntryFrom(const std::function<void()> &open, const std::function<void(Tyeni_hizli_hareket *)> &user)
+    {
         modal::ScopedHandler h([&](QDialog *d) {
             if (auto *entry = qobject_cast<Tyeni_hizli_hareket *>(d)) {
                 entry->show();
@@ -81,7 +92,7 @@ protected:
             }
             return int(QDialog::Rejected);
         });
-        w->bulkEntry(direction);
+        open();
     }
 
     int rows(const QString &company) { return scalar("SELECT COUNT(*) FROM stokhareketi_" + company).toInt(); }
@@ -470,6 +481,68 @@ TEST_P(BulkWindows, RecipesAreDefinedInTheirWindow)
     EXPECT_EQ(r->wwDBGrid1->rowCount(), 0);
     r->btnReceteSil->click();
     EXPECT_EQ(messages.last().text, "\r\nTanımlı hiçbir reçete kaydı yok.");
+}
+
+// Lines a failed save leaves stay, red, whichever way the entry is opened
+// next, until they are saved or the user deletes them.
+TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
+{
+    Tfrmana main;
+    createBulkWindows(main);
+    const auto failSaves = [&](bool fail) {
+        // At its end the counter gives no id: the line's save fails.
+        exec(QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(fail ? 2147483647 : 100));
+    };
+    const auto typeAndConfirm = [&](Tyeni_hizli_hareket *d, const QString &code) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, d->lines()->rowCount() - 1, BulkLinesModel::STOK_KODU, code);
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm) << messages.texts().join('|').toStdString();
+    };
+    failSaves(true);
+    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); },
+                 [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "KALEM"); });
+    EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+    failSaves(false);
+
+    // The main window's bulk exit: the red line is there; closing without
+    // confirming drops what was typed, not the red line.
+    runEntryFrom([&] { main.TopluStokCikisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_TRUE(d->lines()->line(0).DRM);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 1, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        messages.answer(msg::Yes);
+        QTest::keyClick(d, Qt::Key_F12);
+        EXPECT_FALSE(d->isVisible());
+    });
+    // The bulk window opened from the main window, then its own button: saved now.
+    main.HIZLIHAREKETGR1->trigger();
+    ASSERT_TRUE(hizli_stok_girisi && hizli_stok_girisi->isVisible());
+    runEntryFrom([&] { hizli_stok_girisi->Button1->click(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm);
+    });
+    EXPECT_EQ(rows("001"), 1);
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+
+    // Deleted by the user, a red line is gone for good.
+    failSaves(true);
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "ŞİŞE"); });
+    failSaves(false);
+    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        messages.answer(msg::Yes);
+        d->btnHareketSil->click();
+        EXPECT_EQ(messages.last().text, "\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?");
+        EXPECT_EQ(d->lines()->rowCount(), 0);
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+    EXPECT_EQ(rows("001"), 1);
 }
 
 TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
