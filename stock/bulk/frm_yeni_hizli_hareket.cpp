@@ -441,10 +441,14 @@ void Tyeni_hizli_hareket::SetSatirFiyat(int level)
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok bulunamadı."), msg::Ok, msg::Ok, this);
     else if (n > 1)
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla stok bulundu."), msg::Ok, msg::Ok, this);
-    else if (n == 1)
-        line.FIYAT = GetFieldValueR(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"), line.STOK_KODU, 0,
-                                    QStringLiteral("FIYAT%1").arg(level));
-    // A failed count keeps the price: a failure never reads as price 0.
+    else if (n == 1) {
+        bool read = false;
+        const Fixed price = GetFieldValueR(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"), line.STOK_KODU,
+                                           0, QStringLiteral("FIYAT%1").arg(level), &read);
+        if (read)
+            line.FIYAT = price;
+    }
+    // A failed count or read keeps the price: a failure never reads as price 0.
     bulk::CalcSatirTutar(line);
     m_model->setLine(row, line);
 }
@@ -494,6 +498,12 @@ void Tyeni_hizli_hareket::newLine()
     w_toplu_hareket->setFocus();
     const int row = m_model->appendLine();
     selectColumn(row, 0);
+}
+
+bool Tyeni_hizli_hareket::gridHasFocus() const
+{
+    const QWidget *focus = focusWidget();
+    return focus && (focus == w_toplu_hareket || w_toplu_hareket->isAncestorOf(focus));
 }
 
 void Tyeni_hizli_hareket::chooseRecipe()
@@ -811,8 +821,10 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
         bulk::CalcSatirTutar(l);
         m_model->setLine(row, l);
     };
+    const bool inGrid = gridHasFocus();
     if (mods == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
-        SetSatirFiyat(event->key() - Qt::Key_0);
+        if (inGrid)
+            SetSatirFiyat(event->key() - Qt::Key_0);
         return;
     }
     switch (event->key()) {
@@ -831,13 +843,16 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
             confirmLines();
         return;
     case Qt::Key_F7:
-        zeroRates(true, true);
+        if (inGrid)
+            zeroRates(true, true);
         return;
     case Qt::Key_F8:
-        zeroRates(true, false);
+        if (inGrid)
+            zeroRates(true, false);
         return;
     case Qt::Key_F9:
-        zeroRates(false, true);
+        if (inGrid)
+            zeroRates(false, true);
         return;
     case Qt::Key_F10:
         showCardDetails();

@@ -89,6 +89,8 @@ private:
     // Enter in the grid: on to the next column unless a scan opens lines.
     void enterMoves();
 
+    bool gridHasFocus() const;
+
     bulk::BulkLinesModel *m_model;
     ReportPage m_page;
     int m_snapshotRow = -1;

@@ -614,6 +614,67 @@ TEST_P(BulkWindows, TheRecipeWindowFromTheEntryEditsOnlyWithTheDefinitionsRight)
     }
 }
 
+// F7, F8, F9 and Ctrl+1..4 work on the current line only from the grid; a
+// price level whose read fails leaves the price as it was.
+TEST_P(BulkWindows, LineKeysActInTheGridOnlyAndAFailedPriceReadKeepsThePrice)
+{
+    TStokValueAllOf card;
+    card.OTOSN = 3;
+    card.STOK_KODU = "DEFTER";
+    card.CINSI = "Defter";
+    card.FIYAT1 = toFixed(1);
+    card.FIYAT2 = toFixed(2);
+    card.FIYAT3 = toFixed(3);
+    card.FIYAT4 = toFixed(4);
+    insertCard(card);
+    bulk::BulkLine base;
+    base.STOK_KODU = "DEFTER";
+    base.CINSI = "Defter";
+    base.FIYAT = toFixed(1);
+    base.KDV = toFixed(18);
+    base.ISKONTO = toFixed(10);
+    struct Case {
+        const char *what;
+        const char *focus;
+        int key;
+        Qt::KeyboardModifiers mods;
+        double price, vat, discount;
+    };
+    const Case cases[] = {
+        {"F7 clears VAT and discount", "w_toplu_hareket", Qt::Key_F7, {}, 1, 0, 0},
+        {"F8 clears the VAT", "w_toplu_hareket", Qt::Key_F8, {}, 1, 0, 10},
+        {"F9 with Shift clears the discount", "w_toplu_hareket", Qt::Key_F9, Qt::ShiftModifier, 1, 18, 0},
+        {"Ctrl+3 takes price 3", "w_toplu_hareket", Qt::Key_3, Qt::ControlModifier, 3, 18, 10},
+        {"Ctrl+Shift+3 does nothing", "w_toplu_hareket", Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier, 1, 18, 10},
+        {"F7 in the description does nothing", "Edit1", Qt::Key_F7, {}, 1, 18, 10},
+        {"Ctrl+2 in the document box does nothing", "Q6", Qt::Key_2, Qt::ControlModifier, 1, 18, 10},
+    };
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            d->lines()->setLine(0, base);
+            QWidget *at = d->findChild<QWidget *>(QString::fromLatin1(c.focus));
+            ASSERT_NE(at, nullptr);
+            at->setFocus();
+            QTest::keyClick(at, Qt::Key(c.key), c.mods);
+            EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(c.price));
+            EXPECT_EQ(d->lines()->line(0).KDV, toFixed(c.vat));
+            EXPECT_EQ(d->lines()->line(0).ISKONTO, toFixed(c.discount));
+        }
+        EXPECT_EQ(errors.count(), 0);
+
+        d->lines()->setLine(0, base);
+        exec("ALTER TABLE anastokgirisi_001 RENAME COLUMN FIYAT2 TO FIYAT2X");
+        d->w_toplu_hareket->setFocus();
+        QTest::keyClick(d->w_toplu_hareket, Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(1)) << "a failed read is not a price of 0";
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_EQ(errors.shown()[0].tag, "GetFieldValueR");
+        exec("ALTER TABLE anastokgirisi_001 RENAME COLUMN FIYAT2X TO FIYAT2");
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);
 
 } // namespace
