@@ -230,7 +230,13 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Q4, Q6, ozel_kod})
         w->setToolTip(kHeaderHint);
     Label3 = ui::make<QLabel>(this, "Label3", QStringLiteral("Satıcı"));
-    header->addWidget(new QLabel(QStringLiteral("İşlem T&arihi"), this), 0, 0);
+    // A label's "&" marks its key (Alt+letter) into its box.
+    const auto label = [this](const QString &text, QWidget *box) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(box);
+        return l;
+    };
+    header->addWidget(label(QStringLiteral("İşlem T&arihi"), harket_tarihi), 0, 0);
     header->addWidget(harket_tarihi, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 0, 2);
     header->addWidget(Edit1, 0, 3);
@@ -239,9 +245,9 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     q4row->addWidget(Q4, 1);
     q4row->addWidget(btnQ4);
     header->addLayout(q4row, 1, 1);
-    header->addWidget(new QLabel(QStringLiteral("Evrak &No"), this), 1, 2);
+    header->addWidget(label(QStringLiteral("Evrak &No"), Q6), 1, 2);
     header->addWidget(Q6, 1, 3);
-    header->addWidget(new QLabel(QStringLiteral("Özel &Kod :"), this), 2, 0);
+    header->addWidget(label(QStringLiteral("Özel &Kod :"), ozel_kod), 2, 0);
     header->addWidget(ozel_kod, 2, 1);
 
     // Footer: totals, the current card's place and the options.

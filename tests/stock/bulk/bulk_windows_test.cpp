@@ -675,6 +675,26 @@ TEST_P(BulkWindows, LineKeysActInTheGridOnlyAndAFailedPriceReadKeepsThePrice)
     });
 }
 
+TEST_P(BulkWindows, HeaderLabelsLeadTheirKeysToTheirBoxes)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        const struct {
+            const char *text;
+            QWidget *box;
+        } labels[] = {{"İşlem T&arihi", d->harket_tarihi}, {"Evrak &No", d->Q6}, {"Özel &Kod :", d->ozel_kod}};
+        for (const auto &l : labels) {
+            const QString text = QString::fromUtf8(l.text);
+            QLabel *label = nullptr;
+            for (QLabel *candidate : d->findChildren<QLabel *>())
+                if (candidate->text() == text)
+                    label = candidate;
+            ASSERT_NE(label, nullptr) << l.text;
+            // Without a box the "&" would be shown as it is.
+            EXPECT_EQ(label->buddy(), l.box) << l.text;
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);
 
 } // namespace
