@@ -15,6 +15,7 @@
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/window_drag.h"
 #include "stock/bulk/bulk_confirm.h"
 #include "stock/bulk/frm_page_tp.h"
 #include "stock/bulk/frm_recetetanimlari.h"
@@ -46,6 +47,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextStream>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -66,15 +68,71 @@ const QString kGridSection = QStringLiteral("HizliStokGirisi");
 const QString kOptions = QStringLiteral("AYARLAR");
 const QString kHeaderHint = QStringLiteral("Bu bölüm boş bırakılırsa her satır için girilmiş bilgiler kullanılacaktır");
 
+// The name column's editor: the text with a "..." button that picks the
+// line's stock.
+class NameEditor : public QLineEdit
+{
+public:
+    explicit NameEditor(QWidget *parent) : QLineEdit(parent), button(new QToolButton(this))
+    {
+        button->setObjectName(QStringLiteral("ugxxSec"));
+        button->setText(QStringLiteral("..."));
+        button->setCursor(Qt::ArrowCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    QToolButton *const button;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLineEdit::resizeEvent(event);
+        const int side = height();
+        button->setGeometry(width() - side, 0, side, side);
+        setTextMargins(0, 0, side, 0);
+    }
+};
+
+} // namespace
+
+namespace bulk {
+
 // Editors of the grid swallow the forbidden characters; the code column
-// also upper-cases each key by the Turkish table.
+// also upper-cases each key by the Turkish table. The counterparty and
+// document columns drop down their fixed lists.
 class LineDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A column's drop-down list; locked to it unless any text is allowed.
+    struct List {
+        QStringList items;
+        bool locked = false;
+        int maxLength = 0;
+    };
+    List counterparties, documents;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = nullptr;
+        if (const List *list = listOf(index.column())) {
+            auto *box = new QComboBox(parent);
+            box->addItems(list->items);
+            box->setEditable(!list->locked);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            if (box->isEditable())
+                box->lineEdit()->setMaxLength(list->maxLength);
+            editor = box;
+        } else if (index.column() == BulkLinesModel::CINSI) {
+            auto *name = new NameEditor(parent);
+            QObject::connect(name->button, &QToolButton::clicked, name, [this, name] {
+                if (onPick)
+                    onPick(name);
+            });
+            editor = name;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
         static const char *const names[] = {"txtDudode", "txtStokKodu", "ugxx", "txtmiktar", nullptr, "txtfiyat",
                                             "_isk_or",  "_isk_tut",    "_kdv_or", "_kdv_tut", nullptr, nullptr,
                                             "Q4x",      "Q6x",         nullptr};
@@ -84,15 +142,63 @@ public:
             InstallCodeKeys(editor);
         else if (index.column() == BulkLinesModel::DUDODENO || index.column() == BulkLinesModel::CINSI)
             InstallTextKeys(editor);
+        m_open = editor;
         return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = qobject_cast<QComboBox *>(editor);
+        if (!box) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        const QString value = index.data(Qt::EditRole).toString();
+        if (box->isEditable()) {
+            box->setEditText(value);
+            return;
+        }
+        // A value from elsewhere (a company picked for the line) is shown
+        // as it is.
+        int i = value.isEmpty() ? -1 : box->findText(value, Qt::MatchExactly);
+        if (i < 0 && !value.isEmpty()) {
+            box->insertItem(0, value);
+            i = 0;
+        }
+        box->setCurrentIndex(i);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *box = qobject_cast<QComboBox *>(editor);
+        if (!box) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (box->isEditable() || box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
+    }
+
+    // Closes the open editor without taking what was typed into it.
+    void discardEditor()
+    {
+        if (QWidget *editor = m_open.data(); editor && editor->isVisible())
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
     // Enter in an editor is the window's (it commits and moves on).
     std::function<void(QWidget *editor)> onEnter;
+    // The name editor's "..." button.
+    std::function<void(QWidget *editor)> onPick;
+    // Keys of the grid that reach it from an open editor too; true when used.
+    std::function<bool(QWidget *editor, QKeyEvent *event)> onGridKey;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (onGridKey && event->type() == QEvent::KeyPress && object->isWidgetType() &&
+            onGridKey(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event)))
+            return true;
         if (onEnter && event->type() == QEvent::KeyPress && object->isWidgetType()) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -102,7 +208,23 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    const List *listOf(int column) const
+    {
+        if (column == BulkLinesModel::ISLEMYAPILAN)
+            return &counterparties;
+        if (column == BulkLinesModel::EVRAKNO)
+            return &documents;
+        return nullptr;
+    }
+
+    mutable QPointer<QWidget> m_open;
 };
+
+} // namespace bulk
+
+namespace {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -137,6 +259,14 @@ QModelIndex nextCell(const QTableView *view, const QModelIndex &at)
         }
     }
     return {};
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 int settingIndex(QComboBox *box)
@@ -186,7 +316,7 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     m_model = new BulkLinesModel(this);
     w_toplu_hareket = ui::make<QTableView>(this, "w_toplu_hareket");
     w_toplu_hareket->setModel(m_model);
-    auto *delegate = new LineDelegate(w_toplu_hareket);
+    auto *delegate = new bulk::LineDelegate(w_toplu_hareket);
     delegate->onEnter = [this, delegate](QWidget *editor) {
         m_enterFrom = w_toplu_hareket->currentIndex();
         emit delegate->commitData(editor);
@@ -195,6 +325,16 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         enterMoves();
     };
+    delegate->onPick = [this, delegate](QWidget *) {
+        // The picker fills the line; what was typed into the name goes.
+        delegate->discardEditor();
+        SelectSatirStok();
+    };
+    delegate->onGridKey = [this](QWidget *editor, QKeyEvent *event) {
+        // Down in a drop-down moves in its list.
+        return gridKey(event, qobject_cast<QComboBox *>(editor) != nullptr);
+    };
+    m_delegate = delegate;
     w_toplu_hareket->setItemDelegate(delegate);
     w_toplu_hareket->installEventFilter(this);
     w_toplu_hareket->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -277,13 +417,19 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     options->addWidget(chkbarkodsonrasi);
     options->addStretch();
 
+    Panel2 = ui::make<QWidget>(this, "Panel2");
+    auto *bottom = new QVBoxLayout(Panel2);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(strip);
+    bottom->addLayout(header);
+    bottom->addLayout(footer);
+    bottom->addLayout(options);
+
     auto *main = new QVBoxLayout(this);
     main->addWidget(Panel1);
     main->addWidget(w_toplu_hareket, 1);
-    main->addWidget(strip);
-    main->addLayout(header);
-    main->addLayout(footer);
-    main->addLayout(options);
+    main->addWidget(Panel2);
+    EnableWindowDrag(this, {Panel1, Panel2});
 
     connect(btnYeniHareket, &QPushButton::clicked, this, [this] {
         newLine();
@@ -311,8 +457,13 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
         selectColumn(currentRow(), 0);
     });
     connect(m_model, &BulkLinesModel::totalsChanged, this, &Tyeni_hizli_hareket::updateTotals);
+    connect(m_model, &BulkLinesModel::modelReset, this, [this] { m_insertingRow = -1; });
+    connect(m_model, &BulkLinesModel::rowsRemoved, this, [this] { m_insertingRow = -1; });
     connect(w_toplu_hareket->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
+                // Leaving a new line posts it.
+                if (current.row() != m_insertingRow)
+                    m_insertingRow = -1;
                 m_snapshotRow = current.row();
                 if (current.isValid())
                     m_snapshot = m_model->line(current.row());
@@ -353,9 +504,34 @@ void Tyeni_hizli_hareket::enterMoves()
         w_toplu_hareket->setCurrentIndex(next);
 }
 
+bool Tyeni_hizli_hareket::gridKey(QKeyEvent *event, bool listOpen)
+{
+    if (!chkbarkodsonrasi->isChecked())
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int row = currentRow();
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Insert) {
+        newLine();
+        return true;
+    }
+    // Down from the last line opens a new one, unless that line is still empty.
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Down && !listOpen && row == m_model->rowCount() - 1) {
+        if (row < 0 || !(m_model->line(row) == BulkLine{}))
+            newLine();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && event->key() == Qt::Key_Delete) {
+        deleteLine();
+        return true;
+    }
+    return false;
+}
+
 bool Tyeni_hizli_hareket::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == w_toplu_hareket && event->type() == QEvent::KeyPress) {
+        if (gridKey(static_cast<QKeyEvent *>(event)))
+            return true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             m_enterFrom = w_toplu_hareket->currentIndex();
@@ -503,6 +679,7 @@ void Tyeni_hizli_hareket::newLine()
 {
     w_toplu_hareket->setFocus();
     const int row = m_model->appendLine();
+    m_insertingRow = row;
     selectColumn(row, 0);
 }
 
@@ -510,6 +687,14 @@ bool Tyeni_hizli_hareket::gridHasFocus() const
 {
     const QWidget *focus = focusWidget();
     return focus && (focus == w_toplu_hareket || w_toplu_hareket->isAncestorOf(focus));
+}
+
+void Tyeni_hizli_hareket::cancelNewLine()
+{
+    const int row = m_insertingRow;
+    m_delegate->discardEditor();
+    m_insertingRow = -1;
+    m_model->removeLine(row);
 }
 
 void Tyeni_hizli_hareket::chooseRecipe()
@@ -538,13 +723,17 @@ void Tyeni_hizli_hareket::chooseRecipe()
 
 void Tyeni_hizli_hareket::deleteLine()
 {
+    // A line still being entered is dropped without asking.
+    if (m_insertingRow >= 0 && m_insertingRow == currentRow()) {
+        cancelNewLine();
+        w_toplu_hareket->setFocus();
+        return;
+    }
     w_toplu_hareket->setFocus();
     const int row = currentRow();
     if (row < 0)
         return;
-    // A line nobody typed into goes without asking.
-    if (!(m_model->line(row) == BulkLine{}) &&
-        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?"),
+    if (msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?"),
                     msg::Yes | msg::No, msg::No, this) != msg::Yes)
         return;
     m_model->removeLine(row);
@@ -552,6 +741,11 @@ void Tyeni_hizli_hareket::deleteLine()
 
 void Tyeni_hizli_hareket::cancelLineEdits()
 {
+    // What is being typed goes too; a line still being entered goes whole.
+    if (m_insertingRow >= 0 && m_insertingRow == currentRow())
+        cancelNewLine();
+    else
+        m_delegate->discardEditor();
     w_toplu_hareket->setFocus();
     const int row = currentRow();
     if (row >= 0 && row == m_snapshotRow)
@@ -724,10 +918,12 @@ void Tyeni_hizli_hareket::prepareShow()
     if (!special.isEmpty() && QFile::exists(special)) {
         QFile f(special);
         if (f.open(QIODevice::ReadOnly)) {
+            // The code chosen last time stays.
+            const QString kept = ozel_kod->currentText();
             ozel_kod->clear();
             ozel_kod->addItems(QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")),
                                                                     Qt::SkipEmptyParts));
-            ozel_kod->setCurrentIndex(-1);
+            ozel_kod->setEditText(kept);
         }
     }
     Edit1->clear();
@@ -748,7 +944,6 @@ void Tyeni_hizli_hareket::prepareShow()
     }
     Q4->setCurrentIndex(-1);
     Q4->setEditText(QString());
-    Q6->setEditText(q6);
     whichOfPrc = hareket_tipi > 1 ? 0
                                   : (genel_ayarlar ? settingIndex(entry ? genel_ayarlar->FIY5 : genel_ayarlar->FIY6) : 0);
     // Locked to their lists unless the setting says otherwise.
@@ -757,10 +952,15 @@ void Tyeni_hizli_hareket::prepareShow()
     Q6->setEditable(free || Q6->count() == 0);
     if (Q4->isEditable())
         Q4->lineEdit()->setMaxLength(40);
-    if (Q6->isEditable())
+    if (Q6->isEditable()) {
         Q6->lineEdit()->setMaxLength(15);
-    if (!Q6->isEditable())
+        Q6->setEditText(q6);
+    } else {
         Q6->setCurrentIndex(q6.isEmpty() ? -1 : Q6->findText(q6));
+    }
+    // The grid's drop-downs take the same lists and the same lock.
+    m_delegate->counterparties = {itemsOf(Q4), !Q4->isEditable(), 40};
+    m_delegate->documents = {itemsOf(Q6), !Q6->isEditable(), 15};
 
     ui::loadGridLayout(w_toplu_hareket, kGridSection);
     const IniFile settings = Ayarlar();

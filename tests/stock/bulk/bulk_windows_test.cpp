@@ -4,6 +4,7 @@
 
 #include "common/input_prompt.h"
 #include "shell/frm_anasayfa.h"
+#include "shell/frm_genel_ayarlar.h"
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
@@ -30,6 +31,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using bulk::BulkLinesModel;
 
@@ -93,6 +97,17 @@ protected:
             return int(QDialog::Rejected);
         });
         open();
+    }
+
+    // The editor open in a cell of the entry's grid, after moving there.
+    template <class Editor = QWidget>
+    static Editor *editCell(Tyeni_hizli_hareket *d, int row, int column)
+    {
+        d->w_toplu_hareket->setCurrentIndex(d->lines()->index(row, column));
+        for (Editor *e : d->w_toplu_hareket->viewport()->findChildren<Editor *>())
+            if (e->isVisible() && e->parentWidget() == d->w_toplu_hareket->viewport())
+                return e;
+        return nullptr;
     }
 
     int rows(const QString &company) { return scalar("SELECT COUNT(*) FROM stokhareketi_" + company).toInt(); }
@@ -692,6 +707,214 @@ TEST_P(BulkWindows, HeaderLabelsLeadTheirKeysToTheirBoxes)
             // Without a box the "&" would be shown as it is.
             EXPECT_EQ(label->buddy(), l.box) << l.text;
         }
+    });
+}
+
+TEST_P(BulkWindows, DraggingThePanelsMovesTheWindows)
+{
+    const auto drag = [](QWidget *window, QWidget *panel) {
+        const QPoint start = window->pos();
+        const QPoint at(2, 2);
+        const QPoint by(30, 20);
+        // Each event made as it is sent: events of one device share their point.
+        const auto send = [&](QEvent::Type type, const QPoint &offset, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at + offset, panel->mapToGlobal(at + offset), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(panel, &e);
+        };
+        send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, by, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
+        return window->pos() - start;
+    };
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    EXPECT_EQ(drag(w, w->Panel1), QPoint(30, 20));
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        EXPECT_EQ(drag(d, d->Panel1), QPoint(30, 20)) << "the top panel";
+        EXPECT_EQ(drag(d, d->Panel2), QPoint(30, 20)) << "the bottom panel";
+    });
+}
+
+// "Vovada okutma sonrası yeni kayıt aç" lets the grid's own keys add and
+// delete lines, from an open editor too.
+TEST_P(BulkWindows, WithTheScanOptionTheGridAddsAndDeletesLines)
+{
+    bulk::BulkLine typed;
+    typed.STOK_KODU = "KALEM";
+    struct Case {
+        const char *what;
+        bool option;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool emptyLine;
+        int wantLines;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"Insert opens a line", true, Qt::Key_Insert, {}, false, 2, false},
+        {"Down from the last line opens one", true, Qt::Key_Down, {}, false, 2, false},
+        {"but not from an empty one", true, Qt::Key_Down, {}, true, 1, false},
+        {"Ctrl+Delete asks, then deletes", true, Qt::Key_Delete, Qt::ControlModifier, false, 0, true},
+        {"without the option Insert adds nothing", false, Qt::Key_Insert, {}, false, 1, false},
+        {"without the option Down adds nothing", false, Qt::Key_Down, {}, false, 1, false},
+        {"without the option Ctrl+Delete deletes nothing", false, Qt::Key_Delete, Qt::ControlModifier, false, 1, false},
+    };
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            d->chkbarkodsonrasi->setChecked(c.option);
+            d->lines()->setLines({c.emptyLine ? bulk::BulkLine{} : typed});
+            messages.clear();
+            if (c.asked)
+                messages.answer(msg::Yes);
+            QWidget *editor = editCell(d, 0, BulkLinesModel::MIKTAR);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key(c.key), c.mods);
+            EXPECT_EQ(d->lines()->rowCount(), c.wantLines);
+            EXPECT_EQ(messages.count(), c.asked ? 1 : 0);
+        }
+        // From the grid itself, without an editor.
+        d->chkbarkodsonrasi->setChecked(true);
+        d->lines()->setLines({typed});
+        d->w_toplu_hareket->setCurrentIndex(d->lines()->index(0, BulkLinesModel::CINSI));
+        d->w_toplu_hareket->setFocus();
+        QTest::keyClick(d->w_toplu_hareket, Qt::Key_Insert);
+        EXPECT_EQ(d->lines()->rowCount(), 2);
+        d->lines()->setLines({});
+    });
+}
+
+// A line not yet left is dropped by "Hareket Sil" without a question and
+// by "Değişiklik İptal"; a line left before is asked about or put back.
+TEST_P(BulkWindows, ALineStillBeingEnteredIsDroppedWithoutAsking)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        d->btnHareketSil->click();
+        EXPECT_EQ(d->lines()->rowCount(), 0);
+        EXPECT_EQ(messages.count(), 0);
+
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F5); // leaves the first line
+        type(d, 1, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        d->btnDegisiklikIptal->click();
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->w_toplu_hareket->currentIndex().row(), 0);
+
+        type(d, 0, BulkLinesModel::MIKTAR, "7");
+        d->btnDegisiklikIptal->click();
+        EXPECT_EQ(d->lines()->line(0).MIKTAR, toFixed(1));
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+
+        messages.answer(msg::No);
+        d->btnHareketSil->click();
+        EXPECT_EQ(messages.last().text, "\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?");
+        EXPECT_EQ(d->lines()->rowCount(), 1);
+        d->lines()->setLines({});
+    });
+}
+
+// The counterparty and document cells drop down the header's fixed lists,
+// locked to them unless the settings free them.
+TEST_P(BulkWindows, TheGridsListsAreTheHeadersListsWithTheirLock)
+{
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('TOPTANCI', 1)");
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('MÜŞTERİ', 0)");
+    exec("INSERT INTO evrakno_gc (valx, giris) VALUES ('F-1', 1)");
+    genel_ayarlar = new Tgenel_ayarlar;
+    const std::unique_ptr<Tgenel_ayarlar> settings(genel_ayarlar.data());
+    const auto items = [](const QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    for (const bool free : {false, true}) {
+        SCOPED_TRACE(free ? "free" : "locked");
+        settings->AY0->setChecked(free);
+        runEntry(0, [&](Tyeni_hizli_hareket *d) {
+            QTest::keyClick(d, Qt::Key_F5);
+            auto *q4x = editCell<QComboBox>(d, 0, BulkLinesModel::ISLEMYAPILAN);
+            ASSERT_NE(q4x, nullptr);
+            EXPECT_EQ(q4x->objectName(), "Q4x");
+            EXPECT_EQ(q4x->isEditable(), free);
+            EXPECT_EQ(items(q4x), QStringList{"TOPTANCI"});
+            if (free)
+                q4x->setEditText("Yeni Satıcı");
+            else
+                q4x->setCurrentIndex(0);
+            auto *q6x = editCell<QComboBox>(d, 0, BulkLinesModel::EVRAKNO);
+            ASSERT_NE(q6x, nullptr);
+            EXPECT_EQ(q6x->objectName(), "Q6x");
+            EXPECT_EQ(q6x->isEditable(), free);
+            EXPECT_EQ(items(q6x), QStringList{"F-1"});
+            EXPECT_EQ(d->lines()->line(0).ISLEMYAPILAN, free ? "Yeni Satıcı" : "TOPTANCI");
+
+            // A company picked for the line is shown and kept by a locked list.
+            type(d, 0, BulkLinesModel::ISLEMYAPILAN, "İki#002");
+            q4x = editCell<QComboBox>(d, 0, BulkLinesModel::ISLEMYAPILAN);
+            ASSERT_NE(q4x, nullptr);
+            EXPECT_EQ(q4x->currentText(), "İki#002");
+            editCell(d, 0, BulkLinesModel::MIKTAR);
+            EXPECT_EQ(d->lines()->line(0).ISLEMYAPILAN, "İki#002");
+            d->lines()->setLines({});
+        });
+    }
+}
+
+TEST_P(BulkWindows, TheNameEditorsButtonPicksTheStockOfTheLine)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        auto *name = editCell<QLineEdit>(d, 0, BulkLinesModel::CINSI);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->objectName(), "ugxx");
+        name->setText("yazılan");
+        auto *dots = name->findChild<QToolButton *>();
+        ASSERT_NE(dots, nullptr);
+        EXPECT_EQ(dots->text(), "...");
+        modal::ScopedHandler inner([&](QDialog *dialog) {
+            auto *picker = qobject_cast<Tstok_sorgulama_listesi *>(dialog);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->show();
+            picker->SECENEKNEDIR->setCurrentIndex(0);
+            picker->aranan_bilgi->setText("ŞİŞE");
+            QTest::keyClick(picker->aranan_bilgi, Qt::Key_Return);
+            return picker->result();
+        });
+        dots->click();
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "ŞİŞE");
+        EXPECT_EQ(d->lines()->line(0).CINSI, "Şişe");
+        EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(4));
+        d->lines()->setLines({});
+    });
+}
+
+TEST_P(BulkWindows, ShowingClearsTheDescriptionAndCounterpartyAndKeepsTheDocumentAndSpecialCode)
+{
+    QFile file(ProgramGlobals::AppDir + "ozel_kod.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A1\r\nÖZ2\r\n");
+    file.close();
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->ozel_kod->count(), 2);
+        EXPECT_EQ(d->ozel_kod->itemText(1), "ÖZ2");
+        d->Edit1->setText("Açıklama");
+        d->Q4->setEditText("Satıcı");
+        d->Q6->setEditText("F-9");
+        d->ozel_kod->setEditText("ÖZ2");
+    });
+    runEntry(1, [&](Tyeni_hizli_hareket *d) {
+        EXPECT_TRUE(d->Edit1->text().isEmpty());
+        EXPECT_TRUE(d->Q4->currentText().isEmpty());
+        EXPECT_EQ(d->Q6->currentText(), "F-9");
+        EXPECT_EQ(d->ozel_kod->currentText(), "ÖZ2");
     });
 }
 
