@@ -139,12 +139,13 @@ bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(
 
 Outcome run(const Request &request, const Pages &pages, QWidget *parent)
 {
-    const auto told = [&pages](int done) {
+    const auto stopped = [&pages] { return pages.stopRequested && pages.stopRequested(); };
+    const auto told = [&](int done) {
         if (pages.printed)
             pages.printed(done);
-        return true;
+        return !stopped();
     };
-    const auto outcome = [](bool ok) { return ok ? Outcome::Done : Outcome::Failed; };
+    const auto outcome = [&](bool ok) { return ok ? Outcome::Done : stopped() ? Outcome::Cancelled : Outcome::Failed; };
     if (handler())
         return outcome(handler()(request, [&](QPrinter &printer) { return printPages(printer, pages, told); }));
     if (request.output == Output::Preview) {

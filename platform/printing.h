@@ -49,6 +49,9 @@ struct Pages {
     std::function<void(QPainter &, int index, std::optional<double> printerPpi)> paint;
     // Told how many pages are done while they go to the printer.
     std::function<void(int done)> printed;
+    // Asked after each page on the printer; true abandons the job, which
+    // then ends as Cancelled.
+    std::function<bool()> stopRequested;
 };
 
 enum class Outcome { Done, Cancelled, Failed };
