@@ -84,7 +84,6 @@ class BarformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        msg::setCaptions(msg::labelCaptions());
         appdirs::setAppDir(dir.path());
         Tbarform::setClock({});
     }

@@ -111,7 +111,7 @@ TEST_P(CardEditor, DuplicatesAndMissingFields)
     click(e, "StokKaydet");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\nStok Kodu belirtilmemiş.");
-    EXPECT_EQ(messages.last().title, "Warning");
+    EXPECT_EQ(messages.last().title, "Dikkat");
 
     edit(e, "Q1")->setText("a'b");
     click(e, "StokKaydet");
