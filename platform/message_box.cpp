@@ -133,7 +133,7 @@ void stepAsideWhileAsking(QWidget *window)
 {
     std::erase_if(stepping(), [](const QPointer<QWidget> &w) { return !w; });
     stepping().push_back(window);
-    setBoxHook([](bool asking) { asking ? startAsking() : endAsking(); });
+    setBoxHook([](bool opening) { opening ? startAsking() : endAsking(); });
 }
 
 AsideWhileAsking::AsideWhileAsking()

@@ -135,6 +135,7 @@ TEST_F(HeldDatabase, ItsFilesCannotBeChosen)
     QString error;
     auto c = DbConnection::open(DbSettings::sqlite(file), "held", &error);
     ASSERT_TRUE(c) << error.toStdString();
+    ASSERT_EQ(value(*c, "CREATE TABLE probe (n INTEGER)"), "");
     ASSERT_TRUE(QFile::link(file, dir.filePath("bag.jpg")));
     ASSERT_TRUE(QFile::link(file + "-wal", dir.filePath("kayit.png")));
     const QString typed[] = {file, file + "-wal", file + "-shm", file + "-journal", dir.path() + "/./Stok_DB.sqlite",

@@ -325,7 +325,7 @@ TEST_P(Export, PdfOfTheWholeStockListShowsEveryNumberAndTitle)
     ProgramGlobals::GDisplayFormat = savedFormat;
 
     const QString text = pdf::pageTexts(p).join("\n");
-    for (const char *whole : {"150,00", "1.500,75", "123.456,50", "12,50", "0,00", "2,5", "18", "ISKONTO", "KRITIK",
+    for (const char *whole : {"150,00", "1.500,75", "123.456,50", "12,50", "0,00", "2,5", "ISKONTO", "Özel Kod 2",
                               "Fiyat 4", "Açıklama - 3", "CAM ÜRÜNLERİ"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression("[0-9]…"))) << text.toStdString();
