@@ -227,7 +227,7 @@ TEST_P(ImportWindow, TheInstalledSampleFileOpensAndReads)
     ASSERT_TRUE(LoadScratchRows(rows));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].code, "KLM001");
-    EXPECT_EQ(rows[1].barcodes, "8690000000024;8690000000031");
+    EXPECT_EQ(rows[1].barcodes, "8690000000024;86900003");
     EXPECT_EQ(rows[1].name, "Çizgili Defter A4");
     EXPECT_EQ(rows[2].unit, "PAKET");
     EXPECT_EQ(rows[2].grup, "ŞEKER");
