@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QListWidget>
@@ -223,6 +224,36 @@ TEST_P(StockPicker, NewCardAndDetailsFromThePicker)
     modal::exec(picker);
     EXPECT_EQ(shownAfterNew, 6);
     EXPECT_EQ(seen, "SİYAH KALEM"); // D-4, K-1, K-2 by code
+}
+
+// Whatever order a title click chose, every showing lists the cards by code.
+TEST_P(StockPicker, EveryShowingListsTheCardsByCode)
+{
+    const QStringList byCode = {"D-4", "K-1", "K-2", "T-5", "İ-3"};
+    run([&] {
+        EXPECT_EQ(shown(), byCode);
+        picker->ZaSirala->trigger();
+        picker->sortBy(module->SQLSTOKLIST->columns().indexOf("CINSI"));
+        EXPECT_EQ(shown().first(), "İ-3") << "ılık su, the last name";
+    });
+    run([&] { EXPECT_EQ(shown(), byCode); });
+}
+
+// "Cinsi" shows the names; a width the user gives a column stays through
+// searches and showings.
+TEST_P(StockPicker, ColumnsShowTheirContentsAndKeepTheUsersWidths)
+{
+    const auto column = [&](const char *name) { return module->SQLSTOKLIST->columns().indexOf(name); };
+    run([&] {
+        const int charWidth = picker->DBGrid1->fontMetrics().averageCharWidth();
+        EXPECT_GE(picker->DBGrid1->columnWidth(column("CINSI")), 30 * charWidth);
+        EXPECT_GE(picker->DBGrid1->columnWidth(column("STOK_KODU")), 12 * charWidth);
+        picker->DBGrid1->horizontalHeader()->resizeSection(column("CINSI"), 321);
+        picker->aranan_bilgi->setText("k");
+        picker->lstBirim->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(picker->DBGrid1->columnWidth(column("CINSI")), 321);
+    });
+    run([&] { EXPECT_EQ(picker->DBGrid1->columnWidth(column("CINSI")), 321); });
 }
 
 TEST_P(StockPicker, PriceLevelDialog)
