@@ -96,10 +96,36 @@ SqlListStatement ListWholeStatement(const SqlListQuery &q)
     return {wrapped(q) + orderBy(q, q.descending), q.params};
 }
 
+namespace {
+
+// "SELECT COUNT(*) FROM table ..." for a plain SELECT of one table's rows:
+// the database counts it as fast as its bare count (SQLite's count of a
+// whole table reads no row). Anything else is counted around the SELECT.
+QString plainCount(const QString &select)
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*SELECT\\s+[^()]*?\\s+FROM\\s+([A-Za-z0-9_]+)(\\s.*)?$"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression grouped(QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|HAVING|UNION|JOIN|LIMIT)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plain.match(select);
+    if (!m.hasMatch() || grouped.match(select).hasMatch())
+        return {};
+    return QStringLiteral("SELECT COUNT(*) FROM ") + m.captured(1) + m.captured(2);
+}
+
+} // namespace
+
 SqlListStatement ListCountStatement(const SqlListQuery &q, const SqlDialect &d, const ListKey *before)
 {
     SqlListStatement st;
     st.params = q.params;
+    if (!before) {
+        if (const QString plain = plainCount(q.select); !plain.isEmpty()) {
+            st.text = plain;
+            return st;
+        }
+    }
     st.text = QStringLiteral("SELECT COUNT(*) FROM (") + q.select + QStringLiteral(") w");
     // The rows before a key are those after it in the reversed order.
     if (before)

@@ -12,6 +12,7 @@
 #include "db/user_rights.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/windowed_list_model.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
@@ -401,8 +402,28 @@ void Tstok_karti::showEvent(QShowEvent *event)
             reopenList();
     }
     fillCheckLists();
-    KAYSAY->setText(QString::number(RCRD_CNT(QStringLiteral("anastokgirisi"), {}, true)));
+    showCardCount();
     aranan_bilgi->setFocus();
+}
+
+void Tstok_karti::showCardCount()
+{
+    // The unfiltered list just opened counts every card: its count, which
+    // comes once the first screen is painted, is the number shown.
+    SqlDataSet *q = list();
+    WindowedListModel *rows = q && q->isOpen() ? q->windowedRows() : nullptr;
+    if (!rows) {
+        KAYSAY->setText(QString::number(RCRD_CNT(QStringLiteral("anastokgirisi"), {}, true)));
+        return;
+    }
+    if (rows->countKnown()) {
+        KAYSAY->setText(QString::number(q->rowCount()));
+        return;
+    }
+    KAYSAY->setText({});
+    connect(
+        rows, &WindowedListModel::counted, KAYSAY, [this, q] { KAYSAY->setText(QString::number(q->rowCount())); },
+        Qt::SingleShotConnection);
 }
 
 void Tstok_karti::closeEvent(QCloseEvent *event)

@@ -111,6 +111,8 @@ private:
     void toggleOption(QAction *item);
     void applyOwnRights();
     void fillCheckLists();
+    // "Stok Sayısı": every card of the company.
+    void showCardCount();
     // Opens the list again on the card with the id, or on its first row.
     bool reopenList(const QVariant &keepCard = {});
     // The listed cards read by their own statement, for the work over all

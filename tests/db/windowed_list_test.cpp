@@ -263,6 +263,15 @@ TEST_P(WindowedList, DataSetOrderFilterAndWholeList)
     // The grid's columns survive even a closed list.
     ds.close();
     EXPECT_EQ(ds.model()->columnCount(), 5);
+
+    // A plain SELECT is counted as its table, anything else around it.
+    SqlListQuery grouped;
+    grouped.select = "SELECT CINSI, MIN(OTOSN) AS OTOSN FROM anastokgirisi_001 WHERE (FIYAT1 >= 0) GROUP BY CINSI";
+    grouped.keyColumn = "OTOSN";
+    EXPECT_EQ(SqlListSource(grouped, db().db(), dialect()).count(), 37);
+    SqlListQuery filtered = grouped;
+    filtered.select = "SELECT OTOSN FROM anastokgirisi_001 WHERE (ACIKLAMA1 IS NULL)";
+    EXPECT_EQ(SqlListSource(filtered, db().db(), dialect()).count(), kRows / 7);
 }
 
 // The count arrives by itself once the event loop runs, and the grid hears

@@ -352,6 +352,7 @@ TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
     EXPECT_LT(list()->rowCount(), 1003);
     QCoreApplication::processEvents();
     EXPECT_EQ(list()->rowCount(), 1003);
+    EXPECT_EQ(w->findChild<QLabel *>("KAYSAY")->text(), "1003") << "with the list's count";
     w->MBtn9->click();
     EXPECT_EQ(list()->value("STOK_KODU").toString(), "K1009");
 
