@@ -128,6 +128,8 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                                         "OZELKOD2 FROM AnaStokgirisi_%userid"),
                          QString(), QStringLiteral("Order By STOK_KODU ASC")});
     SQLSTOKLIST->setWindowKey(QStringLiteral("OTOSN"));
+    // Narrowed at every key and picked from: counted only when scrolled to its end.
+    SQLSTOKLIST->setCountWhenOpened(false);
 
     THIZLISTHAR = query(this, "THIZLISTHAR", 3,
                         {QStringLiteral("SELECT * FROM stokhareketi_%userid"), QStringLiteral("Where GIREN = 0")});

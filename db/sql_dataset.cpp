@@ -221,6 +221,7 @@ void SqlDataSet::openWindowed(QSqlDatabase db)
         throw DbError(QStringLiteral("Listenin sıralaması okunamadı."), sqlText());
     if (!m_window) {
         m_window = new WindowedListModel(this);
+        m_window->setCountWhenOpened(m_countWhenOpened);
         m_window->setFailureHandler([this](const QString &message, const QString &statement) {
             ReportSqlFailure(objectName(), message, statement);
         });

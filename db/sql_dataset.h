@@ -107,6 +107,9 @@ public:
     // never null; a line of SQL that reads "ORDER BY column [ASC|DESC]"
     // gives the order. Queries only; set before the first open.
     void setWindowKey(const QString &keyColumn) { m_windowKey = keyColumn; }
+    // Windowed: the count only when asked for or scrolled to (see
+    // WindowedListModel::setCountWhenOpened).
+    void setCountWhenOpened(bool on) { m_countWhenOpened = on; }
     bool isWindowed() const { return m_kind == Kind::Query && !m_windowKey.isEmpty(); }
     WindowedListModel *windowedRows() const { return m_window; }
     // Windowed: makes rowCount() the whole list's; false when the count
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<QAbstractItemModel> m_source;
     QueryRows *m_rows = nullptr; // m_source of a query
     QString m_windowKey;
+    bool m_countWhenOpened = true;
     WindowedListModel *m_window = nullptr; // the rows of a windowed list, kept between openings
     SqlListSource *m_windowSource = nullptr;
     QSqlRecord m_windowColumns;

@@ -45,7 +45,7 @@ void WindowedListModel::open(std::unique_ptr<ListSource> source)
     m_columns = m_window->source().columnNames();
     m_shown = m_window->rows();
     endResetModel();
-    if (!m_window->countKnown()) {
+    if (m_countWhenOpened && !m_window->countKnown()) {
         // The first screen is painted before the count is read.
         QTimer::singleShot(0, this, [this, generation = m_generation] {
             if (generation == m_generation)

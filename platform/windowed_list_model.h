@@ -21,6 +21,11 @@ public:
     explicit WindowedListModel(QObject *parent = nullptr);
     ~WindowedListModel() override;
 
+    // Whether the count is read once the first screen is painted (the
+    // default) or only when asked for or scrolled to: a list that is narrowed
+    // at every key and only picked from never counts.
+    void setCountWhenOpened(bool on) { m_countWhenOpened = on; }
+
     // Reports read failures (the first one after an opening).
     void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
 
@@ -68,5 +73,6 @@ private:
     mutable bool m_broken = false;
     qint64 m_shown = 0; // the rows the views know of
     int m_fetchBlocks = 1;
+    bool m_countWhenOpened = true;
     quint64 m_generation = 0;
 };

@@ -256,6 +256,29 @@ TEST_P(StockPicker, ColumnsShowTheirContentsAndKeepTheUsersWidths)
     run([&] { EXPECT_EQ(picker->DBGrid1->columnWidth(column("CINSI")), 321); });
 }
 
+// A list longer than a screen: the rows come as the grid scrolls, and the
+// arrow keys of the search text go on past the rows read so far.
+TEST_P(StockPicker, ALongListIsReadAsItIsScrolled)
+{
+    QStringList values;
+    for (int i = 10; i < 410; ++i)
+        values << QString("(%1, 'Z%1', 'Zarf %1')").arg(i);
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES " + values.join(", "));
+    run([&] {
+        QAbstractItemModel *m = picker->DBGrid1->model();
+        const int read = m->rowCount();
+        ASSERT_LT(read, 405);
+        // The grid may read on as it scrolls to the row; the key goes on either way.
+        picker->DBGrid1->setCurrentIndex(m->index(read - 1, 1));
+        QTest::keyClick(picker->aranan_bilgi, Qt::Key_Down);
+        EXPECT_EQ(picker->DBGrid1->currentIndex().row(), read);
+        EXPECT_GT(m->rowCount(), read);
+        picker->DBGrid1->scrollToBottom();
+        EXPECT_EQ(m->rowCount(), 405);
+        EXPECT_EQ(shown().last(), "İ-3");
+    });
+}
+
 TEST_P(StockPicker, PriceLevelDialog)
 {
     QComboBox fiy5, fiy6;
