@@ -140,6 +140,11 @@ void BM_GroupMemory(benchmark::State &state)
         LabelTable table;
         view.setModel(&table);
         view.show();
+        // Once opened and closed first, so the plugin, fonts and caches that
+        // any group loads are part of the start.
+        table.open(path);
+        view.viewport()->repaint();
+        table.close();
         const double before = rssAfterTrim();
         table.open(path);
         view.viewport()->repaint();

@@ -187,14 +187,14 @@ void BM_BrowserCountStatement(benchmark::State &state)
     w->close();
     settle();
 }
-BENCHMARK(BM_BrowserCountStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BrowserCountStatement)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_Floor_RowCount(benchmark::State &state)
 {
     QtPrepared f(QStringLiteral("SELECT COUNT(*) FROM anastokgirisi_001"));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
-BENCHMARK(BM_Floor_RowCount)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Floor_RowCount)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // ">>" on the freshly opened list: the count, the last screen read with the
 // order reversed, the grid painted there.
