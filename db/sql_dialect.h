@@ -55,6 +55,11 @@ public:
     // than the index of the date (SQLite would take the date's).
     virtual QString withoutIndex(const QString &column) const { return column; }
 
+    // Whether an ascending order puts NULLs before every value (SQLite) or
+    // after them (PostgreSQL); a list read by keys follows the database's own
+    // placement, so its indexes serve the order.
+    virtual bool nullsSortFirst() const = 0;
+
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;
