@@ -23,46 +23,63 @@ const BrowserSearchColumn &DefaultSearchColumn()
 
 namespace {
 
-QString folded(const SqlDialect &d, const QString &column, const QString &pattern)
+BoundStatement folded(const SqlDialect &d, const QString &column, const QString &pattern)
 {
-    return u'(' + d.like(d.foldCase(column), QuotedStr(TurkishUpperCase(pattern))) + u')';
+    const SqlValue v = KeyValue(TurkishUpperCase(pattern));
+    const QString fold = d.foldCase(column);
+    return BoundStatement(QStringLiteral("(")).append(d.like(fold, QStringLiteral("?")), d.like(fold, v.shown),
+                                                       {v.bound})
+           << QStringLiteral(")");
 }
 
-// The items of one check list joined by "or", the trailing "or" cut.
-template <class Piece>
-QString orPiece(const QStringList &items, Piece piece)
+BoundStatement &add(BoundStatement &to, const BoundStatement &piece)
 {
-    QString out;
-    for (const QString &item : items)
-        out += piece(item) + QStringLiteral(" or ");
-    if (out.right(3).trimmed() == QLatin1String("or"))
-        out.chop(3);
-    return out.trimmed();
+    return to.append(piece.text, piece.shown, piece.values);
+}
+
+// The items of one check list joined by "or".
+template <class Piece>
+BoundStatement orPiece(const QStringList &items, Piece piece)
+{
+    BoundStatement out;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out << QStringLiteral(" or ");
+        add(out, piece(items[i]));
+    }
+    return out;
 }
 
 } // namespace
 
-QString BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
+BoundStatement BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
 {
-    const QString units = orPiece(f.units, [](const QString &u) { return QStringLiteral("(BIRIMI=") + QuotedStr(u) + u')'; });
-    const QString classes =
+    const BoundStatement units = orPiece(f.units, [](const QString &u) {
+        return BoundStatement(QStringLiteral("(BIRIMI=")) << KeyValue(u) << QStringLiteral(")");
+    });
+    const BoundStatement classes =
         orPiece(f.classes, [&](const QString &c) { return folded(d, QStringLiteral("SINIFI"), u'%' + c + u'%'); });
-    const QString groups =
+    const BoundStatement groups =
         orPiece(f.groups, [&](const QString &g) { return folded(d, QStringLiteral("GRUBU"), u'%' + g + u'%'); });
 
-    QString filter;
-    for (const QString &piece : {units, classes, groups})
-        if (!piece.isEmpty())
-            filter += u'(' + piece + QStringLiteral(") and ");
-    if (filter.right(4).trimmed() == QLatin1String("and"))
-        filter.chop(4);
+    // Each list in brackets, joined by "and", a blank after the last.
+    BoundStatement filter;
+    for (const BoundStatement *piece : {&units, &classes, &groups}) {
+        if (piece->text.isEmpty())
+            continue;
+        if (!filter.text.isEmpty())
+            filter << QStringLiteral(" and ");
+        add(filter << QStringLiteral("("), *piece) << QStringLiteral(")");
+    }
+    if (!filter.text.isEmpty())
+        filter << QStringLiteral(" ");
 
-    QString condition;
+    BoundStatement condition;
     const BrowserSearchColumn &search = f.search ? *f.search : DefaultSearchColumn();
     if (!f.text.isEmpty()) {
         if (search.barcode) {
             if (!f.barcodeCode.isEmpty())
-                condition = QStringLiteral("(STOK_KODU = ") + QuotedStr(f.barcodeCode) + u')';
+                condition << QStringLiteral("(STOK_KODU = ") << KeyValue(f.barcodeCode) << QStringLiteral(")");
         } else {
             const QString wildcard = f.joker ? QStringLiteral("%") : QString();
             const QString pattern = f.inside ? wildcard + f.text + wildcard : f.text + wildcard;
@@ -70,15 +87,16 @@ QString BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
         }
     }
 
-    const bool hasFilter = !filter.trimmed().isEmpty();
-    const bool hasCondition = !condition.trimmed().isEmpty();
+    const bool hasFilter = !filter.text.isEmpty();
+    const bool hasCondition = !condition.text.isEmpty();
+    BoundStatement line(QStringLiteral("Where "));
     if (hasFilter && hasCondition)
-        return QStringLiteral("Where ") + filter + QStringLiteral(" and ") + condition;
+        return add(add(line, filter) << QStringLiteral(" and "), condition);
     if (hasFilter)
-        return QStringLiteral("Where ") + filter;
+        return add(line, filter);
     if (hasCondition)
-        return QStringLiteral("Where ") + condition;
-    return QStringLiteral(" ");
+        return add(line, condition);
+    return BoundStatement(QStringLiteral(" "));
 }
 
 QString BrowserOrderLine(const QString &field, bool descending)

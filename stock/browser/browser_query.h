@@ -1,6 +1,8 @@
 #pragma once
 // The stock browser's query builder: the filter line and the order line of
 // its list query, and the statement that fills the search drop-down.
+#include "db/sql_literals.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +32,9 @@ struct BrowserFilter {
 };
 
 // Line 1 of the list query: "Where ..." or a single blank. Texts are
-// matched by the Turkish case fold on both sides; units exactly.
-QString BrowserFilterLine(const BrowserFilter &filter, const SqlDialect &dialect);
+// matched by the Turkish case fold on both sides; units exactly. Every typed
+// or ticked text is bound.
+BoundStatement BrowserFilterLine(const BrowserFilter &filter, const SqlDialect &dialect);
 
 // Line 2 after a click on a column title.
 QString BrowserOrderLine(const QString &field, bool descending);

@@ -524,7 +524,10 @@ void Tstok_karti::runQuery()
         f.barcodeCode = GetBar2StokNo(f.text);
     DbConnection *c = appdb::current();
     if (c && q->SQL.size() > 1) {
-        q->SQL[1] = BrowserFilterLine(f, c->dialect());
+        QVariantMap params;
+        q->SQL[1] = NamedMarks(BrowserFilterLine(f, c->dialect()), QStringLiteral("SZ"), params);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q->setParam(it.key(), it.value());
         reopenList();
     }
     MBtn11->setEnabled(true);

@@ -51,11 +51,11 @@ TEST(BrowserFilterLine, Texts)
         {"an unknown barcode alone lists all", {{}, {}, {}, &column("SOR8"), "999", {}, false, false}, " "},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(BrowserFilterLine(c.filter, *sqlite), c.line) << c.name;
+        EXPECT_EQ(BrowserFilterLine(c.filter, *sqlite).shown, c.line) << c.name;
 
     // PostgreSQL's fold, and its LIKE told that a backslash is a character.
     const auto pg = SqlDialect::create(SqlDialect::Kind::PostgreSQL);
-    EXPECT_EQ(BrowserFilterLine({{}, {}, {}, &column("SOR2"), "a\\b", {}, false, false}, *pg),
+    EXPECT_EQ(BrowserFilterLine({{}, {}, {}, &column("SOR2"), "a\\b", {}, false, false}, *pg).shown,
               "Where (" + pg->foldCase("CINSI") + " like 'A\\B' ESCAPE '')");
 }
 
@@ -79,9 +79,12 @@ protected:
     QStringList codes(const BrowserFilter &f)
     {
         QSqlQuery q(db().db());
-        const QString sql = "SELECT STOK_KODU FROM anastokgirisi_001 " + BrowserFilterLine(f, dialect()) +
-                            " ORDER BY STOK_KODU";
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        const BoundStatement where = BrowserFilterLine(f, dialect());
+        const QString sql = "SELECT STOK_KODU FROM anastokgirisi_001 " + where.text + " ORDER BY STOK_KODU";
+        q.prepare(sql);
+        for (int i = 0; i < where.values.size(); ++i)
+            q.bindValue(i, where.values[i]);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
         QStringList out;
         while (q.next())
             out << q.value(0).toString();
