@@ -323,6 +323,7 @@ bool LabelGroup::removeAll()
 
 bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &progress, bool replaceExisting)
 {
+    m_cancelled = false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return fail(failureText(db.lastError(), m_path));
@@ -351,7 +352,10 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
             return rollback(failureText(q.lastError(), m_path));
         // Report often enough to keep the window alive, rarely enough to cost nothing.
         if (progress && (i & 255) == 255 && clock::now() - lastReport > std::chrono::milliseconds(50)) {
-            progress(i + 1);
+            if (!progress(i + 1)) {
+                m_cancelled = true;
+                return rollback(QStringLiteral("İşlem iptal edildi."));
+            }
             lastReport = clock::now();
         }
     }
