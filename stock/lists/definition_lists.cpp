@@ -2,6 +2,7 @@
 
 #include "db/sql_routines.h"
 #include "platform/numberformat.h"
+#include "platform/turkish_text.h"
 
 const std::vector<DefinitionList> &DefinitionLists()
 {
@@ -38,7 +39,7 @@ const DefinitionList *DefinitionListNamed(const QString &pageName)
 
 QString DefinitionName(const QString &typed, int size)
 {
-    return typed.trimmed().left(size).trimmed();
+    return FitText(typed.trimmed(), size).trimmed();
 }
 
 NameCheck CheckNewDefinitionName(const DefinitionList &list, const QString &typed, QString *name)

@@ -152,6 +152,14 @@ TEST_P(TypedValues, TheCardEditorAttackStoresItsTextsAndReadsNothing)
     EXPECT_EQ(s.SINIFI, QString(119, u'A'));
     EXPECT_EQ(s.GRUBU, c.GRUBU);
     EXPECT_EQ(s.CINSI, "Kart");
+
+    // The second try: statements stacked after the lost quote.
+    c.STOK_KODU = "GUIEXP2";
+    c.GRUBU = "::char,0);DROP TABLE kdvoran_001;INSERT INTO kdvoran_001 (KDV_ORANI) VALUES (99);--";
+    const TStokValueAllOf t = stored(save(c));
+    EXPECT_EQ(t.SINIFI, QString(119, u'A'));
+    EXPECT_EQ(t.GRUBU, c.GRUBU);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 2);
 }
 
 TEST_P(TypedValues, EveryTextColumnOfTheCardIsCutWithoutHalfACharacter)
