@@ -321,7 +321,8 @@ Fixed TDATA_TABLOLAR::companyBalance(const QString &kod, const QString &stkno)
     tsirketlerbakiye2->open();
     tsirketlerdevirmik->close();
     tsirketlerdevirmik->SQL = {QStringLiteral("SELECT CINSI, YILB_MIK FROM anastokgirisi_") + kod,
-                               QStringLiteral("WHERE STOK_KODU = ") + StrToSQL(stkno, true)};
+                               QStringLiteral("WHERE STOK_KODU = :SNO")};
+    tsirketlerdevirmik->setParam(QStringLiteral("SNO"), stkno);
     tsirketlerdevirmik->open();
     // Missing sums and a missing card count as 0. Summed in fixed point:
     // float sums that cancel leave a remainder such as -5.55E-17.

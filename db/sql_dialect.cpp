@@ -93,6 +93,12 @@ public:
 
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
 
+    // SQLITE_CONSTRAINT_UNIQUE; the primary key's refusal has a code of its own.
+    bool isUniqueViolation(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("2067");
+    }
+
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
         const QVariant handle = db.driver()->handle();
@@ -186,6 +192,17 @@ public:
 
     QString connectOptions() const override { return {}; }
     bool nullsSortFirst() const override { return false; }
+
+    // The driver hands over the server's message only: a duplicate key of
+    // an index that is not the table's primary key ("<table>_pkey").
+    bool isUniqueViolation(const QSqlError &error) const override
+    {
+        const QString text = error.databaseText();
+        return (text.contains(QLatin1String("duplicate key")) || text.contains(QLatin1String("23505"))) &&
+               !text.contains(QLatin1String("_pkey\""));
+    }
+
+    QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
 
     // PostgreSQL's LIKE escapes with a backslash unless told otherwise.
     QString like(const QString &expr, const QString &patternLiteral) const override

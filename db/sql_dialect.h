@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
 
 enum class ColumnType {
     Text,      // VARCHAR(n); our code cuts values to n
@@ -49,6 +50,15 @@ public:
     // `expr` LIKE a pattern literal, where a backslash is an ordinary
     // character on every database ("%" and "_" stay wildcards).
     virtual QString like(const QString &expr, const QString &patternLiteral) const;
+
+    // Whether a statement failed because a unique index (not the primary
+    // key) refused its row.
+    virtual bool isUniqueViolation(const QSqlError &error) const = 0;
+
+    // Appended to a SELECT that must lock the rows it reads until the
+    // transaction ends (" FOR UPDATE"); empty where a writing transaction
+    // holds the whole database from its start.
+    virtual QString lockRows() const { return {}; }
 
     // A column in a condition that must not pick its own index: a date range
     // of a sum per stock code reads the covering index of the code faster

@@ -24,10 +24,9 @@ bool activeCompany(const QString &tag, QString *code, const QString &shown = {})
     return false;
 }
 
-// Runs a lookup; on failure the common failure path with `shown` (or the
-// statement) and false.
-bool lookup(QSqlQuery &q, const QString &tag, const QString &text, const QVariantMap &bound = {},
-            const QString &shown = {})
+// Runs a lookup with its values bound; on failure the common failure path
+// with the statement as shown, and false.
+bool lookup(QSqlQuery &q, const QString &tag, const BoundStatement &s)
 {
     QString error;
     DbConnection *c = appdb::current();
@@ -35,22 +34,21 @@ bool lookup(QSqlQuery &q, const QString &tag, const QString &text, const QVarian
         error = QStringLiteral("Veri tabanı bağlantısı yok.");
     } else {
         q = QSqlQuery(c->db());
-        const bool ok = bound.isEmpty() ? sqlrun::exec(q, text, &error) : sqlrun::execBound(q, text, bound, &error);
-        if (ok)
+        if (sqlrun::execValues(q, s.text, s.values, &error))
             return true;
         q.finish();
     }
-    ReportSqlFailure(tag, error, shown.isEmpty() ? text : shown);
+    ReportSqlFailure(tag, error, s.shown);
     return false;
 }
 
 // A statement whose failure reaches the caller.
-QSqlQuery mustRun(const QString &text)
+QSqlQuery mustRun(const BoundStatement &s)
 {
     QSqlQuery q(sqlrun::connection().db());
     QString error;
-    if (!sqlrun::exec(q, text, &error))
-        throw DbError(error, text);
+    if (!sqlrun::execValues(q, s.text, s.values, &error))
+        throw DbError(error, s.shown);
     return q;
 }
 
@@ -160,7 +158,7 @@ bool GetStokHareketAllOf(std::int32_t id, TStokHareketAllOf &record)
     if (!activeCompany(tag, &code))
         return false;
     QSqlQuery q;
-    if (!lookup(q, tag, sqltext::GetStokHareketAllOf(id, code)) || !q.next())
+    if (!lookup(q, tag, BoundStatement(sqltext::GetStokHareketAllOf(id, code))) || !q.next())
         return false;
     // By position: the table's column order is the record's field order.
     TStokHareketAllOf r;

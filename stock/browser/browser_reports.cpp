@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
+#include "platform/turkish_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -287,12 +288,12 @@ bool FillBalanceTable(const std::vector<BalanceRow> &rows, QString *error)
                                  r.FIYAT,    r.GTOPLAM,  r.CTOPLAM,    r.GI_ORT_FIY, r.CI_ORT_FIY,
                                  r.KIRITIK};
         int at = 0;
-        q.bindValue(at++, r.STOKKODU.left(25));
-        q.bindValue(at++, r.STOKADI.left(80));
+        q.bindValue(at++, FitText(r.STOKKODU, 25));
+        q.bindValue(at++, FitText(r.STOKADI, 80));
         for (Fixed n : numbers)
             q.bindValue(at++, fromFixed(n));
-        q.bindValue(at++, r.BIRIMI.left(30));
-        q.bindValue(at++, r.ACIKLAMA1.left(40));
+        q.bindValue(at++, FitText(r.BIRIMI, 30));
+        q.bindValue(at++, FitText(r.ACIKLAMA1, 40));
         for (Fixed n : r.FIYATN)
             q.bindValue(at++, fromFixed(n));
         ok = q.exec();

@@ -137,7 +137,11 @@ void Tstok_cikis_grafik::buildChart()
     q->close();
     while (q->SQL.size() < 3)
         q->SQL << QString();
-    q->SQL[2] = ChartFilterLine(basl->date(), bits->date(), gislemturu->text(), code);
+    QVariantMap params;
+    q->SQL[2] = NamedMarks(ChartFilterLine(basl->date(), bits->date(), gislemturu->text(), code), QStringLiteral("GR"),
+                           params);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->setParam(it.key(), it.value());
     QList<QPointF> points;
     try {
         q->open();

@@ -274,8 +274,14 @@ void Tstok_sorgulama_listesi::runFilter()
     s.units = ticked(lstBirim);
     s.classes = ticked(lstSinif);
     s.groups = ticked(lstGrup);
-    ds->SQL[1] = PickerConditionLine(s, c->dialect(),
-                                     [](const QString &number) { return GetBar2StokNo(NormalizeBarcode(number)); });
+    QVariantMap params;
+    ds->SQL[1] = NamedMarks(PickerConditionLine(s, c->dialect(),
+                                                [](const QString &number) {
+                                                    return GetBar2StokNo(NormalizeBarcode(number));
+                                                }),
+                            QStringLiteral("PK"), params);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
     reopen();
 }
 

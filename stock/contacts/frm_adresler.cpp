@@ -8,6 +8,7 @@
 #include "db/user_rights.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/common/frm_picture_prew.h"
@@ -224,7 +225,7 @@ void Tfrm_adresler::buildControls()
         connect(e, &QPlainTextEdit::textChanged, this, [this, e, size] {
             if (e->toPlainText().size() > size) {
                 QSignalBlocker block(e);
-                e->setPlainText(e->toPlainText().left(size));
+                e->setPlainText(CutText(e->toPlainText(), size));
                 e->moveCursor(QTextCursor::End);
             }
             if (!m_loading)
@@ -793,7 +794,7 @@ bool Tfrm_adresler::saveAddress()
         for (const AddressField &f : AddressFields()) {
             const QString column = QString::fromLatin1(f.column);
             const QString text = column == QLatin1String("ADI_SOYADI") ? name : fieldText(column);
-            if (!m_addresses->setValue(row, column, text.left(f.size)))
+            if (!m_addresses->setValue(row, column, FitText(text, f.size)))
                 throw DbError(QStringLiteral("Adres yazılamadı."), m_addresses->TableName);
         }
         m_addresses->post();

@@ -7,6 +7,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/date_box.h"
 #include "shell/widgets/window_drag.h"
@@ -167,8 +168,9 @@ void Tfrm_notlar::buildControls()
         // The column holds 240 characters; what is typed beyond them is dropped.
         if (ACIKLAMA->toPlainText().size() > kNoteLength) {
             QSignalBlocker block(ACIKLAMA);
-            const int cursor = std::min<int>(ACIKLAMA->textCursor().position(), kNoteLength);
-            ACIKLAMA->setPlainText(ACIKLAMA->toPlainText().left(kNoteLength));
+            const QString cut = CutText(ACIKLAMA->toPlainText(), kNoteLength);
+            const int cursor = std::min<int>(ACIKLAMA->textCursor().position(), int(cut.size()));
+            ACIKLAMA->setPlainText(cut);
             QTextCursor c = ACIKLAMA->textCursor();
             c.setPosition(cursor);
             ACIKLAMA->setTextCursor(c);
@@ -339,7 +341,7 @@ bool Tfrm_notlar::saveNote()
                         m_notes->setValue(row, QStringLiteral("UDAY"), number(UDAY)) &&
                         m_notes->setValue(row, QStringLiteral("UMON"), number(UMON)) &&
                         m_notes->setValue(row, QStringLiteral("UYEA"), number(UYEA)) &&
-                        m_notes->setValue(row, QStringLiteral("ACIKLAMA"), ACIKLAMA->toPlainText().left(kNoteLength)) &&
+                        m_notes->setValue(row, QStringLiteral("ACIKLAMA"), FitText(ACIKLAMA->toPlainText(), kNoteLength)) &&
                         m_notes->setValue(row, QStringLiteral("DURUM"), DURUM->isChecked() ? 1 : 0);
         if (!ok)
             throw DbError(QStringLiteral("Not yazılamadı."), m_notes->TableName);

@@ -125,9 +125,13 @@ TEST_P(DataModules, RecipeComponentsFollowTheRecipeList)
     insertCard(2, "SUT", "Süt");
     const int kek = scalar("SELECT REC_ID FROM Receteler_001 WHERE RECETE = 'Kek'").toInt();
     const int ayran = scalar("SELECT REC_ID FROM Receteler_001 WHERE RECETE = 'Ayran'").toInt();
-    ASSERT_TRUE(InsertSQL({IntToSQL(kek), "1", "0.5"}, "recete2stok", " (recete_id,stok_id,miktar) "));
-    ASSERT_TRUE(InsertSQL({IntToSQL(kek), "2", "0.25"}, "recete2stok", " (recete_id,stok_id,miktar) "));
-    ASSERT_TRUE(InsertSQL({IntToSQL(ayran), "2", "1"}, "recete2stok", " (recete_id,stok_id,miktar) "));
+    const auto component = [](int recipe, int card, double quantity) {
+        return InsertSQL({IntValue(recipe), IntValue(card), CurrValue(toFixed(quantity))}, "recete2stok",
+                         " (recete_id,stok_id,miktar) ");
+    };
+    ASSERT_TRUE(component(kek, 1, 0.5));
+    ASSERT_TRUE(component(kek, 2, 0.25));
+    ASSERT_TRUE(component(ayran, 2, 1));
 
     tablolar->receteListesi->open(); // ordered by name: Ayran, Kek
     ASSERT_TRUE(tablolar->stok2recete->isOpen());

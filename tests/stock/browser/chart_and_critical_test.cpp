@@ -5,6 +5,7 @@
 #include "stock/browser/frm_stok_cikis_grafik.h"
 
 #include "db/sql_dataset.h"
+#include "db/sql_literals.h"
 #include "platform/modal.h"
 #include "shell/widgets/export_dialog.h"
 #include "support/export_answer.h"
@@ -20,11 +21,15 @@
 
 TEST(ChartQuery, FilterLine)
 {
-    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 16}, {}, {}),
+    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 16}, {}, {}).shown,
               "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-16')) ORDER BY TARIHI, GIZLI_NO");
-    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 1}, "Bir#001", "S'1"),
-              "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-01')) AND (ISLEMYAPILAN = "
-              "'Bir#001') AND (STOK_KODU = 'S 1') ORDER BY TARIHI, GIZLI_NO");
+    // The counterparty and the code are compared as stored, apostrophe and all.
+    const BoundStatement line = ChartFilterLine({2026, 1, 1}, {2026, 1, 1}, "O'Neil#001", "S'1");
+    EXPECT_EQ(line.shown, "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-01')) AND "
+                          "(ISLEMYAPILAN = 'O''Neil#001') AND (STOK_KODU = 'S''1') ORDER BY TARIHI, GIZLI_NO");
+    EXPECT_EQ(line.text, "WHERE (CIKAN <> 0) AND ((TARIHI >= ?) AND (TARIHI <= ?)) AND (ISLEMYAPILAN = ?) AND "
+                         "(STOK_KODU = ?) ORDER BY TARIHI, GIZLI_NO");
+    EXPECT_EQ(line.values, QVariantList({QDate(2026, 1, 1), QDate(2026, 1, 1), "O'Neil#001", "S'1"}));
 }
 
 namespace {
@@ -93,18 +98,29 @@ TEST_P(ChartAndCritical, ChartOfOneStockOrAll)
     EXPECT_EQ(stok_cikis_grafik->cmbStok->count(), 0);
     EXPECT_FALSE(DATA_TABLOLAR->StokHareketGrafik->isOpen());
 
-    // A counterparty narrows it, when a picker is wired in.
-    stok_cikis_grafik->pickCounterparty = [] { return QString("Ali"); };
-    modal::ScopedHandler h2([&](QDialog *d) {
-        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
-        EXPECT_EQ(c->cmbStok->currentIndex(), 0);
-        c->SpeedButton1->click();
-        EXPECT_EQ(c->gislemturu->text(), "Ali");
-        points = int(c->series->count());
-        return QDialog::Rejected;
-    });
-    ShowOutgoingChart({}, {});
-    EXPECT_EQ(points, 2);
+    // A counterparty narrows it, when a picker is wired in; one with an
+    // apostrophe is found as it is stored.
+    exec("INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, TARIHI, CIKAN, ISLEMYAPILAN) VALUES (20, 'S2', " +
+         DateToSQL(QDate::currentDate().addDays(-2)) + ", 6, 'O''Neil')");
+    const struct {
+        QString counterparty;
+        int expected;
+    } picks[] = {{"Ali", 2}, {"O'Neil", 1}};
+    for (const auto &pick : picks) {
+        const QString counterparty = pick.counterparty;
+        const int expected = pick.expected;
+        stok_cikis_grafik->pickCounterparty = [counterparty] { return counterparty; };
+        modal::ScopedHandler h2([&](QDialog *d) {
+            auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+            EXPECT_EQ(c->cmbStok->currentIndex(), 0);
+            c->SpeedButton1->click();
+            EXPECT_EQ(c->gislemturu->text(), counterparty);
+            points = int(c->series->count());
+            return QDialog::Rejected;
+        });
+        ShowOutgoingChart({}, {});
+        EXPECT_EQ(points, expected) << counterparty.toStdString();
+    }
     EXPECT_EQ(errors.count(), 0);
 }
 

@@ -149,7 +149,9 @@ TEST_P(StockPicker, CheckListsNarrowTheList)
         picker->lstBirim->item(0)->setCheckState(Qt::Checked); // ADET
         EXPECT_EQ(shown(), QStringList({"D-4", "K-1", "K-2", "T-5"}));
         picker->lstGrup->item(0)->setCheckState(Qt::Checked); // GIDA
-        EXPECT_EQ(picker->conditionLine(), "Where ((BIRIMI='ADET') or (BIRIMI='KG')) and ((GRUBU LIKE '%GIDA%'))");
+        // The ticked names are bound, never part of the statement.
+        EXPECT_EQ(picker->conditionLine(),
+                  "Where ((BIRIMI=:PK0) or (BIRIMI=:PK1)) and ((GRUBU LIKE :PK2 ESCAPE '\\'))");
         EXPECT_EQ(shown(), QStringList({"T-5"}));
         click(picker, "btnBirimTumu"); // inverts: LT only
         EXPECT_EQ(shown(), QStringList());
