@@ -78,6 +78,7 @@ public:
     // Values of the :NAME placeholders, bound when the dataset opens.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    const QVariantMap &params() const { return m_params; }
 
     // Persistent field settings (any letter case of the name).
     Field &field(const QString &name);

@@ -246,7 +246,7 @@ void Tstok_karti::exportList()
         ExportDataSet(*q, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
 }
 
-void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText)
+void Tstok_karti::previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText)
 {
     const auto kind = BalanceReport(reportKind);
     previewBandReport(BalanceReportOf(kind, rows, rangeText, m_rowLines, ProgramGlobals::GDisplayFormat), this);
@@ -268,10 +268,9 @@ void Tstok_karti::runBalanceReport(int tag)
     o.yearStart = YilbasiBakiyeMiktariDahil1->isChecked();
     o.zeroRows = d->CheckBox2->isChecked();
     o.carryAverage = tag == kBalanceCurrent && d->CheckBox3->isChecked();
-    const bool range = d->CheckBox1->isChecked();
-    const QDate start = d->ba->date(), end = d->bi->date();
+    const DateRange range{d->CheckBox1->isChecked(), d->ba->date(), d->bi->date()};
 
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
         if (tag == kBalanceCritical) {
@@ -291,16 +290,11 @@ void Tstok_karti::runBalanceReport(int tag)
                 return;
             o.priceIndex = prices->chosenPrice();
         }
-        const std::vector<ListCard> cards = ListCards(*q);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        QHash<QString, MovementSums> sums;
-        if (!ReadMovementSums(sums, range, start, end))
-            return;
-        rows = BalanceRows(cards, sums, o);
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillBalanceReport(CardListOf(*q), o, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }
@@ -317,7 +311,7 @@ void Tstok_karti::runBalanceReport(int tag)
         table->close();
         return;
     }
-    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range, start, end));
+    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range.on, range.start, range.end));
 }
 
 void Tstok_karti::runProfitReport()
@@ -334,29 +328,23 @@ void Tstok_karti::runProfitReport()
     if (!FiyatBelirleOK)
         return;
     const int purchase = prices->chosenPrice();
-    bool range = false;
-    QDate start, end;
+    DateRange range;
     if (msg::dialog(msg::Kind::Confirmation,
                     QStringLiteral("\r\nİŞLEMİ BELİRLİ BİR TARİH ARALIĞINDA YAPMAK İSTERMİSİNİZ?"),
                     msg::Yes | msg::No, msg::Yes) == msg::Yes) {
         Ttarih_secimi_3 *dates = tarih_secimi_3();
         if (!dates->ask())
             return;
-        range = true;
-        start = dates->startDate();
-        end = dates->endDate();
+        range = {true, dates->startDate(), dates->endDate()};
     }
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
-        const std::vector<ListCard> cards = ListCards(*q);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        if (!ProfitRows(cards, purchase, range, start, end, rows))
-            return;
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillProfitReport(CardListOf(*q), purchase, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }
