@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -321,10 +322,9 @@ void Tstok_karti::runProfitReport()
         return;
     Tfiyatbelirle *prices = PriceLevelDialog();
     prices->F1->setChecked(true);
-    const QString caption = prices->windowTitle();
-    prices->setWindowTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
+    prices->GroupBox1->setTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
     modal::exec(prices);
-    prices->setWindowTitle(caption);
+    prices->GroupBox1->setTitle(QStringLiteral("Fiyat Seçimi"));
     if (!FiyatBelirleOK)
         return;
     const int purchase = prices->chosenPrice();
