@@ -55,6 +55,11 @@ public:
     // than the index of the date (SQLite would take the date's).
     virtual QString withoutIndex(const QString &column) const { return column; }
 
+    // Settings for the transaction of a read that sums a whole table: a plan
+    // that does not hang on the server's free parallel workers, and a sort
+    // that stays in memory. Empty where none are needed.
+    virtual QStringList wholeTableReadSettings() const { return {}; }
+
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using sqlrun::fixedOf;
 
@@ -94,6 +95,49 @@ bool runReport(QSqlQuery &q, const QString &tag, const QString &statement, const
     ReportSqlFailure(tag, error, statement);
     return false;
 }
+
+// The reads of a report's sums run in a transaction of their own with the
+// database's settings for sums over a whole table (none on SQLite).
+class WholeTableRead
+{
+public:
+    explicit WholeTableRead(const QString &tag)
+    {
+        DbConnection *c = appdb::current();
+        if (!c)
+            return;
+        const QStringList settings = c->dialect().wholeTableReadSettings();
+        if (settings.isEmpty())
+            return;
+        m_transaction.emplace(*c);
+        if (!m_transaction->ok()) {
+            ReportSqlFailure(tag, m_transaction->error(), QStringLiteral("BEGIN"));
+            m_failed = true;
+            return;
+        }
+        for (const QString &setting : settings) {
+            QSqlQuery q(c->db());
+            if (!q.exec(setting)) {
+                ReportSqlFailure(tag, q.lastError().text(), setting);
+                m_failed = true;
+                return;
+            }
+        }
+    }
+    ~WholeTableRead()
+    {
+        if (m_transaction && m_transaction->ok())
+            m_transaction->commit();
+    }
+    WholeTableRead(const WholeTableRead &) = delete;
+    WholeTableRead &operator=(const WholeTableRead &) = delete;
+
+    bool ok() const { return !m_failed; }
+
+private:
+    std::optional<DbTransaction> m_transaction;
+    bool m_failed = false;
+};
 
 // The date condition of the sums and the profit: a range goes through the
 // code's covering index, which also serves the grouping; the date's own
@@ -187,6 +231,9 @@ QString CardSumsStatement(const QString &code, const CardListQuery &list, const 
 bool ForEachListCard(const CardListQuery &list, const DateRange &range,
                      const std::function<bool(const ListCard &, const MovementSums &)> &row)
 {
+    const WholeTableRead read(QStringLiteral("BakiyeRaporu"));
+    if (!read.ok())
+        return false;
     QSqlQuery q;
     if (!runReport(q, QStringLiteral("BakiyeRaporu"), CardSumsStatement(companyCode(), list, range), list.params))
         return false;
@@ -312,6 +359,9 @@ bool ProfitRunRows(const CardListQuery &list, int purchasePriceIndex, const Date
         return true;
     };
 
+    const WholeTableRead read(QStringLiteral("KarZararRaporu"));
+    if (!read.ok())
+        return false;
     QSqlQuery q;
     if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), list, range), list.params))
         return false;

@@ -238,7 +238,8 @@ void Tstok_karti::printList(int which)
     if (!q)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
-    previewBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
+    // The list stays usable beside its preview.
+    showBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
 }
 
 void Tstok_karti::exportList()

@@ -399,4 +399,51 @@ TEST_P(Reports, AFailedAggregateIsReported)
     EXPECT_EQ(errors.count(), 3);
 }
 
+// On PostgreSQL the sums are read serially whatever workers the server has:
+// with parallel plans made cheap, the reads still plan no Gather and run
+// with their own settings, which end with the report.
+TEST_P(Reports, PostgresReadsTheSumsWithoutParallelWorkers)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite plans no parallel workers";
+    QSqlQuery q(db().db());
+    for (const char *cheap : {"SET parallel_setup_cost = 0", "SET parallel_tuple_cost = 0",
+                              "SET min_parallel_table_scan_size = 0", "SET min_parallel_index_scan_size = 0",
+                              "SET max_parallel_workers_per_gather = 4"})
+        ASSERT_TRUE(q.exec(cheap)) << cheap;
+    const auto plan = [&](const QString &statement) {
+        EXPECT_TRUE(q.exec("EXPLAIN " + statement)) << q.lastError().text().toStdString();
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join('\n');
+    };
+    const QString sums = CardSumsStatement("001", {}, {});
+    ASSERT_TRUE(plan(sums).contains("Gather")) << "the session plans in parallel";
+
+    ASSERT_TRUE(db().db().transaction());
+    for (const QString &setting : db().dialect().wholeTableReadSettings())
+        ASSERT_TRUE(q.exec(setting)) << setting.toStdString();
+    for (const QString &statement : {sums, ProfitStatement("001", {}, {})})
+        EXPECT_FALSE(plan(statement).contains("Gather")) << statement.toStdString();
+    ASSERT_TRUE(db().db().rollback());
+
+    QStringList during;
+    const auto workers = [&] {
+        QSqlQuery s(db().db());
+        EXPECT_TRUE(s.exec("SHOW max_parallel_workers_per_gather") && s.next());
+        return s.value(0).toString();
+    };
+    std::vector<BalanceRow> out;
+    BalanceOptions o;
+    o.zeroRows = true;
+    ASSERT_TRUE(BalanceRunRows({}, o, {}, [&](const BalanceRow &) {
+        during << workers();
+        return true;
+    }));
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_EQ(during.first(), "0");
+    EXPECT_EQ(workers(), "4") << "the settings end with the report";
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, Reports, DB_BACKENDS);
