@@ -50,20 +50,24 @@ using namespace benchdb;
 const QDate kRangeStart(2025, 1, 1), kRangeEnd(2025, 12, 31);
 constexpr int kExportCards = 10'000;
 
+// The browser's listed cards as its reports read them: by their own
+// statement, every row (the grid itself reads only what it shows).
+std::unique_ptr<SqlDataSet> g_whole;
+
 SqlDataSet *list()
 {
-    return DATA_TABLOLAR->KAYIT_SORGULA;
+    return g_whole.get();
 }
 
-// The browser's list as its window opens it: no filter, natural order,
-// every row fetched.
+// The browser's list unfiltered in its natural order, then every row of it.
 void openList()
 {
-    SqlDataSet *q = list();
+    SqlDataSet *q = DATA_TABLOLAR->KAYIT_SORGULA;
     q->close();
     q->SQL[1] = QStringLiteral(" ");
     q->SQL[2] = kNaturalOrderLine;
     q->open();
+    g_whole = q->wholeList();
 }
 
 void BM_OpenList(benchmark::State &state)
@@ -121,7 +125,9 @@ void BM_CriticalList(benchmark::State &state)
         q->close();
         q->SQL[kCriticalCriterionLine] = CriticalCriterionLine(criticalOnly, kCompany);
         q->SQL[kCriticalOrderLine] = CriticalOrderLine(kSortRemaining, false, kCompany);
+        // The first screen, then the count the scroll bar gets.
         q->open();
+        q->fetchCount();
         benchmark::DoNotOptimize(q->rowCount());
     });
     state.counters["rows"] = q->rowCount();
@@ -142,11 +148,13 @@ BENCHMARK(BM_Floor_PerCodeSums)->Unit(benchmark::kMillisecond)->Iterations(5);
 // cards, their records and the file written.
 void BM_HandoverExport(benchmark::State &state)
 {
-    SqlDataSet *q = list();
-    q->close();
-    q->SQL[1] = QStringLiteral("WHERE OTOSN <= ") + QString::number(kExportCards);
-    q->SQL[2] = kNaturalOrderLine;
-    q->open();
+    SqlDataSet *grid = DATA_TABLOLAR->KAYIT_SORGULA;
+    grid->close();
+    grid->SQL[1] = QStringLiteral("WHERE OTOSN <= ") + QString::number(kExportCards);
+    grid->SQL[2] = kNaturalOrderLine;
+    grid->open();
+    const std::unique_ptr<SqlDataSet> whole = grid->wholeList();
+    SqlDataSet *q = whole.get();
     LabelExportOptions o;
     o.listOnly = true;
     o.priceChoice = 1;
@@ -231,6 +239,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_whole.reset();
     delete module;
     delete scratch;
     TDATAMOD_TMP::closeScratchDatabase();

@@ -89,6 +89,7 @@ public:
 
     // Unary plus changes no value but hides the column from the planner.
     QString withoutIndex(const QString &column) const override { return u'+' + column; }
+    bool nullsSortFirst() const override { return true; }
 
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
 
@@ -184,6 +185,7 @@ public:
     }
 
     QString connectOptions() const override { return {}; }
+    bool nullsSortFirst() const override { return false; }
 
     // A parallel plan of the sums ran 4-6 s where the serial one took 0.5 s,
     // by how many workers were free; JIT costs more than it saves here.

@@ -60,6 +60,11 @@ public:
     // that stays in memory. Empty where none are needed.
     virtual QStringList wholeTableReadSettings() const { return {}; }
 
+    // Whether an ascending order puts NULLs before every value (SQLite) or
+    // after them (PostgreSQL); a list read by keys follows the database's own
+    // placement, so its indexes serve the order.
+    virtual bool nullsSortFirst() const = 0;
+
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).
     virtual bool prepareConnection(QSqlDatabase &db, QString *error) const = 0;

@@ -163,9 +163,11 @@ void Tstok_karti::changeClassOrGroup(bool group)
     if (!ChooseNames(group, &chosen))
         return;
     SqlDataSet *q = list();
-    const int row = q->currentRow();
-    if (AssignClassOrGroup(group, q->value(QStringLiteral("OTOSN")).toInt(), chosen))
-        reopenList(row);
+    const QVariant card = q->value(QStringLiteral("OTOSN"));
+    // Nothing of the list stays open while its table is written.
+    q->release();
+    if (AssignClassOrGroup(group, card.toInt(), chosen))
+        reopenList(card);
 }
 
 // ------------------------------------------------------------ transfers
@@ -187,10 +189,23 @@ void Tstok_karti::transferCards(int tag)
     }
     // The keys first: what the list shows while cards are written does not move.
     std::vector<std::int32_t> ids;
-    const int first = tag == 1 ? 0 : q->currentRow();
-    const int last = tag == 0 ? q->currentRow() : q->rowCount() - 1;
-    for (int row = first; row <= last; ++row)
-        ids.push_back(q->value(row, QStringLiteral("OTOSN")).toInt());
+    const std::int32_t current = q->value(QStringLiteral("OTOSN")).toInt();
+    if (tag == 0) {
+        ids.push_back(current);
+    } else {
+        // Every listed card, or those from the current one on, in the list's order.
+        const std::unique_ptr<SqlDataSet> whole = wholeList();
+        if (!whole)
+            return;
+        bool from = tag == 1;
+        for (int row = 0; row < whole->rowCount(); ++row) {
+            const std::int32_t id = whole->value(row, QStringLiteral("OTOSN")).toInt();
+            from = from || id == current;
+            if (from)
+                ids.push_back(id);
+        }
+    }
+    q->release();
 
     const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
     const BrowserBusy busy(this, false);
@@ -234,18 +249,29 @@ void Tstok_karti::transferCards(int tag)
 
 void Tstok_karti::printList(int which)
 {
-    SqlDataSet *q = listForWork(kClosedReport, false);
-    if (!q)
+    if (!listForWork(kClosedReport, false))
+        return;
+    const std::unique_ptr<SqlDataSet> whole = wholeList();
+    if (!whole)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
-    // The list stays usable beside its preview.
-    showBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
+    // The list stays usable beside its preview, which keeps the rows it
+    // was painted from.
+    const std::shared_ptr<SqlDataSet> rows(whole.release());
+    BandReport report = ListReportOf(kind, *rows, ProgramGlobals::GDisplayFormat, m_rowLines);
+    report.rewind = [rewind = report.rewind, rows] {
+        if (rewind)
+            rewind();
+    };
+    showBandReport(std::move(report), this);
 }
 
 void Tstok_karti::exportList()
 {
-    if (SqlDataSet *q = listForWork(kClosedWork, false))
-        ExportDataSet(*q, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
+    if (!listForWork(kClosedWork, false))
+        return;
+    if (const std::unique_ptr<SqlDataSet> whole = wholeList())
+        ExportDataSet(*whole, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
 }
 
 void Tstok_karti::previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText)
@@ -371,21 +397,25 @@ void Tstok_karti::repriceList()
     const RepriceSettings settings = d->settings();
     if (q->rowCount() == 0)
         return;
+    const std::unique_ptr<SqlDataSet> whole = wholeList();
+    if (!whole)
+        return;
     // The keys and prices first: the list is reread after, never while.
     std::vector<RepriceCard> cards;
-    for (const ListCard &c : ListCards(*q)) {
+    for (const ListCard &c : ListCards(*whole)) {
         RepriceCard r;
         r.OTOSN = c.OTOSN;
         std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
         cards.push_back(r);
     }
-    const int row = q->currentRow();
+    const QVariant card = q->value(QStringLiteral("OTOSN"));
+    q->release();
     {
         const BrowserBusy busy(this, false);
         const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
         RepriceCards(cards, settings);
     }
-    reopenList(row);
+    reopenList(card);
 }
 
 // ------------------------------------------------------------ labels
@@ -403,7 +433,10 @@ void Tstok_karti::exportLabels()
     const QString path = HandoverPath();
     {
         const BrowserBusy busy(this, true);
-        const std::vector<ListCard> cards = ListCards(*q);
+        const std::unique_ptr<SqlDataSet> whole = wholeList();
+        if (!whole)
+            return;
+        const std::vector<ListCard> cards = ListCards(*whole);
         ProgressWait wait(QStringLiteral("Veriler hazırlanıyor..."), int(cards.size()));
         QHash<QString, MovementSums> sums;
         if (!o.listOnly && !ReadMovementSums(sums, o.dateRange, o.start, o.end))
@@ -422,7 +455,8 @@ void Tstok_karti::exportLabels()
             return;
         }
     }
-    moveTo(1);
+    // Back to the first row: the list only, a showing editor keeps its card.
+    moveListTo(0);
     const QString program = LabelProgramPath();
     if (!QFileInfo(program).isFile()) {
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nDudode.exe"));
