@@ -412,6 +412,29 @@ void BM_Floor_GetStokMiktarQtPrepared(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_GetStokMiktarQtPrepared)->Unit(benchmark::kMicrosecond);
 
+// Floor of GetStokMiktar as it runs now: its one statement (the card
+// joined with the code's sums) prepared once through Qt, every value read.
+void BM_Floor_StockQuantityQtPrepared(benchmark::State &state)
+{
+    const auto &codes = probes().codes;
+    QSqlQuery q(appdb::current()->db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sqltext::StockQuantity(QStringLiteral("?"), kCompany)))
+        die(QStringLiteral("prepare: ") + q.lastError().text());
+    timed(state, [&](size_t i) {
+        const QString &code = codes[i % codes.size()];
+        q.bindValue(0, code);
+        q.bindValue(1, code);
+        if (!q.exec())
+            die(QStringLiteral("exec: ") + q.lastError().text());
+        if (q.next())
+            for (int c = 0; c < 4; ++c)
+                benchmark::DoNotOptimize(q.value(c).toDouble());
+        q.finish();
+    });
+}
+BENCHMARK(BM_Floor_StockQuantityQtPrepared)->Unit(benchmark::kMicrosecond);
+
 // Floor of GetBar2StokNo: the barcode join prepared once through Qt.
 void BM_Floor_Bar2StokNoQtPrepared(benchmark::State &state)
 {

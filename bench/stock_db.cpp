@@ -53,13 +53,27 @@ QString barcode(int card, int n)
     return QStringLiteral("869%1").arg(qint64(card) * kBarcodesPerCard + n, 10, 10, QLatin1Char('0'));
 }
 
+int cardsOfRun()
+{
+    bool ok = false;
+    const int cards = qEnvironmentVariableIntValue("DEPORA_BENCH_CARDS", &ok);
+    if (!ok)
+        return 100'000;
+    if (cards < 1'000 || cards > 5'000'000)
+        die(QStringLiteral("DEPORA_BENCH_CARDS: between 1000 and 5000000"));
+    return cards;
+}
+
 QString databaseFile()
 {
     QString dir = qEnvironmentVariable("DEPORA_BENCH_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/depora-db-bench");
     QDir().mkpath(dir);
-    return dir + QStringLiteral("/Stok_DB.sqlite");
+    // The default size keeps the name older runs generated.
+    if (kCards == 100'000)
+        return dir + QStringLiteral("/Stok_DB.sqlite");
+    return dir + QStringLiteral("/Stok_DB_%1.sqlite").arg(kCards);
 }
 
 [[noreturn]] void die(const QString &what)

@@ -80,6 +80,7 @@ public:
     // Values of the :NAME placeholders, bound when the dataset opens.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    const QVariantMap &params() const { return m_params; }
     // Every value at once (a statement whose placeholders change).
     void setParams(const QVariantMap &params) { m_params = params; }
 

@@ -204,6 +204,14 @@ public:
 
     QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
 
+    // A parallel plan of the sums ran 4-6 s where the serial one took 0.5 s,
+    // by how many workers were free; JIT costs more than it saves here.
+    QStringList wholeTableReadSettings() const override
+    {
+        return {QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"), QStringLiteral("SET LOCAL jit = off"),
+                QStringLiteral("SET LOCAL work_mem = '64MB'")};
+    }
+
     // PostgreSQL's LIKE escapes with a backslash unless told otherwise.
     QString like(const QString &expr, const QString &patternLiteral) const override
     {

@@ -65,6 +65,11 @@ public:
     // than the index of the date (SQLite would take the date's).
     virtual QString withoutIndex(const QString &column) const { return column; }
 
+    // Settings for the transaction of a read that sums a whole table: a plan
+    // that does not hang on the server's free parallel workers, and a sort
+    // that stays in memory. Empty where none are needed.
+    virtual QStringList wholeTableReadSettings() const { return {}; }
+
     // Whether an ascending order puts NULLs before every value (SQLite) or
     // after them (PostgreSQL); a list read by keys follows the database's own
     // placement, so its indexes serve the order.

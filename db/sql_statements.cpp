@@ -200,6 +200,14 @@ QString GetStokHareketAllOf(std::int32_t id, const QString &code)
            IntToSQL(id);
 }
 
+QString StockQuantity(const QString &key, const QString &code)
+{
+    // The sums give one row whether or not the code moved; the card joins
+    // it for its critical level and opening quantity.
+    return QStringLiteral("SELECT c.KRITIK, c.YILB_MIK, s.GIREN_MIK, s.CIKAN_MIK FROM (") + sqlMiktar(key, code) +
+           QStringLiteral(") s LEFT JOIN anastokgirisi_") + code + QStringLiteral(" c ON c.STOK_KODU = ") + key;
+}
+
 QString SQL_MIKTAR(const QString &stokKodu, const QString &code)
 {
     return sqlMiktar(QuotedStr(stokKodu), code);

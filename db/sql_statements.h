@@ -63,6 +63,10 @@ BoundStatement GetStokFieldsAllOf(const QString &column, const QString &textValu
                                   const QString &code);
 QString GetStokHareketAllOf(std::int32_t id, const QString &code);
 QString SQL_MIKTAR(const QString &stokKodu, const QString &code);
+// A card's critical level, opening quantity and movement sums in one
+// statement; `key` is the code's placeholder ("?") or, for the error
+// window, its literal.
+QString StockQuantity(const QString &key, const QString &code);
 QString SQL_MIKTARPrepared(const QString &code);
 // A zero quantity sum gives an average of 0, not a division error.
 // The extra condition is the caller's own SQL, never a typed text.

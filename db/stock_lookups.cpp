@@ -3,6 +3,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_literals.h"
 #include "db/sql_routines.h"
 #include "db/sql_statements.h"
 
@@ -193,20 +194,19 @@ bool GetStokHareketAllOf(std::int32_t id, TStokHareketAllOf &record)
 
 void GetStokMiktar(const QString &stokKodu, Fixed &quantity, Fixed &critical)
 {
-    const QString cards = QStringLiteral("anastokgirisi");
-    const QString key = QStringLiteral("STOK_KODU");
-    critical = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("KRITIK"));
-    const Fixed opening = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("YILB_MIK"));
     const QString code = checkedCompany();
     QString error;
-    QSqlQuery *q = sqlrun::runKept({QStringLiteral("SQL_MIKTAR"), code},
-                                   [&] { return sqltext::SQL_MIKTARPrepared(code); }, stokKodu, &error);
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::StockQuantity(QStringLiteral("?"), code), {stokKodu, stokKodu}, &error);
     if (!q)
-        throw DbError(error, sqltext::SQL_MIKTAR(stokKodu, code));
+        throw DbError(error, sqltext::StockQuantity(QuotedStr(stokKodu), code));
+    Fixed opening = 0;
     double in = 0, out = 0;
+    critical = 0;
     if (q->next()) {
-        in = q->value(0).toDouble();
-        out = q->value(1).toDouble();
+        critical = sqlrun::fixedOf(q->value(0));
+        opening = sqlrun::fixedOf(q->value(1));
+        in = q->value(2).toDouble();
+        out = q->value(3).toDouble();
     }
     q->finish();
     // One rounding of the whole sum, as the balance is defined.

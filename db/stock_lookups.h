@@ -6,8 +6,8 @@
 //
 // GetBar2StokNo, GetStokFieldsAllOf, GetStokHareketAllOf, GetStokSonHareket
 // and GetStokEnuEnP take the common failure path (log, error window, default)
-// and never throw. GetStokValue, GetStokHareketToplam and the movement-sum
-// step of GetStokMiktar throw DbError.
+// and never throw. GetStokValue, GetStokHareketToplam and GetStokMiktar (one
+// statement for the card and its sums) throw DbError.
 #include "db/global_class.h"
 
 #include <QString>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <memory>
 
 namespace {
 
@@ -273,4 +274,15 @@ bool previewBandReport(const BandReport &report, QWidget *parent)
     request.title = report.title;
     request.layout = report.pageLayout();
     return printing::run(request, [&report](QPrinter &printer) { return paintBandReport(printer, report); }, parent);
+}
+
+void showBandReport(BandReport report, QWidget *parent)
+{
+    printing::Request request;
+    request.output = printing::Output::Preview;
+    request.title = report.title;
+    request.layout = report.pageLayout();
+    request.previewStaysOpen = true;
+    auto kept = std::make_shared<const BandReport>(std::move(report));
+    printing::run(request, [kept](QPrinter &printer) { return paintBandReport(printer, *kept); }, parent);
 }

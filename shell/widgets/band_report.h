@@ -57,3 +57,7 @@ bool paintBandReport(QPagedPaintDevice &device, const BandReport &report);
 // Shows the report in the preview window (printing::run), from which the
 // user may print.
 bool previewBandReport(const BandReport &report, QWidget *parent = nullptr);
+
+// The same preview, left open beside the window, which stays usable; the
+// preview keeps the report until it is closed.
+void showBandReport(BandReport report, QWidget *parent);

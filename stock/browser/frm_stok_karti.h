@@ -133,7 +133,7 @@ private:
     // Opens (or, with `switching`, moves) the card editor to the current row.
     void openInEditor(bool switching);
     bool changeAllowed();
-    void previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText);
+    void previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText);
 
     bool m_busy = false;
     bool m_rowLines = false;

@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -254,7 +255,15 @@ void Tstok_karti::printList(int which)
     if (!whole)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
-    previewBandReport(ListReportOf(kind, *whole, ProgramGlobals::GDisplayFormat, m_rowLines), this);
+    // The list stays usable beside its preview, which keeps the rows it
+    // was painted from.
+    const std::shared_ptr<SqlDataSet> rows(whole.release());
+    BandReport report = ListReportOf(kind, *rows, ProgramGlobals::GDisplayFormat, m_rowLines);
+    report.rewind = [rewind = report.rewind, rows] {
+        if (rewind)
+            rewind();
+    };
+    showBandReport(std::move(report), this);
 }
 
 void Tstok_karti::exportList()
@@ -265,7 +274,7 @@ void Tstok_karti::exportList()
         ExportDataSet(*whole, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
 }
 
-void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText)
+void Tstok_karti::previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText)
 {
     const auto kind = BalanceReport(reportKind);
     previewBandReport(BalanceReportOf(kind, rows, rangeText, m_rowLines, ProgramGlobals::GDisplayFormat), this);
@@ -287,10 +296,9 @@ void Tstok_karti::runBalanceReport(int tag)
     o.yearStart = YilbasiBakiyeMiktariDahil1->isChecked();
     o.zeroRows = d->CheckBox2->isChecked();
     o.carryAverage = tag == kBalanceCurrent && d->CheckBox3->isChecked();
-    const bool range = d->CheckBox1->isChecked();
-    const QDate start = d->ba->date(), end = d->bi->date();
+    const DateRange range{d->CheckBox1->isChecked(), d->ba->date(), d->bi->date()};
 
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
         if (tag == kBalanceCritical) {
@@ -310,19 +318,11 @@ void Tstok_karti::runBalanceReport(int tag)
                 return;
             o.priceIndex = prices->chosenPrice();
         }
-        const std::unique_ptr<SqlDataSet> whole = wholeList();
-        if (!whole)
-            return;
-        const std::vector<ListCard> cards = ListCards(*whole);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        QHash<QString, MovementSums> sums;
-        if (!ReadMovementSums(sums, range, start, end))
-            return;
-        rows = BalanceRows(cards, sums, o);
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillBalanceReport(CardListOf(*q), o, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }
@@ -339,7 +339,7 @@ void Tstok_karti::runBalanceReport(int tag)
         table->close();
         return;
     }
-    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range, start, end));
+    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range.on, range.start, range.end));
 }
 
 void Tstok_karti::runProfitReport()
@@ -349,39 +349,29 @@ void Tstok_karti::runProfitReport()
         return;
     Tfiyatbelirle *prices = PriceLevelDialog();
     prices->F1->setChecked(true);
-    const QString caption = prices->windowTitle();
-    prices->setWindowTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
+    prices->GroupBox1->setTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
     modal::exec(prices);
-    prices->setWindowTitle(caption);
+    prices->GroupBox1->setTitle(QStringLiteral("Fiyat Seçimi"));
     if (!FiyatBelirleOK)
         return;
     const int purchase = prices->chosenPrice();
-    bool range = false;
-    QDate start, end;
+    DateRange range;
     if (msg::dialog(msg::Kind::Confirmation,
                     QStringLiteral("\r\nİŞLEMİ BELİRLİ BİR TARİH ARALIĞINDA YAPMAK İSTERMİSİNİZ?"),
                     msg::Yes | msg::No, msg::Yes) == msg::Yes) {
         Ttarih_secimi_3 *dates = tarih_secimi_3();
         if (!dates->ask())
             return;
-        range = true;
-        start = dates->startDate();
-        end = dates->endDate();
+        range = {true, dates->startDate(), dates->endDate()};
     }
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
-        const std::unique_ptr<SqlDataSet> whole = wholeList();
-        if (!whole)
-            return;
-        const std::vector<ListCard> cards = ListCards(*whole);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        if (!ProfitRows(cards, purchase, range, start, end, rows))
-            return;
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillProfitReport(CardListOf(*q), purchase, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }

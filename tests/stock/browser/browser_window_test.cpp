@@ -707,6 +707,7 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
     printing::PdfRecorder pdfs(folder());
     w->show();
     int priceShown = 0;
+    QStringList priceTitles;
     modal::ScopedHandler h([&](QDialog *d) {
         if (auto *o = qobject_cast<Tkayit_gezgini_rapor_sec *>(d)) {
             o->CheckBox1->setChecked(false);
@@ -717,6 +718,8 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
             k->Button1->click();
         } else if (auto *p = qobject_cast<Tfiyatbelirle *>(d)) {
             ++priceShown;
+            // The profit report asks for the purchase price in the group's title.
+            priceTitles << p->GroupBox1->title();
             p->F1->setChecked(true);
             p->btnTamam->click();
         } else if (auto *t = qobject_cast<Ttarih_secimi_3 *>(d)) {
@@ -741,6 +744,8 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
     messages.answer(msg::Yes);
     w->runProfitReport();
     EXPECT_EQ(priceShown, 2);
+    EXPECT_EQ(priceTitles, QStringList({"Fiyat Seçimi", "Alış Fiyatınızı Seçiniz"}));
+    EXPECT_EQ(fiyatbelirle->GroupBox1->title(), "Fiyat Seçimi");
     ASSERT_EQ(pdfs.count(), 3);
     text = pdf::pageTexts(pdfs.lastFile()).join("\n");
     EXPECT_TRUE(QString(text).remove(' ').contains("KAR/ZARARLİSTESİ")) << text.toStdString();
