@@ -344,6 +344,8 @@ void Thareketleri_gosterem::printList(int which)
     BandReport report;
     report.title = QStringLiteral("STOK KODU : ") + lblStokNo->text() + QStringLiteral("     STOK CİNSİ : ") +
                    lblStokAdi->text();
+    report.captionedHeader = {{QStringLiteral("STOK KODU : "), lblStokNo->text()},
+                              {QStringLiteral("STOK CİNSİ : "), lblStokAdi->text()}};
     report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
     report.recordCount = shownCount();
     for (const Column &c : columns)
