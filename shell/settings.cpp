@@ -3,12 +3,16 @@
 #include "platform/appdirs.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/held_files.h"
+#include "db/db_connection.h"
 #include "db/program_globals.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace ProgramGlobals;
 
@@ -76,9 +80,12 @@ QString GetTextBlock(const QString &startLine, const QString &endLine, const QSt
     QFile f(AppDir + fileName);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString text = cp1254::decodeTextFile(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(u'\n');
+    return TextBlock(cp1254::decodeTextFile(f.readAll()), startLine, endLine);
+}
+
+QString TextBlock(const QString &text, const QString &startLine, const QString &endLine)
+{
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     QString out;
     bool inside = false;
     for (const QString &line : lines) {
@@ -100,6 +107,30 @@ QString GetWindowsFolder()
 }
 
 namespace {
+
+// The open database is copied through its connection, in one consistent
+// piece with what its journal holds: opening its files here would drop the
+// connection's locks. The journal files themselves are left out.
+bool copyHeldDatabase(const QString &from, const QString &to, QString *error)
+{
+    for (const char *journal : {"-wal", "-shm", "-journal"})
+        if (from.endsWith(QLatin1String(journal)))
+            return true;
+    DbConnection *c = appdb::current();
+    if (!c || c->settings().provider != DbSettings::Provider::SQLite ||
+        !heldfiles::sameFile(c->settings().sqliteFile, from)) {
+        *error = from + QStringLiteral(": açık bir veri tabanı, kopyalanamadı");
+        return false;
+    }
+    QSqlQuery q(c->db());
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(to);
+    if (!q.exec()) {
+        *error = from + QStringLiteral(": kopyalanamadı\r\n") + q.lastError().text();
+        return false;
+    }
+    return true;
+}
 
 bool copyTree(const QString &from, const QString &to, QString *error)
 {
@@ -128,6 +159,9 @@ bool copyTree(const QString &from, const QString &to, QString *error)
             }
         } else if (e.isDir()) {
             if (!copyTree(e.absoluteFilePath(), dest, error))
+                return false;
+        } else if (heldfiles::isHeld(e.absoluteFilePath())) {
+            if (!copyHeldDatabase(e.absoluteFilePath(), dest, error))
                 return false;
         } else if (!QFile::copy(e.absoluteFilePath(), dest)) {
             *error = e.absoluteFilePath() + QStringLiteral(": kopyalanamadı");
