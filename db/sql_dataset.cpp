@@ -427,8 +427,15 @@ void SqlDataSet::post()
 
 void SqlDataSet::cancel()
 {
+    // Reverting an appended row removes it from the views, whose reaction
+    // (a current row moving) may cancel again: the table model's revert
+    // is not reentrant, and the outer call reverts everything anyway.
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
     if (QSqlTableModel *t = tableModel())
         t->revertAll();
+    m_cancelling = false;
     m_current = std::min(m_current, rowCount() - 1);
 }
 

@@ -152,7 +152,7 @@ public:
     int append();
     bool setValue(int row, const QString &name, const QVariant &value);
     void post();    // throws DbError; emits afterPost
-    void cancel();
+    void cancel();  // safe to call again from a view's reaction to it
     void deleteRow(int row); // throws DbError; emits afterDelete
 
     // Defaults of a new row, and the rules applied before a row is written
@@ -200,5 +200,6 @@ private:
     DataSetModel *m_model;
     bool m_open = false;
     bool m_fetchAll = true;
+    bool m_cancelling = false;
     int m_current = -1;
 };

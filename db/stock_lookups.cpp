@@ -73,9 +73,11 @@ std::int32_t int32(const QVariant &v)
 
 } // namespace
 
-QString GetBar2StokNo(const QString &barcode)
+QString GetBar2StokNo(const QString &barcode, bool *failed)
 {
     const QString tag = QStringLiteral("GetBar2StokNo");
+    if (failed)
+        *failed = true;
     QString code;
     if (!activeCompany(tag, &code, barcode))
         return {};
@@ -89,6 +91,8 @@ QString GetBar2StokNo(const QString &barcode)
     }
     const QString stokKodu = q->next() ? q->value(0).toString() : QString();
     q->finish();
+    if (failed)
+        *failed = false;
     return stokKodu;
 }
 

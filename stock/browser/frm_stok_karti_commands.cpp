@@ -444,9 +444,13 @@ void Tstok_karti::exportLabels()
         QHash<std::int32_t, QStringList> barcodes;
         if (o.barcodes && !ReadBarcodes(barcodes))
             return;
+        QStringList cut;
         const std::vector<TStokExRecord> records =
-            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat);
+            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut);
         wait.step(int(cards.size()));
+        if (!cut.isEmpty() && msg::dialog(msg::Kind::Warning, CutLabelsQuestion(cut), msg::Yes | msg::No, msg::No,
+                                          this) != msg::Yes)
+            return;
         // The whole file or none: the label program never reads half a list.
         QString error;
         if (!writeHandoverFile(path, records, &error)) {

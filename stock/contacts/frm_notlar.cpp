@@ -226,12 +226,21 @@ void Tfrm_notlar::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are dropped, as "İptal" drops them.
     if (m_notes) {
-        m_notes->cancel();
+        dropPending();
         m_notes->close();
     }
     m_row = -1;
     m_new = m_modified = false;
     QWidget::closeEvent(event);
+}
+
+void Tfrm_notlar::dropPending()
+{
+    // The grid reacts to a dropped new row; it must not move the window then.
+    const bool loading = m_loading;
+    m_loading = true;
+    m_notes->cancel();
+    m_loading = loading;
 }
 
 void Tfrm_notlar::keyPressEvent(QKeyEvent *event)
@@ -348,7 +357,7 @@ bool Tfrm_notlar::saveNote()
         m_notes->post();
     } catch (const DbError &e) {
         // The typed note stays on screen; only the table's copy is undone.
-        m_notes->cancel();
+        dropPending();
         if (m_new) {
             m_row = m_notes->append();
             if (m_row < 0)
@@ -371,7 +380,7 @@ void Tfrm_notlar::cancelChanges()
 {
     if (!m_notes || !m_notes->isOpen())
         return;
-    m_notes->cancel();
+    dropPending();
     if (m_new) {
         m_new = false;
         m_row = std::min(m_row, m_notes->rowCount() - 1);
@@ -392,7 +401,7 @@ void Tfrm_notlar::deleteNote()
             cancelChanges();
         } else {
             try {
-                m_notes->cancel();
+                dropPending();
                 m_notes->deleteRow(m_row);
             } catch (const DbError &e) {
                 reportFailure(QStringLiteral("Sil"), e.message(), e.statement());

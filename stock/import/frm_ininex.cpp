@@ -1,4 +1,5 @@
 #include "stock/import/frm_ininex.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
@@ -99,6 +100,7 @@ Tininex::Tininex(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(900, 560);
+    CenterOnScreen(this);
 
     Label1 = ui::place<QLabel>(this, "Label1", QRect(10, 14, 96, 20), QStringLiteral("Excel Dosyası :"));
     Edit2 = ui::place<QLineEdit>(this, "Edit2", QRect(108, 12, 500, 24));

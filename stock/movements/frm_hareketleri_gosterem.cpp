@@ -343,6 +343,8 @@ void Thareketleri_gosterem::printList(int which)
     BandReport report;
     report.title = QStringLiteral("STOK KODU : ") + lblStokNo->text() + QStringLiteral("     STOK CİNSİ : ") +
                    lblStokAdi->text();
+    report.captionedHeader = {{QStringLiteral("STOK KODU : "), lblStokNo->text()},
+                              {QStringLiteral("STOK CİNSİ : "), lblStokAdi->text()}};
     report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
     // Every listed row, read by a statement of its own.
     std::unique_ptr<SqlDataSet> whole;

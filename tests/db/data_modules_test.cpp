@@ -9,6 +9,8 @@
 #include "db/program_globals.h"
 #include "db/sql_routines.h"
 
+#include <QItemSelectionModel>
+
 
 namespace {
 
@@ -74,6 +76,48 @@ TEST_P(DataModules, NoteSaveRulesFillKeyDateAndReminderColumns)
     EXPECT_EQ(GetRecordIDValue("Notlar"), 1);
     notes->deleteRow(0);
     EXPECT_EQ(notes->rowCount(), 0);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(DataModules, AnAppendedRowIsCancelledOnceWhateverAViewDoesMeanwhile)
+{
+    for (const char *name : {"Ali", "Veli", "Zeki"})
+        exec(QString("INSERT INTO Adresler_001 (ADI_SOYADI) VALUES ('%1')").arg(name));
+    SqlDataSet *book = tablolar->TADRES;
+    book->SortColumn = "SN";
+    book->open();
+    ASSERT_EQ(book->rowCount(), 3);
+    // A view whose current row is the new one, and that cancels again when
+    // its current row moves: as a window does that drops an empty new row.
+    QItemSelectionModel selection(book->model());
+    int moved = 0;
+    bool armed = false;
+    QObject::connect(&selection, &QItemSelectionModel::currentRowChanged, [&] {
+        if (!armed)
+            return;
+        ++moved;
+        book->cancel();
+    });
+    for (bool typed : {false, true}) {
+        const int row = book->append();
+        ASSERT_EQ(row, 3);
+        if (typed)
+            book->setValue(row, "ADI_SOYADI", "Yazılan");
+        selection.setCurrentIndex(book->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        moved = 0;
+        armed = true;
+        book->cancel();
+        armed = false;
+        EXPECT_GE(moved, 1) << typed;
+        EXPECT_EQ(book->rowCount(), 3) << typed;
+        EXPECT_EQ(book->value(2, "ADI_SOYADI").toString(), "Zeki") << typed;
+        EXPECT_EQ(book->currentRow(), 2) << typed;
+    }
+    // The book still writes.
+    const int row = book->append();
+    book->setValue(row, "ADI_SOYADI", "Yeni");
+    book->post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Adresler_001").toInt(), 4);
     EXPECT_EQ(errors.count(), 0);
 }
 

@@ -10,6 +10,9 @@
 #include "shell/widgets/export_dialog.h"
 #include "support/export_answer.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -121,6 +124,50 @@ TEST_P(ChartAndCritical, ChartOfOneStockOrAll)
         ShowOutgoingChart({}, {});
         EXPECT_EQ(points, expected) << counterparty.toStdString();
     }
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(ChartAndCritical, EachExitIsAPointLabelledWithItsDate)
+{
+    stok_cikis_grafik = new Tstok_cikis_grafik;
+    std::optional<QString> pick = QString("Ali");
+    stok_cikis_grafik->pickCounterparty = [&] { return pick; };
+    QList<QPointF> points;
+    QStringList labels;
+    const auto read = [&](Tstok_cikis_grafik *c) {
+        points = c->series->points();
+        auto *x = qobject_cast<QCategoryAxis *>(c->kGrafik->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        labels.clear();
+        for (const QString &l : x->categoriesLabels())
+            labels << QString(l).remove(QChar(0x200B));
+    };
+    const QString day1 = QDate::currentDate().addDays(-1).toString("dd.MM.yyyy");
+    const QString day3 = QDate::currentDate().addDays(-3).toString("dd.MM.yyyy");
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+        read(c);
+        // Two exits of one day are two points, one after the other.
+        EXPECT_EQ(points, QList<QPointF>({{0, 4}, {1, 2}, {2, 3}}));
+        EXPECT_EQ(labels, QStringList({day3, day1, day1}));
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "Ali");
+        read(c);
+        EXPECT_EQ(points, QList<QPointF>({{0, 4}, {1, 2}}));
+        EXPECT_EQ(labels, QStringList({day3, day1}));
+        // A picked empty counterparty is all counterparties again.
+        pick = QString();
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "");
+        EXPECT_EQ(c->series->count(), 3);
+        // Nothing picked changes nothing.
+        c->gislemturu->setText("Veli");
+        pick = std::nullopt;
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "Veli");
+        return QDialog::Rejected;
+    });
+    ShowOutgoingChart({}, {});
     EXPECT_EQ(errors.count(), 0);
 }
 
