@@ -251,13 +251,12 @@ void Tstok_karti::printList(int which)
 {
     if (!listForWork(kClosedReport, false))
         return;
-    const std::unique_ptr<SqlDataSet> whole = wholeList();
-    if (!whole)
-        return;
-    const auto kind = ListReport(std::clamp(which, 0, 4));
     // The list stays usable beside its preview, which keeps the rows it
     // was painted from.
-    const std::shared_ptr<SqlDataSet> rows(whole.release());
+    const std::shared_ptr<SqlDataSet> rows = wholeList();
+    if (!rows)
+        return;
+    const auto kind = ListReport(std::clamp(which, 0, 4));
     BandReport report = ListReportOf(kind, *rows, ProgramGlobals::GDisplayFormat, m_rowLines);
     report.rewind = [rewind = report.rewind, rows] {
         if (rewind)

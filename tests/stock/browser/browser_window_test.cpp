@@ -36,6 +36,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
