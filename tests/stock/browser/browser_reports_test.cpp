@@ -404,8 +404,11 @@ TEST_P(Reports, AFailedAggregateIsReported)
 // with their own settings, which end with the report.
 TEST_P(Reports, PostgresReadsTheSumsWithoutParallelWorkers)
 {
-    if (GetParam() != Backend::PostgreSQL)
-        GTEST_SKIP() << "SQLite plans no parallel workers";
+    if (GetParam() != Backend::PostgreSQL) {
+        // SQLite plans no parallel workers: its reads need no settings.
+        EXPECT_TRUE(db().dialect().wholeTableReadSettings().isEmpty());
+        return;
+    }
     QSqlQuery q(db().db());
     for (const char *cheap : {"SET parallel_setup_cost = 0", "SET parallel_tuple_cost = 0",
                               "SET min_parallel_table_scan_size = 0", "SET min_parallel_index_scan_size = 0",
