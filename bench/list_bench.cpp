@@ -431,14 +431,6 @@ QString millionCardsFile()
     return file;
 }
 
-DbSettings postgresSettings()
-{
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
-        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
-    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
-}
-
 bool takeFlag(std::vector<char *> &args, const char *flag)
 {
     const auto it = std::find_if(args.begin(), args.end(), [flag](const char *a) { return qstrcmp(a, flag) == 0; });
@@ -463,7 +455,7 @@ int main(int argc, char **argv)
     ProgramGlobals::AppDir = work.path() + u'/';
     ProgramGlobals::TmpDbDir = work.path() + QStringLiteral("/tmdb/");
     QDir().mkpath(ProgramGlobals::TmpDbDir);
-    const DbSettings settings = postgres ? postgresSettings()
+    const DbSettings settings = postgres ? loadedPgDatabase()
                                 : g_million ? DbSettings::sqlite(millionCardsFile())
                                             : DbSettings::sqlite(ensureDatabase());
     openAsProgram(settings);

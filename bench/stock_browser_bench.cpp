@@ -196,14 +196,6 @@ void BM_Floor_HandoverExport(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_HandoverExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-DbSettings postgresSettings()
-{
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
-        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
-    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -223,7 +215,7 @@ int main(int argc, char **argv)
     ProgramGlobals::TmpDbDir = work.path() + QStringLiteral("/tmdb/");
     QDir().mkpath(ProgramGlobals::TmpDbDir);
     QString error;
-    const DbSettings settings = postgres ? postgresSettings() : DbSettings::sqlite(ensureDatabase());
+    const DbSettings settings = postgres ? loadedPgDatabase() : DbSettings::sqlite(ensureDatabase());
     if (!appdb::open(settings, &error))
         die(QStringLiteral("cannot open the bench database: ") + error);
     {

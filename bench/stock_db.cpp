@@ -261,6 +261,14 @@ qint64 scalar(QSqlDatabase db, const QString &sql)
     return q.value(0).toLongLong();
 }
 
+DbSettings loadedPgDatabase()
+{
+    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
+    if (dsn.isEmpty())
+        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
+    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
+}
+
 std::optional<DbSettings> pgDatabase(const QString &name, bool fresh)
 {
     const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");

@@ -48,6 +48,9 @@ qint64 scalar(QSqlDatabase db, const QString &sql);
 // $DEPORA_PG_USER): created when missing, dropped and created again when
 // `fresh`; nothing when the variable is not set.
 std::optional<DbSettings> pgDatabase(const QString &name, bool fresh);
+// The database "depora_bench" that db_bench --pg loaded; ends the run
+// when $DEPORA_PG_DSN is not set.
+DbSettings loadedPgDatabase();
 
 // A database a benchmark runs on, under the name its results carry.
 struct Backend {
