@@ -3,6 +3,7 @@
 # installs both programs into app/. Safe to run again: it only does what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/stage.sh
 
 PACKAGES=(
   g++ make cmake pkg-config ccache python3
@@ -16,6 +17,7 @@ PACKAGES=(
   clang lld libclang-rt-14-dev
 )
 
+stage_begin packages
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -47,11 +49,15 @@ if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
   as_root localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi
 
+stage_end
+
 JOBS=$(nproc 2>/dev/null || echo 2)
 # Configure every time: a run that failed half-way leaves a cache without a
 # build system, and configuring an intact build folder costs a second.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+stage configure cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+stage_begin "Release build"
 cmake --build build -j"$JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+%\]|^(Consolidate|Scanning|Automatic MOC|Built target)' || true
 # A failed build must stop here, even though the filter above swallowed the status.
 cmake --build build -j"$JOBS" >/dev/null
-cmake --install build >/dev/null
+stage_end
+stage install cmake --install build >/dev/null
