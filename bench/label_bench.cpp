@@ -30,7 +30,7 @@ void BM_CopyRecord(benchmark::State &state)
     const LabelRecord r{QStringLiteral("8690000000001"), QStringLiteral("ŞİŞE ÇAYDANLIK 1,5 LT")};
     for (auto _ : state) {
         Group g;
-        g.table.appendMany(n, [&](qint64) { return r; }, [](qint64) {});
+        g.table.appendMany(n, [&](qint64) { return r; }, [](qint64) { return true; });
         benchmark::DoNotOptimize(g.table.recordCount());
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -198,8 +198,10 @@ int SQLFILTER(std::int32_t value, const QString &column, const QString &table, i
 }
 
 Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
-                     const QString &resultColumn)
+                     const QString &resultColumn, bool *ok)
 {
+    if (ok)
+        *ok = false;
     const QString tag = QStringLiteral("GetFieldValueR");
     const QString code = ProgramGlobals::ActiveCompanyCode;
     if (!namesOk(tag, table, code))
@@ -216,6 +218,8 @@ Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QStri
     }
     const Fixed value = q->next() ? sqlrun::fixedOf(q->value(0)) : 0;
     q->finish();
+    if (ok)
+        *ok = true;
     return value;
 }
 

@@ -29,9 +29,10 @@ int SQLFILTER(const QString &value, const QString &column, const QString &table,
 int SQLFILTER(std::int32_t value, const QString &column, const QString &table, int operatorIndex,
               const QString &suffix = {});
 // First column of the first row as fixed point; no row or failure gives 0.
-// The integer key is used when it is 1 or more, else the text key.
+// The integer key is used when it is 1 or more, else the text key. `ok`,
+// where given, tells a failure (reported already) from a value of 0.
 Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
-                     const QString &resultColumn);
+                     const QString &resultColumn, bool *ok = nullptr);
 // The table's counter (the last id issued); no row or failure gives 0.
 std::int32_t GetRecordIDValue(const QString &table);
 // The two columns of the row whose key is the table's counter, as texts.

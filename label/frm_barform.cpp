@@ -23,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/numberformat.h"
 #include "platform/spreadsheet.h"
 #include "common/frm_input_form.h"
 
@@ -54,10 +55,12 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -562,8 +565,28 @@ bool Tbarform::FormShow()
     applyMode();
 
     if (!m_arguments.isEmpty() && m_arguments.first() == QLatin1String("0"))
-        StokExImport();
+        importWhenDrawn();
     return true;
+}
+
+// The hand-over import may have something to say (no file, a damaged one):
+// it runs once the window is on the screen, never over an empty one.
+void Tbarform::importWhenDrawn()
+{
+    m_importPending = true;
+    QWindow *window = windowHandle();
+    if (window && !window->isExposed())
+        window->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, &Tbarform::runPendingImport);
+}
+
+void Tbarform::runPendingImport()
+{
+    if (!m_importPending)
+        return;
+    m_importPending = false;
+    StokExImport();
 }
 
 void Tbarform::loadLayoutFile()
@@ -639,48 +662,92 @@ void Tbarform::focusGrid(bool firstColumn)
     }
 }
 
+bool Tbarform::largeRunAccepted(qint64 labels, qint64 limit, const QString &action)
+{
+    if (labels <= limit)
+        return true;
+    return msg::dialog(msg::Kind::Confirmation,
+                       QStringLiteral("\r\n") + formatMaskWhole(QStringLiteral("#,##0"), labels) +
+                           QStringLiteral(" etiket ") + action + QStringLiteral(".\r\n\r\nDevam edilsin mi?"),
+                       msg::Yes | msg::No, msg::No, this) == msg::Yes;
+}
+
 bool Tbarform::runLong(qint64 maximum, bool hideGrid,
-                       const std::function<bool(const LabelGroup::Progress &)> &job)
+                       const std::function<bool(const LabelGroup::Progress &)> &job, const QString &stopText)
 {
     if (m_busy)
         return false;
     m_busy = true;
+    m_stopRequested = false;
+    m_stoppable = !stopText.isEmpty();
     RzPageControl1->setEnabled(false);
     if (hideGrid)
         wwDBGrid1->hide();
     // The bar counts in steps of at most int range.
     const int scale = maximum > INT_MAX ? static_cast<int>(maximum / INT_MAX + 1) : 1;
-    pb1->setRange(0, static_cast<int>(maximum / scale));
+    const int barMaximum = static_cast<int>(maximum / scale);
+    pb1->setRange(0, barMaximum);
     pb1->setValue(0);
     pb1->show();
-    const LabelGroup::Progress progress = [this, scale](qint64 done) {
-        pb1->setValue(static_cast<int>(done / scale));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The progress window is made at the first report of progress, so that
+    // it never shows over a dialog the job opens first (the print dialog).
+    // It takes the input while it shows; until then the window takes none.
+    std::unique_ptr<QProgressDialog> stop;
+    const LabelGroup::Progress progress = [&](qint64 done) {
+        const int value = static_cast<int>(done / scale);
+        pb1->setValue(value);
+        if (!stop && m_stoppable) {
+            stop = std::make_unique<QProgressDialog>(stopText, QStringLiteral("İptal"), 0, barMaximum, this);
+            stop->setObjectName(QStringLiteral("stopDialog"));
+            stop->setWindowTitle(windowTitle());
+            stop->setWindowModality(Qt::ApplicationModal);
+            stop->setAutoReset(false);
+            stop->setAutoClose(false);
+            stop->setMinimumDuration(500);
+            connect(stop.get(), &QProgressDialog::canceled, this, [this] { m_stopRequested = true; });
+        }
+        if (stop && !m_stopRequested)
+            stop->setValue(value);
+        const bool answering = stop && stop->isVisible();
+        QCoreApplication::processEvents(answering ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        return !m_stopRequested;
+    };
+    const auto finish = [&] {
+        stop.reset();
+        wwDBGrid1->show();
+        pb1->hide();
+        RzPageControl1->setEnabled(true);
+        m_busy = false;
+        m_stoppable = false;
+        if (m_closeRequested) {
+            m_closeRequested = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
     };
     bool ok = false;
     try {
         ok = job(progress);
     } catch (const std::exception &e) {
-        m_busy = false;
-        RzPageControl1->setEnabled(true);
-        wwDBGrid1->show();
-        pb1->hide();
+        finish();
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
         return false;
     }
-    wwDBGrid1->show();
-    pb1->hide();
-    RzPageControl1->setEnabled(true);
-    m_busy = false;
-    if (!ok)
+    finish();
+    if (!ok && !m_stopRequested)
         showTableError();
     return ok;
 }
 
 void Tbarform::closeEvent(QCloseEvent *event)
 {
-    // A long job keeps the window alive; it must finish before the window goes.
+    // A long job keeps the window alive. One that can be stopped is
+    // stopped, and the window closes when it has ended; any other must
+    // finish first.
     if (m_busy) {
+        if (m_stoppable) {
+            m_stopRequested = true;
+            m_closeRequested = true;
+        }
         event->ignore();
         return;
     }
@@ -698,6 +765,12 @@ void Tbarform::closeEvent(QCloseEvent *event)
 
 bool Tbarform::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // The window paints itself on this event; the import comes after.
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Tbarform::runPendingImport);
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Label33 || watched == Label34) {
             desktop::openUrlOrSay(static_cast<QLabel *>(watched)->text(), this);
@@ -816,9 +889,14 @@ void Tbarform::copyRecord()
     if (modal::exec(kayitkopyala) != QDialog::Accepted)
         return;
     const qint64 n = kayitkopyala->e1->value();
-    runLong(n, true, [&](const LabelGroup::Progress &progress) {
-        return m_table->appendMany(n, [&r](qint64) { return r; }, progress);
-    });
+    if (!largeRunAccepted(n, kLargeRun, QStringLiteral("oluşturulacak")))
+        return;
+    runLong(
+        n, true,
+        [&](const LabelGroup::Progress &progress) {
+            return m_table->appendMany(n, [&r](qint64) { return r; }, progress);
+        },
+        QStringLiteral("Kayıt kopyalanıyor..."));
     focusGrid(false);
 }
 
@@ -1033,15 +1111,20 @@ void Tbarform::numberSerially()
     const bool textIsNumber = numfrom->CheckBox1->isChecked();
     const QString common = numfrom->e3->text();
     const qint64 count = end - start + 1;
-    runLong(count, true, [&](const LabelGroup::Progress &progress) {
-        return m_table->appendMany(
-            count,
-            [&](qint64 i) {
-                const QString text = serialNumberText(start + i, pattern, useFormat);
-                return LabelRecord{text, textIsNumber ? text : common};
-            },
-            progress);
-    });
+    if (!largeRunAccepted(count, kLargeRun, QStringLiteral("oluşturulacak")))
+        return;
+    runLong(
+        count, true,
+        [&](const LabelGroup::Progress &progress) {
+            return m_table->appendMany(
+                count,
+                [&](qint64 i) {
+                    const QString text = serialNumberText(start + i, pattern, useFormat);
+                    return LabelRecord{text, textIsNumber ? text : common};
+                },
+                progress);
+        },
+        QStringLiteral("Numaralar oluşturuluyor..."));
 }
 
 void Tbarform::pickAfterFetch(int choice)

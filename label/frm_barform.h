@@ -72,11 +72,25 @@ public:
     bool refusePendingChange();
 
     // Runs a long job with the progress bar (0..maximum) while the window
-    // stays alive but takes no input and cannot be closed; the job reports
-    // progress through the function it is given. Errors of the job are
-    // shown from the table's last error.
+    // stays alive but takes no input; the job reports progress through the
+    // function it is given, which answers false once the user stopped the
+    // run. With `stopText` a progress window with "İptal" shows that text,
+    // and a request to close the window stops the run too (the window then
+    // closes once the job has ended). Without it the window cannot be
+    // closed until the job ends. Errors of the job are shown from the
+    // table's last error; a stopped run shows none.
     bool runLong(qint64 maximum, bool hideGrid,
-                 const std::function<bool(const LabelGroup::Progress &)> &job);
+                 const std::function<bool(const LabelGroup::Progress &)> &job,
+                 const QString &stopText = {});
+    // Above this many labels a run that makes labels asks first, and one
+    // that prints them as well.
+    static constexpr qint64 kLargeRun = 100000;
+    static constexpr qint64 kLargePrintRun = 10000;
+    // The question "... etiket <action>. Devam edilsin mi?" for a run of
+    // more than `limit` labels; true when the run may go on.
+    bool largeRunAccepted(qint64 labels, qint64 limit, const QString &action);
+    // True while the user has asked the running job to stop.
+    bool stopRequested() const { return m_stopRequested; }
 
     // Closes the open group and opens another of the data folder.
     bool openGroup(const QString &fileName);
@@ -206,12 +220,18 @@ private:
     void afterFetch(int printTag, int previewTag);
     bool fetch(const QString &countText, number_service::Reply &reply);
     bool pickGroup(QString &name);
+    void importWhenDrawn();
+    void runPendingImport();
 
     LabelTable *m_table = nullptr;
     QStringList m_arguments;
     bool m_shown = false;
     bool m_startupFailed = false;
+    bool m_importPending = false; // the hand-over import waits for the first drawing
     bool m_busy = false;
+    bool m_stoppable = false;      // the running job can be stopped
+    bool m_stopRequested = false;  // "İptal" or a close request during a run
+    bool m_closeRequested = false; // close once the run has ended
     int m_printFrom = 0; // the group's row of the print list's first label
     bool m_syncing = false;
 };

@@ -326,14 +326,20 @@ void Tbarform::printReport(int tag)
         // opens at once for any number of labels.
         printing::run(request, pages, this);
     } else {
-        printing::Outcome outcome = printing::Outcome::Done;
-        runLong(pages.count, false, [&](const LabelGroup::Progress &progress) {
-            pages.printed = [&progress](int done) { progress(done); };
-            outcome = printing::run(request, pages, this);
-            return true;
-        });
-        if (outcome == printing::Outcome::Failed)
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
+        if (!largeRunAccepted(static_cast<qint64>(tbarcodeList.size()), kLargePrintRun,
+                              QStringLiteral("yazdırılacak")))
+            return;
+        // A job that does not reach the printer is told by the printing
+        // itself, with the print system's reason.
+        runLong(
+            pages.count, false,
+            [&](const LabelGroup::Progress &progress) {
+                pages.printed = [&progress](int done) { progress(done); };
+                pages.stopRequested = [this] { return stopRequested(); };
+                printing::run(request, pages, this);
+                return true;
+            },
+            QStringLiteral("Etiketler yazdırılıyor..."));
     }
     m_table->first();
 }
@@ -343,6 +349,14 @@ void Tbarform::printReport(int tag)
 bool Tbarform::fetch(const QString &countText, number_service::Reply &reply)
 {
     const QString id = IniFile(findFileNoCase(pbdzn, kSettingsFile)).readString(kGeneral, kProgramIdKey);
+    // The service refuses a token made without the identifier it shares
+    // with the program; say what is missing instead of sending one.
+    if (id.trimmed().isEmpty()) {
+        msg::showMessage(QStringLiteral("Numara servisi için program kimliği tanımlı değil.\r\nayarlar.ini "
+                                        "dosyasının [genel] bölümüne web_kimlik=<kimlik> satırını ekleyin."),
+                         this);
+        return false;
+    }
     const QByteArray address =
         number_service::requestAddress(web_pg, countText, number_service::requestToken(countText, id, today()));
     NumberServiceClient::Result result;

@@ -314,6 +314,7 @@ bool LabelGroup::removeAll()
 
 bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &progress, bool replaceExisting)
 {
+    m_cancelled = false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
         return fail(db.lastError().text());
@@ -342,7 +343,10 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
             return rollback(q.lastError().text());
         // Report often enough to keep the window alive, rarely enough to cost nothing.
         if (progress && (i & 255) == 255 && clock::now() - lastReport > std::chrono::milliseconds(50)) {
-            progress(i + 1);
+            if (!progress(i + 1)) {
+                m_cancelled = true;
+                return rollback(QStringLiteral("İşlem iptal edildi."));
+            }
             lastReport = clock::now();
         }
     }

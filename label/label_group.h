@@ -56,11 +56,14 @@ public:
     bool removeAll();
 
     // Bulk appends run in one transaction: all of them are stored or none.
-    // `progress` is called now and then with the number done so far.
+    // `progress` is called now and then with the number done so far; when
+    // it answers false the run stops and the group stays as it was
+    // (cancelled() then tells a stop from a failure).
     using Source = std::function<LabelRecord(qint64 index)>;
-    using Progress = std::function<void(qint64 done)>;
+    using Progress = std::function<bool(qint64 done)>;
     bool appendMany(qint64 count, const Source &source, const Progress &progress = {},
                     bool replaceExisting = false);
+    bool cancelled() const { return m_cancelled; }
 
     // The first record, in table order, whose column (0 = NM, 1 = TN) begins
     // with `prefix`, ignoring the case of letters by the Turkish rules; -1 when none.
@@ -74,6 +77,7 @@ private:
     QString m_path;
     QString m_error;
     bool m_open = false;
+    bool m_cancelled = false;
     // Held while the group is open: a shared lock on the file that tells
     // every label program that the group is in use.
     int m_useLock = -1;

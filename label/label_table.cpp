@@ -270,9 +270,12 @@ bool LabelTable::appendMany(qint64 count, const LabelGroup::Source &source, cons
 {
     if (!checkBrowseMode())
         return false;
+    const int current = m_current;
     const bool ok = m_group.appendMany(count, source, progress);
     const QString why = m_group.lastError();
-    reload(INT_MAX);
+    // The last new record becomes current; after a stop or a failure the
+    // group is as it was, and so is the current record.
+    reload(ok ? INT_MAX : current);
     return ok || fail(why);
 }
 

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace filelock {
@@ -42,25 +44,49 @@ QString lockPathFor(const QString &path)
 
 } // namespace filelock
 
-FileLockGuard::FileLockGuard(const QString &guardedPath, int timeoutMs)
+namespace {
+// Whether the open file is still the one at the path.
+bool stillAtPath(int fd, const QByteArray &path)
 {
-    const QString lockPath = filelock::lockPathFor(guardedPath);
-    const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        m_error = lockPath + QStringLiteral(": ") + qt_error_string(errno);
-        return;
-    }
-    if (!filelock::lockExclusive(fd, timeoutMs, &m_error)) {
-        m_error = lockPath + QStringLiteral(": ") + m_error;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0)
+        return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+} // namespace
+
+FileLockGuard::FileLockGuard(const QString &guardedPath, int timeoutMs)
+    : m_lockPath(filelock::lockPathFor(guardedPath))
+{
+    const QByteArray name = QFile::encodeName(m_lockPath);
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            m_error = m_lockPath + QStringLiteral(": ") + qt_error_string(errno);
+            return;
+        }
+        const int left = static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+        if (!filelock::lockExclusive(fd, left, &m_error)) {
+            m_error = m_lockPath + QStringLiteral(": ") + m_error;
+            ::close(fd);
+            return;
+        }
+        if (stillAtPath(fd, name)) {
+            m_fd = fd;
+            return;
+        }
+        // The writer before us removed this file as it let go.
         ::close(fd);
-        return;
     }
-    m_fd = fd;
 }
 
 FileLockGuard::~FileLockGuard()
 {
-    // Closing the descriptor releases the lock.
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    // Removed while still held: a writer waiting on this file finds it gone
+    // and takes the next one. Closing the descriptor releases the lock.
+    ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::close(m_fd);
 }

@@ -17,7 +17,10 @@ QString lockPathFor(const QString &path);
 } // namespace filelock
 
 // Holds the lock file beside a file for a read-change-write of that file.
-// The lock file stays on disk; only the lock on it comes and goes.
+// The lock file exists only while a writer holds it: the holder removes it
+// as it lets go, and a writer that got its lock on a file removed meanwhile
+// tries again on the one now at the path, so no two writers ever hold the
+// lock at once and no lock file is left in the folder.
 class FileLockGuard
 {
 public:
@@ -31,5 +34,6 @@ public:
 
 private:
     int m_fd = -1;
+    QString m_lockPath;
     QString m_error;
 };

@@ -1,6 +1,5 @@
 #include "platform/print_preview.h"
 
-#include "platform/messages.h"
 #include "platform/modal.h"
 
 #include <QAction>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -199,6 +197,8 @@ PreviewWindow::PreviewWindow(const Request &request, const Pages &pages, QWidget
     setWindowTitle(request.title);
     m_printer.setDocName(request.title);
     m_printer.setPageLayout(request.layout);
+    // Laid out for the default printer, as it would print the pages.
+    fitToQueue(m_printer);
     m_view = new PageView(pages, request.layout.fullRect(QPageLayout::Millimeter).size(), m_printer.logicalDpiX(),
                           this);
     buildToolBar();
@@ -324,12 +324,8 @@ bool PreviewWindow::print()
 {
     if (m_printing || m_pages.count <= 0)
         return false;
-    QPrintDialog dialog(&m_printer, this);
-    if (modal::exec(&dialog) != QDialog::Accepted)
+    if (!choosePrinter(m_printer, m_request, this))
         return false;
-    // Choosing another printer may bring that printer's paper: the report's
-    // page wins.
-    m_printer.setPageLayout(m_request.layout);
 
     m_printing = true;
     setCommandsEnabled(false);
@@ -340,19 +336,25 @@ bool PreviewWindow::print()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     progress.setAutoReset(false);
-    const bool ok = printPages(m_printer, m_pages, [&](int done) {
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
-    const bool cancelled = progress.wasCanceled();
+    // A cancelled job is abandoned, and nothing more is said of it.
+    bool cancelled = false;
+    const bool sent = sendJob(
+        m_printer,
+        [&](QPrinter &printer) {
+            const bool ok = printPages(printer, m_pages, [&](int done) {
+                progress.setValue(done);
+                return !progress.wasCanceled();
+            });
+            cancelled = progress.wasCanceled();
+            return ok || cancelled;
+        },
+        this);
     progress.close();
     m_printing = false;
     setCommandsEnabled(true);
-    if (ok) {
+    const bool ok = sent && !cancelled;
+    if (ok)
         accept();
-    } else if (!cancelled) {
-        msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcıya yazdırılamadı."), msg::Ok, msg::Ok, this);
-    }
     return ok;
 }
 

@@ -1,10 +1,14 @@
 #include "platform/printing.h"
 
+#include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/print_preview.h"
+#include "platform/printing_cups.h"
 
 #include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -24,25 +28,131 @@ Handler &handler()
     return h;
 }
 
+PrinterChoice &printerChoice()
+{
+    static PrinterChoice c;
+    return c;
+}
+
+// The paper sources of the page setup, as Qt names them, and as the print
+// system's job attribute "media-source" names those it knows.
+struct Bin {
+    const char *name;
+    QPrinter::PaperSource source;
+    const char *mediaSource; // nullptr: none that matches
+};
+constexpr Bin kBins[] = {
+    {"Upper", QPrinter::Upper, "top"},
+    {"Lower", QPrinter::Lower, "bottom"},
+    {"Middle", QPrinter::Middle, "middle"},
+    {"Manual", QPrinter::Manual, "manual"},
+    {"Envelope", QPrinter::Envelope, "envelope"},
+    {"EnvManual", QPrinter::EnvelopeManual, "manual"},
+    {"Auto", QPrinter::Auto, "auto"},
+    {"Tractor", QPrinter::Tractor, nullptr},
+    {"SmallFormat", QPrinter::SmallFormat, nullptr},
+    {"LargeFormat", QPrinter::LargeFormat, nullptr},
+    {"LargeCapacity", QPrinter::LargeCapacity, "large-capacity"},
+    {"Cassette", QPrinter::Cassette, "main"},
+    {"Last", QPrinter::FormSource, nullptr},
+};
+
+const Bin *findBin(const QString &name)
+{
+    for (const Bin &b : kBins)
+        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+            return &b;
+    return nullptr;
+}
+
+bool isQueue(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+// Qt's print engine for CUPS takes job options as name/value pairs under
+// this key, the one its own print dialog fills.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+void setJobOption(QPrinter &printer, const QString &name, const QString &value)
+{
+    QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == name) {
+            options[i + 1] = value;
+            printer.printEngine()->setProperty(kCupsOptions, options);
+            return;
+        }
+    options << name << value;
+    printer.printEngine()->setProperty(kCupsOptions, options);
+}
+
+void applyBin(QPrinter &printer, const QString &binName)
+{
+    const Bin *bin = findBin(binName);
+    if (!bin)
+        return; // "First": the printer's own
+    printer.setPaperSource(bin->source);
+    // Qt does not hand the paper source on to CUPS; the job asks for it,
+    // where the queue has such a source.
+    if (isQueue(printer) && bin->mediaSource &&
+        cups::offersMediaSource(printer.printerName(), QLatin1String(bin->mediaSource)))
+        setJobOption(printer, QStringLiteral("media-source"), QLatin1String(bin->mediaSource));
+}
+
 void prepare(QPrinter &printer, const Request &request)
 {
     printer.setDocName(request.title);
     printer.setPageLayout(request.layout);
+    applyBin(printer, request.outputBin);
+}
+
+// After the print dialog or on the default printer: a printer the user
+// chose may bring its own paper, and the report's page wins.
+void prepareQueue(QPrinter &printer, const Request &request)
+{
+    printer.setPageLayout(request.layout);
+    fitToQueue(printer);
+    applyBin(printer, request.outputBin);
+}
+
+void tell(const QString &text, QWidget *parent)
+{
+    msg::dialog(msg::Kind::Error, text, msg::Ok, msg::Ok, parent);
+}
+
+// Painting for a preview goes to Qt's preview engine, never to a printer.
+bool isPreviewing(QPrinter &printer)
+{
+    return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
 bool preview(const Request &request, const Paint &paint, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, request);
+    fitToQueue(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(request.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *p) { paint(*p); });
-    // Maximised at 100 %, as the labels are checked at their real size.
+    // From the preview the user prints on the printer of the preview's
+    // print dialog; that job is checked like any other.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
+        if (isPreviewing(*p)) {
+            paint(*p);
+            return;
+        }
+        prepareQueue(*p, request);
+        sendJob(*p, paint, &dialog);
+    });
     dialog.setWindowState(Qt::WindowMaximized);
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
-        view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        view->setZoomFactor(1.0);
+        if (request.previewFitsWidth) {
+            view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        } else {
+            // At 100 %, as the labels are checked at their real size.
+            view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            view->setZoomFactor(1.0);
+        }
     }
     modal::exec(&dialog);
     return true;
@@ -52,22 +162,22 @@ bool print(const Request &request, const Paint &paint, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, request);
-    QPrintDialog dialog(&printer, parent);
-    if (modal::exec(&dialog) != QDialog::Accepted)
+    if (!choosePrinter(printer, request, parent))
         return false;
-    // Choosing another printer may bring that printer's paper: the report's
-    // page wins.
-    printer.setPageLayout(request.layout);
-    return paint(printer);
+    return sendJob(printer, paint, parent);
 }
-bool printDirect(const Request &request, const Paint &paint)
+
+bool printDirect(const Request &request, const Paint &paint, QWidget *parent)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    if (info.isNull()) {
+        tell(QStringLiteral("\r\nVarsayılan yazıcı bulunamadı; iş gönderilmedi."), parent);
         return false;
+    }
     QPrinter printer(info, QPrinter::HighResolution);
     prepare(printer, request);
-    return paint(printer);
+    prepareQueue(printer, request);
+    return sendJob(printer, paint, parent);
 }
 
 int &defaultPrinterOverride()
@@ -137,48 +247,115 @@ bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(
     return p.end();
 }
 
+void fitToQueue(QPrinter &printer)
+{
+    if (!isQueue(printer))
+        return;
+    if (const int dpi = cups::queueResolution(printer.printerName()); dpi > 0)
+        printer.setResolution(dpi);
+    // Qt gives the page a whole number of points and CUPS cuts the paper to
+    // whole points too: a label of 50 mm is a page 142 points wide on paper
+    // of 141, and a page centred on it moves by a fraction of a dot, which
+    // widens every bar by one. At the paper's corner it moves by none.
+    setJobOption(printer, QStringLiteral("position"), QStringLiteral("top-left"));
+}
+
+bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
+             const std::function<bool()> &stopped)
+{
+    const bool queue = isQueue(printer);
+    if (queue) {
+        const QString problem = cups::queueProblem(printer.printerName());
+        if (!problem.isEmpty()) {
+            tell(problem, parent);
+            return false;
+        }
+    }
+    if (!paint(printer)) {
+        if (!stopped || !stopped())
+            tell(QStringLiteral("\r\nYazıcıya yazdırılamadı."), parent);
+        return false;
+    }
+    const QString refusal = queue ? cups::jobRefusal() : QString();
+    if (!refusal.isEmpty()) {
+        tell(QStringLiteral("\r\n\"%1\" yazıcısı işi kabul etmedi; hiçbir şey yazdırılmadı.\r\n\r\n"
+                            "Yazdırma sisteminin yanıtı: %2")
+                 .arg(printer.printerName(), refusal),
+             parent);
+        return false;
+    }
+    return true;
+}
+
+bool choosePrinter(QPrinter &printer, const Request &request, QWidget *parent)
+{
+    if (printerChoice()) {
+        const QString name = printerChoice()(request);
+        if (name.isEmpty())
+            return false;
+        printer.setPrinterName(name);
+        if (printer.printerName() != name)
+            return false;
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        if (modal::exec(&dialog) != QDialog::Accepted)
+            return false;
+    }
+    prepareQueue(printer, request);
+    return true;
+}
+
 Outcome run(const Request &request, const Pages &pages, QWidget *parent)
 {
-    const auto told = [&pages](int done) {
+    const auto stopped = [&pages] { return pages.stopRequested && pages.stopRequested(); };
+    const auto told = [&](int done) {
         if (pages.printed)
             pages.printed(done);
-        return true;
+        return !stopped();
     };
-    const auto outcome = [](bool ok) { return ok ? Outcome::Done : Outcome::Failed; };
+    const auto outcome = [&](bool ok) { return ok ? Outcome::Done : stopped() ? Outcome::Cancelled : Outcome::Failed; };
     if (handler())
         return outcome(handler()(request, [&](QPrinter &printer) { return printPages(printer, pages, told); }));
-    if (request.output == Output::Preview) {
+    if (request.output == Output::Preview && !printerChoice()) {
         PreviewWindow window(request, pages, parent);
         modal::exec(&window);
         return Outcome::Done;
     }
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, request);
-    QPrintDialog dialog(&printer, parent);
-    if (modal::exec(&dialog) != QDialog::Accepted)
+    if (request.output == Output::DefaultPrinter) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            tell(QStringLiteral("\r\nVarsayılan yazıcı bulunamadı; iş gönderilmedi."), parent);
+            return Outcome::Failed;
+        }
+        printer.setPrinterName(info.printerName());
+        prepareQueue(printer, request);
+    } else if (!choosePrinter(printer, request, parent)) {
         return Outcome::Cancelled;
-    printer.setPageLayout(request.layout);
-    return outcome(printPages(printer, pages, told));
+    }
+    return outcome(sendJob(printer, [&](QPrinter &p) { return printPages(p, pages, told); }, parent, stopped));
 }
 
 bool run(const Request &request, const Paint &paint, QWidget *parent)
 {
     if (handler())
         return handler()(request, paint);
-    switch (request.output) {
-    case Output::Preview:
+    if (request.output == Output::DefaultPrinter)
+        return printDirect(request, paint, parent);
+    if (request.output == Output::Preview && !printerChoice())
         return preview(request, paint, parent);
-    case Output::DefaultPrinter:
-        return printDirect(request, paint);
-    case Output::Printer:
-        break;
-    }
     return print(request, paint, parent);
 }
 
 void setHandler(Handler h)
 {
     handler() = std::move(h);
+}
+
+void setPrinterChoice(PrinterChoice choice)
+{
+    printerChoice() = std::move(choice);
 }
 
 PdfRecorder::PdfRecorder(const QString &folder) : m_folder(folder)

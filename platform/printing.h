@@ -23,6 +23,11 @@ struct Request {
     Output output = Output::Preview;
     QString title;      // the document's name in the print queue
     QPageLayout layout; // the page the report asked for
+    // The paper source by its name in the page setup ("Upper", "Manual",
+    // ...); empty or "First": the printer's own.
+    QString outputBin = {};
+    // The preview opens showing the page's whole width (else at 100 %).
+    bool previewFitsWidth = false;
 };
 
 // Paints every page of the report on the printer; false when it stopped.
@@ -30,7 +35,9 @@ using Paint = std::function<bool(QPrinter &)>;
 
 // Preview: the preview window, from which the user may print. Printer: the
 // print dialog (any printer the system knows, or a PDF file), then the
-// report. False when the user cancelled or the report stopped.
+// report. DefaultPrinter: the system's default printer. False when the user
+// cancelled or the job did not reach the printer; the user has been told
+// why it did not.
 bool run(const Request &request, const Paint &paint, QWidget *parent = nullptr);
 
 // Whether the system has a default printer (tests may decide it).
@@ -49,13 +56,35 @@ struct Pages {
     std::function<void(QPainter &, int index, std::optional<double> printerPpi)> paint;
     // Told how many pages are done while they go to the printer.
     std::function<void(int done)> printed;
+    // Asked after each page on the printer; true abandons the job, which
+    // then ends as Cancelled.
+    std::function<bool()> stopRequested;
 };
 
 enum class Outcome { Done, Cancelled, Failed };
 
 // Preview: the preview window, which pages through the report and may print
-// it. Printer: the print dialog, then every page.
+// it. Printer: the print dialog, then every page. Failed: the job did not
+// reach the printer, and the user has been told why.
 Outcome run(const Request &request, const Pages &pages, QWidget *parent = nullptr);
+
+// Readies a printer for a job on the queue it names: the report is drawn at
+// the queue's resolution (what must land on whole printer dots, a barcode's
+// bars, is laid out on them) and its page keeps to the paper's corner.
+// Does nothing on a printer that writes a PDF file.
+void fitToQueue(QPrinter &printer);
+
+// The print dialog (or the choice a test made in its place), then the
+// printer readied for the chosen queue and the request's page; false when
+// the user cancelled.
+bool choosePrinter(QPrinter &printer, const Request &request, QWidget *parent);
+
+// The job of `paint` on a printer, checked with the print system before
+// and after: a stopped or refusing queue and a refused job are told to the
+// user (parent of the message) and give false. A paint that ended early
+// because `stopped` says the user stopped it is not told as a failure.
+bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
+             const std::function<bool()> &stopped = {});
 
 // Every page on the printer, in order; false when the printer failed or
 // `goOn` (told how many pages are done) said stop, which abandons the job.
@@ -64,6 +93,12 @@ bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(
 // Takes the place of the preview window and the print dialog.
 using Handler = std::function<bool(const Request &, const Paint &)>;
 void setHandler(Handler handler);
+
+// Takes the place of the print dialog only, as a user who picks a printer
+// there (from the preview too, which then is not shown): the printer's name,
+// or empty to cancel. The job goes to that printer as it would for the user.
+using PrinterChoice = std::function<QString(const Request &)>;
+void setPrinterChoice(PrinterChoice choice);
 
 // Prints every request to a PDF file of its own in a folder (job1.pdf,
 // job2.pdf, ...) and keeps the requests, for tests and benchmarks.

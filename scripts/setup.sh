@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libzint-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
   zbar-tools poppler-utils locales
+  cups cups-ppdc printer-driver-cups-pdf libcups2-dev
   clang lld libclang-rt-14-dev
 )
 

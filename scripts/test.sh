@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds if needed and runs every test headless. The database tests run on
 # SQLite and, through ODBC, on a throw-away PostgreSQL server started here
-# unless DEPORA_PG_DSN already names one. DEPORA_BUILD_DIR names another
+# unless DEPORA_PG_DSN already names one; the printing tests print on the
+# queues of a throw-away CUPS scheduler (unless DEPORA_CUPS_DIR names one). DEPORA_BUILD_DIR names another
 # build folder (configured before; scripts/sanitize.sh uses build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +41,25 @@ if [ -z "${DEPORA_PG_DSN:-}" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
     "$ROOT/scripts/pg_test_server.sh" stop "$PGWORK" >/dev/null 2>&1 || true
   fi
 fi
-cleanup() { [ -n "$started_pg" ] && "$ROOT/scripts/pg_test_server.sh" stop "$started_pg" >/dev/null 2>&1 || true; }
+# The print queues of the printing tests, on a CUPS scheduler of their own.
+started_cups=""
+if [ -z "${DEPORA_CUPS_DIR:-}" ] && [ -x /usr/sbin/cupsd ]; then
+  CUPSWORK=$(mktemp -d /tmp/depora-cups.XXXXXX)
+  if "$ROOT/scripts/cups_test_server.sh" start "$CUPSWORK" >"$CUPSWORK/start.log" 2>&1; then
+    # shellcheck disable=SC1091
+    . "$CUPSWORK/env"
+    started_cups="$CUPSWORK"
+    export DEPORA_REQUIRE_CUPS=1
+  else
+    echo "CUPS test server did not start:"; cat "$CUPSWORK/start.log"
+    "$ROOT/scripts/cups_test_server.sh" stop "$CUPSWORK" >/dev/null 2>&1 || true
+  fi
+fi
+cleanup() {
+  [ -n "$started_pg" ] && "$ROOT/scripts/pg_test_server.sh" stop "$started_pg" >/dev/null 2>&1
+  [ -n "$started_cups" ] && "$ROOT/scripts/cups_test_server.sh" stop "$started_cups" >/dev/null 2>&1
+  true
+}
 trap cleanup EXIT
 
 cd "$BUILD_DIR"

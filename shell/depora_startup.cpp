@@ -28,6 +28,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace ProgramGlobals;
 
@@ -43,6 +45,24 @@ public:
         if (hint == QStyle::SH_ToolTip_WakeUpDelay)
             return 20;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Hints stay up fifteen seconds; Qt's own time depends on the text's length.
+class HintDuration : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        // Widgets without a hint of their own (item views, menus) show theirs.
+        if (widget->toolTip().isEmpty())
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), widget->toolTip(), widget, {}, 15000);
+        return true;
     }
 };
 
@@ -105,6 +125,8 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     }
     if (!dynamic_cast<HintStyle *>(QApplication::style()))
         QApplication::setStyle(new HintStyle);
+    if (!qApp->findChild<HintDuration *>(QString(), Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new HintDuration(qApp));
     // Windows other than the main one may close without ending the program.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();

@@ -76,9 +76,12 @@ QString GetTextBlock(const QString &startLine, const QString &endLine, const QSt
     QFile f(AppDir + fileName);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString text = cp1254::decodeTextFile(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(u'\n');
+    return TextBlock(cp1254::decodeTextFile(f.readAll()), startLine, endLine);
+}
+
+QString TextBlock(const QString &text, const QString &startLine, const QString &endLine)
+{
+    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     QString out;
     bool inside = false;
     for (const QString &line : lines) {

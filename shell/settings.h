@@ -21,6 +21,8 @@ QString GetTextAfterHash(const QString &text);
 // The lines between the start and end lines of AppDir + fileName, each
 // followed by CR LF.
 QString GetTextBlock(const QString &startLine, const QString &endLine, const QString &fileName);
+// The same from a text already read.
+QString TextBlock(const QString &text, const QString &startLine, const QString &endLine);
 
 QString GetWindowsFolder();
 // Copies `source` with everything in it into `target` (as target/<name of

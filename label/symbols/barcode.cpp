@@ -142,6 +142,24 @@ void TppCustomBarCode::setBarCodeType(TppBarCodeType type)
     endUpdate();
 }
 
+void TppCustomBarCode::setAddOnCode(const QString &code)
+{
+    if (code == m_props.addOnCode)
+        return;
+    if (!m_loading) {
+        if (!code.isEmpty() && !isUpcEan(m_props.barCodeType)) {
+            showBarCodeMessage(QStringLiteral("Add-on codes are drawn for UPC-A, UPC-E, EAN-13 and EAN-8 barcodes only"));
+            return;
+        }
+        if (code.size() != 0 && code.size() != 2 && code.size() != 5) {
+            showBarCodeMessage(QStringLiteral("Add-on codes must be 2 or 5 digits"));
+            return;
+        }
+    }
+    m_props.addOnCode = code;
+    recompute();
+}
+
 void TppCustomBarCode::setAlignBarCode(TppAlignHorizontalType a)
 {
     if (a == m_props.alignBarCode)
@@ -239,6 +257,14 @@ void TppCustomBarCode::setMmBarWidth(int microns)
     }
     m_props.mmBarWidth = microns;
     recompute();
+}
+
+void TppCustomBarCode::setBorder(const TppBorder &border)
+{
+    if (border == m_props.border)
+        return;
+    m_props.border = border;
+    emit changed();
 }
 
 void TppCustomBarCode::setBearerBars(bool on)

@@ -22,6 +22,10 @@ public:
     TppBarCodeType barCodeType() const { return m_props.barCodeType; }
     void setBarCodeType(TppBarCodeType type);
 
+    // The supplement of a UPC or EAN symbol: empty, 2 or 5 characters.
+    QString addOnCode() const { return m_props.addOnCode; }
+    void setAddOnCode(const QString &code);
+
     TppAlignHorizontalType alignBarCode() const { return m_props.alignBarCode; }
     void setAlignBarCode(TppAlignHorizontalType a);
     TextAlignment alignment() const { return m_props.alignment; }
@@ -47,6 +51,11 @@ public:
     // The same in thousandths of a millimetre, as layouts store it.
     int mmBarWidth() const { return m_props.mmBarWidth; }
     void setMmBarWidth(int micrometres);
+
+    // The frame around the component's box; the symbol keeps clear of its
+    // left and top lines.
+    const TppBorder &border() const { return m_props.border; }
+    void setBorder(const TppBorder &border);
 
     bool bearerBars() const { return m_props.bearerBars; }
     void setBearerBars(bool on);

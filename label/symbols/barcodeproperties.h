@@ -8,9 +8,25 @@
 // is missing.
 QFont defaultBarCodeFont();
 
+// Sides of a component's border.
+enum TppBorderPosition { bpLeft = 1, bpTop = 2, bpRight = 4, bpBottom = 8 };
+
+// The frame the report engine draws around a component: lines of Weight
+// points on the chosen sides, inside the component's box.
+struct TppBorder {
+    bool Visible = false;
+    double Weight = 1; // points
+    int BorderPositions = bpLeft | bpTop | bpRight | bpBottom;
+    QColor Color = Qt::black;
+
+    bool has(TppBorderPosition side) const { return Visible && (BorderPositions & side) != 0; }
+    bool operator==(const TppBorder &) const = default;
+};
+
 // Every property the drawing of one symbol depends on. The barcode
 // component keeps one and hands a copy to each draw command.
 struct BarCodeProperties {
+    QString addOnCode; // UPC/EAN supplement of 2 or 5 digits
     TppBarCodeType barCodeType = bcCode39;
     TppAlignHorizontalType alignBarCode = ahLeft;
     TextAlignment alignment = TextAlignment::Left;
@@ -30,6 +46,7 @@ struct BarCodeProperties {
     bool printHumanReadable = true;
     bool transparent = false;
     int mmWideBarRatio = 76200;    // ratio × 25400
+    TppBorder border;
 
     double barWidthInches() const { return mmBarWidth / 25400.0; }
     double wideBarRatio() const { return mmWideBarRatio / 25400.0; }

@@ -1,5 +1,7 @@
 #include "label/symbols/drawbarcode.h"
 
+#include "label/symbols/addon.h"
+
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -62,6 +64,13 @@ TppDataBits TppDrawBarCode::createDataBits(double ppi)
     return e.failed() ? TppDataBits() : std::move(e.bits);
 }
 
+TppDataBits TppDrawBarCode::createAddOnDataBits(double ppi) const
+{
+    if (!isUpcEan(m_props.barCodeType) || !valid() || isBlank(m_data))
+        return {};
+    return addon::CreateAddOnDatabits(m_props.addOnCode, m_props.barWidthInches(), ppi);
+}
+
 TppDrawBarCode::Pass TppDrawBarCode::layOut(double ppi, int boxExtent)
 {
     Pass pass;
@@ -70,9 +79,10 @@ TppDrawBarCode::Pass TppDrawBarCode::layOut(double ppi, int boxExtent)
     pass.encoded = sym && !pass.bits.empty();
     if (!pass.encoded)
         return pass;
+    pass.addOn = createAddOnDataBits(ppi);
     if (m_screenPpi <= 0)
         m_screenPpi = screenPpi();
-    const SymbolInput in{*sym, m_props, m_shown, pass.bits, true};
+    const SymbolInput in{*sym, m_props, m_shown, pass.bits, true, &pass.addOn};
     pass.layout = layOutSymbol(in, ppi, boxExtent, m_screenPpi);
     return pass;
 }
@@ -144,7 +154,9 @@ DrawResult TppDrawBarCode::draw(QPainter &p, const QRectF &box, const DrawOption
     if (m_props.barColorIsWindowText)
         ink = printing ? QColor(Qt::black) : QGuiApplication::palette().color(QPalette::WindowText);
 
+    const int borderWidth = m_props.border.Visible ? roundEven(m_props.border.Weight * ppi / 72) : 0;
     DrawResult r;
+    const SymbolLayout &l = pass.layout;
     if (!pass.encoded || !valid()) {
         r.status = DrawResult::InvalidData;
         r.message = invalidReason();
@@ -155,27 +167,47 @@ DrawResult TppDrawBarCode::draw(QPainter &p, const QRectF &box, const DrawOption
             p.fillRect(lbox, m_props.color);
             p.restore();
         }
-        return r;
-    }
-    const SymbolLayout &l = pass.layout;
-    if (!l.fits()) {
+    } else if (!l.fits()) {
         r.status = DrawResult::TooSmall;
-        return r;
+    } else {
+        // Place the symbol along the bars' sequence by AlignBarCode.
+        const int seqBox = vertical ? lbox.height() : lbox.width();
+        int offset = 0;
+        switch (m_props.alignBarCode) {
+        case ahLeft: break;
+        case ahCenter: offset = seqBox / 2 - l.m.width / 2; break;
+        case ahRight: offset = seqBox - l.m.width; break;
+        }
+        QPoint at = vertical ? QPoint(0, offset) : QPoint(offset, 0);
+        if (m_props.border.has(bpLeft))
+            at.rx() += borderWidth;
+        if (m_props.border.has(bpTop))
+            at.ry() += borderWidth;
+        const SymbolInput in{*symbologyFor(m_props.barCodeType), m_props, m_shown, pass.bits, true, &pass.addOn};
+        const QTransform frame = frameToDevice(m_props.orientation, at, l) * toDevice;
+        paintSymbol(p, frame, in, l, ink);
+        const QSize frameSize = vertical ? QSize(l.height, l.m.width) : QSize(l.m.width, l.height);
+        r.symbolRect = toDevice.mapRect(QRect(at, frameSize));
     }
-
-    // Place the symbol along the bars' sequence by AlignBarCode.
-    const int seqBox = vertical ? lbox.height() : lbox.width();
-    int offset = 0;
-    switch (m_props.alignBarCode) {
-    case ahLeft: break;
-    case ahCenter: offset = seqBox / 2 - l.m.width / 2; break;
-    case ahRight: offset = seqBox - l.m.width; break;
-    }
-    const QPoint at = vertical ? QPoint(0, offset) : QPoint(offset, 0);
-    const SymbolInput in{*symbologyFor(m_props.barCodeType), m_props, m_shown, pass.bits, true};
-    const QTransform frame = frameToDevice(m_props.orientation, at, l) * toDevice;
-    paintSymbol(p, frame, in, l, ink);
-    const QSize frameSize = vertical ? QSize(l.height, l.m.width) : QSize(l.m.width, l.height);
-    r.symbolRect = toDevice.mapRect(QRect(at, frameSize));
+    if (m_props.border.Visible)
+        paintBorder(p, toDevice, lbox, std::max(1, borderWidth));
     return r;
+}
+
+// The border's lines lie inside the box, each as wide as the border's weight.
+void TppDrawBarCode::paintBorder(QPainter &p, const QTransform &toDevice, const QRect &box, int width) const
+{
+    const TppBorder &b = m_props.border;
+    p.save();
+    p.setViewTransformEnabled(false);
+    p.setWorldTransform(toDevice);
+    if (b.has(bpLeft))
+        p.fillRect(QRect(box.left(), box.top(), width, box.height()), b.Color);
+    if (b.has(bpTop))
+        p.fillRect(QRect(box.left(), box.top(), box.width(), width), b.Color);
+    if (b.has(bpRight))
+        p.fillRect(QRect(box.right() + 1 - width, box.top(), width, box.height()), b.Color);
+    if (b.has(bpBottom))
+        p.fillRect(QRect(box.left(), box.bottom() + 1 - width, box.width(), width), b.Color);
+    p.restore();
 }

@@ -52,6 +52,10 @@ public:
     TppDataBits createDataBits(double ppi);
     const QString &shownData() const { return m_shown; }
     const QString &encodeError() const { return m_encodeError; }
+    // The supplement's module string at the given resolution: empty unless
+    // the symbology is UPC or EAN, the data is drawn and the add-on code is
+    // 2 or 5 digits.
+    TppDataBits createAddOnDataBits(double ppi) const;
 
     // Lays the symbol out without painting: its upright frame in pixels.
     // boxExtent is the box's size along the bars in pixels (without AutoSize).
@@ -69,7 +73,8 @@ public:
     // the symbol is laid out in whole pixels of the painter's device at its
     // resolution, so module widths stay exact on a 203, 300 or 600 dpi
     // printer, a PDF or an image. Printers and PDF get black window-text
-    // ink. Never shows a message.
+    // ink. A visible border is drawn inside the box, and the symbol moves
+    // clear of its left and top lines. Never shows a message.
     DrawResult draw(QPainter &p, const QRectF &box, const DrawOptions &options = {});
 
     // The screen resolution the automatic font size reads (the screen's own
@@ -85,11 +90,13 @@ private:
     struct Pass {
         bool encoded = false;
         TppDataBits bits;
+        TppDataBits addOn;
         SymbolLayout layout;
     };
     bool valid() const;
     QString invalidReason() const;
     Pass layOut(double ppi, int boxExtent);
+    void paintBorder(QPainter &p, const QTransform &toDevice, const QRect &box, int width) const;
 
     BarCodeProperties m_props;
     QString m_data;

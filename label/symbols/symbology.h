@@ -41,7 +41,14 @@ struct LayoutMetrics {
     int n = 3;       // narrow module
     int count = 0;   // length of the module string
     int quiet = 0;   // quiet zone on each side
-    int width = 0;   // symbol width
+    int width = 0;   // symbol width, a supplement included
+    int addOnCount = 0; // the supplement's module string, 0 without one
+    int addOnGap = 0;   // between the main symbol and the supplement
+
+    // The main symbol with its quiet zones, without a supplement.
+    int mainWidth() const { return addOnCount > 0 ? width - addOnCount - addOnGap : width; }
+    // Where the supplement's module string starts.
+    int addOnLeft() const { return quiet + count + addOnGap; }
 };
 
 // How the bars stand in the text band.

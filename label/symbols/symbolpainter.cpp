@@ -1,5 +1,6 @@
 #include "label/symbols/symbolpainter.h"
 
+#include "label/symbols/addon.h"
 #include "label/symbols/rastertarget.h"
 #include "label/symbols/textcache.h"
 
@@ -43,6 +44,11 @@ SymbolLayout layOutSymbol(const SymbolInput &in, double ppi, int boxExtent, doub
     m.count = static_cast<int>(in.bits.size());
     m.quiet = sym.quietZone(m);
     m.width = sym.symbolWidth(m);
+    if (in.addOn && !in.addOn->empty()) {
+        m.addOnCount = static_cast<int>(in.addOn->size());
+        m.addOnGap = addon::kGapModules * m.n;
+        m.width += m.addOnCount + m.addOnGap;
+    }
 
     int h = pr.autoSize ? std::max(5, sym.autoHeight(m)) : boxExtent;
 
@@ -191,6 +197,34 @@ void paintFixedText(const TextOut &out, const SymbolInput &in, const SymbolLayou
         }
     }
 }
+// The supplement stands on the guard bars' baseline with its digits above
+// it, as on a magazine or a book.
+void paintAddOn(QPainter &p, const SymbolInput &in, const SymbolLayout &l, const QColor &ink)
+{
+    const LayoutMetrics &m = l.m;
+    const bool text = in.props.printHumanReadable;
+    const int top = text ? l.textHeight : 0;
+    const int bottom = barRows(BarStyle::Guarded, l);
+    if (bottom > top) {
+        QVarLengthArray<QRect, 32> rects;
+        for (const RasterTarget::Run &r : barRuns(*in.addOn, m.addOnLeft(), m.width))
+            rects.push_back(QRect(r.x, top, r.length, bottom - top));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRects(rects.constData(), static_cast<int>(rects.size()));
+    }
+    if (!text)
+        return;
+    p.setPen(QPen(ink, 1));
+    const TextOut out{p, std::nullopt, textcache::canDrawCached(p), ink, std::nullopt, {}};
+    const int baseline = textcache::lineMetrics(l.font).ascent;
+    for (qsizetype i = 0; i < in.props.addOnCode.size(); ++i) {
+        const QString digit(in.props.addOnCode[i]);
+        const int left = m.addOnLeft() + addon::digitModule(static_cast<int>(i)) * m.n;
+        const int x = left + (7 * m.n - textcache::width(l.font, digit)) / 2;
+        out.draw(QPoint(x, baseline), digit, l.font);
+    }
+}
 } // namespace
 
 void paintSymbol(QPainter &p, const QTransform &frame, const SymbolInput &in, const SymbolLayout &l,
@@ -234,5 +268,7 @@ void paintSymbol(QPainter &p, const QTransform &frame, const SymbolInput &in, co
         else
             paintFreeText(out, in, l);
     }
+    if (in.addOn && !in.addOn->empty())
+        paintAddOn(p, in, l, ink);
     p.restore();
 }

@@ -14,6 +14,7 @@ struct SymbolInput {
     const QString &shown;      // the data after the encoding step
     const TppDataBits &bits;
     bool codeOK;
+    const TppDataBits *addOn = nullptr; // the supplement's modules, if any
 };
 
 // The symbol in its own upright frame: x along the sequence of bars from 0

@@ -34,6 +34,6 @@ std::vector<TextPiece> UpcA::textPieces(const QString &d, const LayoutMetrics &m
         {d.mid(1, 5), TextPiece::InBox, q + 10 * n, q + 45 * n, false},
         {d.mid(6, 5), TextPiece::InBox, q + 50 * n, q + 85 * n, false},
         {d.left(1), TextPiece::AtLeft, 1, 0, true},
-        {d.right(1), TextPiece::AtRight, 0, m.width - 1, true},
+        {d.right(1), TextPiece::AtRight, 0, m.mainWidth() - 1, true},
     };
 }

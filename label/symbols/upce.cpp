@@ -58,6 +58,6 @@ std::vector<TextPiece> UpcE::textPieces(const QString &d, const LayoutMetrics &m
     return {
         {d.left(6), TextPiece::InBox, q + 3 * n, q + 42 * n + 3, false},
         {QStringLiteral("0"), TextPiece::AtLeft, 1, 0, true},
-        {d.right(1), TextPiece::AtRight, 0, m.width - 1, true},
+        {d.right(1), TextPiece::AtRight, 0, m.mainWidth() - 1, true},
     };
 }

@@ -10,6 +10,7 @@
 #include "stock/browser/frm_stok_karti.h"
 #include "stock/cards/card_links.h"
 #include "stock/common/frm_samu_lis.h"
+#include "stock/common/frm_tarih_secimi_3.h"
 
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
@@ -52,6 +53,7 @@ void createBrowserWindows(Tfrmana &main)
     kayit_gezgini_rapor_sec = new Tkayit_gezgini_rapor_sec;
     sirket_secimi = new Tsirket_secimi;
     kritik_miktar_sec = new Tkritik_miktar_sec;
+    tarih_secimi_3(); // the profit report's date range, made at start-up and reused
 
     CardEditorLinks &links = cardEditorLinks();
     links.outgoingChart = [](const QString &code, const QString &name) { ShowOutgoingChart(code, name); };

@@ -1,8 +1,9 @@
 #include "stock/bulk/bulk_commands.h"
 
-#include "db/datamod_tmp.h"
+#include "db/failure_hook.h"
 #include "platform/modal.h"
 #include "shell/frm_anasayfa.h"
+#include "stock/bulk/bulk_lines.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 #include "stock/bulk/frm_recetetanimlari.h"
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
@@ -11,14 +12,23 @@
 
 namespace {
 
-// The main window's bulk entry and exit: a fresh scratch table, the
-// multi-line entry, then the bulk window's save.
+// The scratch table of the lines, made when missing. Never made afresh:
+// it holds the lines a failed save left for the user.
+void prepareScratchTable()
+{
+    QString error;
+    if (!bulk::ensureScratchTable(&error))
+        LogDataEvent(QStringLiteral("HizliHarket>") + error);
+}
+
+// The main window's bulk entry and exit: the multi-line entry, then the
+// bulk window's save.
 void bulkFromMainWindow(int direction)
 {
     Thizli_stok_girisi *window = BulkWindow();
     if (window->saving())
         return;
-    CreateTempTable(4);
+    prepareScratchTable();
     window->bulkEntry(direction);
 }
 
@@ -31,7 +41,7 @@ void createBulkWindows(Tfrmana &main)
     main.setCommand(main.HIZLIHAREKETGR1, [](QAction *) {
         Thizli_stok_girisi *window = BulkWindow();
         if (!window->isVisible()) {
-            CreateTempTable(4);
+            prepareScratchTable();
             window->show();
         }
         window->raise();

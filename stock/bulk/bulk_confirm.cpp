@@ -112,6 +112,31 @@ ConfirmResult stop(ConfirmOutcome outcome, int line, const Notice &notice)
     return r;
 }
 
+// The target checks' refusals in this window's own words.
+Notice targetRefusal(const Notice &refusal, const QString &counterparty)
+{
+    Notice n;
+    switch (refusal.reason) {
+    case movement::Reason::SameCompany:
+        n = box(QStringLiteral("Dikkat!"), QStringLiteral("Aynı şirket içerisinde veri aktarımı yapılamaz !"));
+        break;
+    case movement::Reason::CodeTooLong: // no company has such a code
+    case movement::Reason::UnknownCompany:
+        n = box(QStringLiteral("Dikkat!"),
+                QStringLiteral("Şirketler arası hareket aktarımı için belirtilen şirket bulunamadı [") + counterparty +
+                    u']');
+        break;
+    case movement::Reason::CardMissingInTarget:
+        n = box(QStringLiteral("Dikkat!"),
+                QStringLiteral("Aktif stok kartı hedef şirkette bulunamadı! : ") + counterparty);
+        break;
+    default:
+        return refusal;
+    }
+    n.reason = refusal.reason;
+    return n;
+}
+
 Notice readFailure()
 {
     return box(QStringLiteral("Dikkat!"),
@@ -169,7 +194,7 @@ ConfirmResult confirmLines(BulkLines &lines, const Header &header, const Confirm
         if (!target.ok) {
             if (target.notice.reason == movement::Reason::CheckFailed)
                 return stop(ConfirmOutcome::CheckFailed, i, readFailure());
-            return stop(ConfirmOutcome::Refused, i, target.notice);
+            return stop(ConfirmOutcome::Refused, i, targetRefusal(target.notice, l.ISLEMYAPILAN));
         }
         CardState card;
         const bool checkLevel = options.criticalCheck && l.MIKTAR != 0;

@@ -76,6 +76,35 @@ LineSums sumLines(const BulkLines &lines)
     return s;
 }
 
+bool ensureScratchTable(QString *error)
+{
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    if (!db.isOpen()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery exists(db);
+    if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HizliHarket'"))) {
+        if (error)
+            *error = exists.lastError().text();
+        return false;
+    }
+    const bool found = exists.next();
+    exists.finish();
+    if (found) {
+        // A table of another layout holds nothing readable: it is made again.
+        QSqlQuery layout(db);
+        if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(QLatin1String(kColumns))))
+            return true;
+    }
+    if (CreateTempTable(4))
+        return true;
+    if (error)
+        *error = QStringLiteral("HizliHarket");
+    return false;
+}
+
 bool readScratchLines(BulkLines &lines, QString *error)
 {
     lines.clear();
@@ -123,14 +152,9 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
     if (!db.isOpen())
         return fail(db.lastError().text());
     {
-        QSqlQuery exists(db);
-        if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HizliHarket'")))
-            return fail(exists.lastError().text());
-        const bool missing = !exists.next();
-        exists.finish();
-        // The bulk window's own buttons open the entry without making it.
-        if (missing && !CreateTempTable(4))
-            return fail(QStringLiteral("HizliHarket"));
+        QString missing;
+        if (!ensureScratchTable(&missing))
+            return fail(missing);
         db = TDATAMOD_TMP::scratchDatabase();
     }
     // One transaction: an autocommitted row costs a disk sync each.

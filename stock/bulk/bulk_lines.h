@@ -16,6 +16,9 @@ struct BulkLine {
     QString OZELNO;
     bool DRM = false;    // not found / not saved: shown red
     bool KRITIK = false; // at the critical level: shown yellow
+    // Left behind by a failed save: kept until saved or deleted by the
+    // user, whatever the confirmation does to DRM meanwhile. Not a column.
+    bool leftOver = false;
 
     bool operator==(const BulkLine &) const = default;
 };
@@ -44,8 +47,10 @@ struct LineSums {
 };
 LineSums sumLines(const BulkLines &lines);
 
-// The scratch table: read in table order; replaced as a whole in one
-// transaction. False and `error` when the scratch database fails.
+// The scratch table: made when missing (what it holds stays); read in
+// table order; replaced as a whole in one transaction. False and `error`
+// when the scratch database fails.
+bool ensureScratchTable(QString *error);
 bool readScratchLines(BulkLines &lines, QString *error);
 bool writeScratchLines(const BulkLines &lines, QString *error);
 

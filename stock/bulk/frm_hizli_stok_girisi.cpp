@@ -13,6 +13,7 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
+#include "shell/widgets/window_drag.h"
 #include "stock/bulk/bulk_save.h"
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
 #include "stock/common/kept_window.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCalendarWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -81,7 +83,9 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     setWindowTitle(QStringLiteral("Toplu Stok Hareket Formu ( Stok Hareket Kayıt Gezgini )"));
     resize(1000, 560);
 
-    auto *top = new QHBoxLayout;
+    Panel1 = ui::make<QWidget>(this, "Panel1");
+    auto *top = new QHBoxLayout(Panel1);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(new QLabel(QStringLiteral(" Hareket Tarihi "), this));
     harket_tarihi = ui::make<QDateEdit>(this, "harket_tarihi");
     harket_tarihi->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -137,7 +141,8 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     footer->addWidget(Label9);
 
     auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
+    main->addWidget(Panel1);
+    EnableWindowDrag(this, {Panel1});
     main->addWidget(wwDBGrid1, 1);
     main->addLayout(footer);
 
@@ -152,6 +157,9 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     connect(btnGeri, &QPushButton::clicked, this, [this] { moveDay(-1); });
     connect(btnIleri, &QPushButton::clicked, this, [this] { moveDay(1); });
     connect(harket_tarihi, &QDateEdit::editingFinished, this, toList);
+    // Picking a day closes the calendar without finishing the edit; a
+    // calendar closed without a pick puts the old day back as it hides.
+    harket_tarihi->calendarWidget()->window()->installEventFilter(this);
     connect(RzButton3, &QPushButton::clicked, this,
             [this] { mnlistele->popup(RzButton3->mapToGlobal(QPoint(0, RzButton3->height()))); });
     connect(group, &QActionGroup::triggered, this, &Thizli_stok_girisi::chooseFilter);
@@ -438,6 +446,14 @@ void Thizli_stok_girisi::closeEvent(QCloseEvent *event)
 
 bool Thizli_stok_girisi::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && watched == harket_tarihi->calendarWidget()->window())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                gooo();
+                wwDBGrid1->setFocus();
+            },
+            Qt::QueuedConnection);
     if (watched == yeni_stok_hareketi && event->type() == QEvent::Hide && !event->spontaneous())
         gooo();
     return QWidget::eventFilter(watched, event);

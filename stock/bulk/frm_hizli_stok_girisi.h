@@ -22,6 +22,7 @@ class Thizli_stok_girisi : public QWidget
 public:
     explicit Thizli_stok_girisi(QWidget *parent = nullptr);
 
+    QWidget *Panel1; // the top panel: day, filter and commands
     QDateEdit *harket_tarihi;
     QPushButton *btnBugun, *btnGeri, *btnIleri, *RzButton3;
     QMenu *mnlistele;

@@ -1,6 +1,7 @@
 #include "stock/bulk/frm_recetetanimlari.h"
 
 #include "common/input_prompt.h"
+#include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -189,8 +190,16 @@ bool TreceteTanimlari::noRecipes()
     return true;
 }
 
+bool TreceteTanimlari::mayEdit() const
+{
+    // The definitions right that opens this window from the menu.
+    return FormRightsTable[RightsForm::tanimlar].Enterx;
+}
+
 void TreceteTanimlari::newRecipe()
 {
+    if (!mayEdit())
+        return;
     QString name;
     if (!InputPromptDialog(QStringLiteral("Yeni Reçete"), QStringLiteral("Tanımlanacak reçete adını giriniz."), name))
         return;
@@ -211,7 +220,7 @@ void TreceteTanimlari::newRecipe()
 
 void TreceteTanimlari::renameRecipe()
 {
-    if (noRecipes())
+    if (!mayEdit() || noRecipes())
         return;
     const recipes::Recipe r = m_recipes[currentRecipe()];
     QString name = r.name;
@@ -226,7 +235,7 @@ void TreceteTanimlari::renameRecipe()
 
 void TreceteTanimlari::deleteRecipe()
 {
-    if (noRecipes())
+    if (!mayEdit() || noRecipes())
         return;
     if (!m_components.isEmpty()) {
         warn(QStringLiteral("\r\nTanımlı reçeteye bağlı stok mevcut. reçeteyi silebilmek için bağlı kayıtları siliniz."),
@@ -244,7 +253,7 @@ void TreceteTanimlari::deleteRecipe()
 
 void TreceteTanimlari::addStock()
 {
-    if (noRecipes())
+    if (!mayEdit() || noRecipes())
         return;
     const std::int32_t id = m_recipes[currentRecipe()].id;
     Tstok_sorgulama_listesi *picker = StockPicker();
@@ -268,7 +277,7 @@ void TreceteTanimlari::addStock()
 void TreceteTanimlari::removeStock()
 {
     const int row = wwDBGrid2->currentRow();
-    if (row < 0 || row >= m_components.size())
+    if (!mayEdit() || row < 0 || row >= m_components.size())
         return;
     if (!ask(QStringLiteral("\r\nAktif Stok Kaydı Aktif reçete Kaydından çıkartılacak.\r\n\r\nİşleme devam edilsin mi?"),
              this))
@@ -303,6 +312,9 @@ void TreceteTanimlari::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     ToolButton8->setVisible(rsec);
+    const bool edit = mayEdit();
+    for (QPushButton *b : {btnYeniRecete, btnReceteDuzelt, btnReceteSil, btnStokEkle, btnStokCikart})
+        b->setEnabled(edit);
     miktar->setValue(kFixedScale);
     drm = false;
     reload();

@@ -50,6 +50,9 @@ protected:
     void done(int result) override;
 
 private:
+    // Adding, renaming and removing need the definitions right, whoever
+    // opened the window; choosing a recipe does not.
+    bool mayEdit() const;
     void showComponents();
     bool noRecipes();
 

@@ -2,6 +2,7 @@
 
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
+#include "db/failure_hook.h"
 #include "db/program_globals.h"
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
@@ -14,6 +15,7 @@
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/window_drag.h"
 #include "stock/bulk/bulk_confirm.h"
 #include "stock/bulk/frm_page_tp.h"
 #include "stock/bulk/frm_recetetanimlari.h"
@@ -45,6 +47,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextStream>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -65,15 +68,71 @@ const QString kGridSection = QStringLiteral("HizliStokGirisi");
 const QString kOptions = QStringLiteral("AYARLAR");
 const QString kHeaderHint = QStringLiteral("Bu bölüm boş bırakılırsa her satır için girilmiş bilgiler kullanılacaktır");
 
+// The name column's editor: the text with a "..." button that picks the
+// line's stock.
+class NameEditor : public QLineEdit
+{
+public:
+    explicit NameEditor(QWidget *parent) : QLineEdit(parent), button(new QToolButton(this))
+    {
+        button->setObjectName(QStringLiteral("ugxxSec"));
+        button->setText(QStringLiteral("..."));
+        button->setCursor(Qt::ArrowCursor);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    QToolButton *const button;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLineEdit::resizeEvent(event);
+        const int side = height();
+        button->setGeometry(width() - side, 0, side, side);
+        setTextMargins(0, 0, side, 0);
+    }
+};
+
+} // namespace
+
+namespace bulk {
+
 // Editors of the grid swallow the forbidden characters; the code column
-// also upper-cases each key by the Turkish table.
+// also upper-cases each key by the Turkish table. The counterparty and
+// document columns drop down their fixed lists.
 class LineDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // A column's drop-down list; locked to it unless any text is allowed.
+    struct List {
+        QStringList items;
+        bool locked = false;
+        int maxLength = 0;
+    };
+    List counterparties, documents;
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = nullptr;
+        if (const List *list = listOf(index.column())) {
+            auto *box = new QComboBox(parent);
+            box->addItems(list->items);
+            box->setEditable(!list->locked);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            if (box->isEditable())
+                box->lineEdit()->setMaxLength(list->maxLength);
+            editor = box;
+        } else if (index.column() == BulkLinesModel::CINSI) {
+            auto *name = new NameEditor(parent);
+            QObject::connect(name->button, &QToolButton::clicked, name, [this, name] {
+                if (onPick)
+                    onPick(name);
+            });
+            editor = name;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
         static const char *const names[] = {"txtDudode", "txtStokKodu", "ugxx", "txtmiktar", nullptr, "txtfiyat",
                                             "_isk_or",  "_isk_tut",    "_kdv_or", "_kdv_tut", nullptr, nullptr,
                                             "Q4x",      "Q6x",         nullptr};
@@ -83,15 +142,63 @@ public:
             InstallCodeKeys(editor);
         else if (index.column() == BulkLinesModel::DUDODENO || index.column() == BulkLinesModel::CINSI)
             InstallTextKeys(editor);
+        m_open = editor;
         return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = qobject_cast<QComboBox *>(editor);
+        if (!box) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        const QString value = index.data(Qt::EditRole).toString();
+        if (box->isEditable()) {
+            box->setEditText(value);
+            return;
+        }
+        // A value from elsewhere (a company picked for the line) is shown
+        // as it is.
+        int i = value.isEmpty() ? -1 : box->findText(value, Qt::MatchExactly);
+        if (i < 0 && !value.isEmpty()) {
+            box->insertItem(0, value);
+            i = 0;
+        }
+        box->setCurrentIndex(i);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *box = qobject_cast<QComboBox *>(editor);
+        if (!box) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (box->isEditable() || box->currentIndex() >= 0)
+            model->setData(index, box->currentText());
+    }
+
+    // Closes the open editor without taking what was typed into it.
+    void discardEditor()
+    {
+        if (QWidget *editor = m_open.data(); editor && editor->isVisible())
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 
     // Enter in an editor is the window's (it commits and moves on).
     std::function<void(QWidget *editor)> onEnter;
+    // The name editor's "..." button.
+    std::function<void(QWidget *editor)> onPick;
+    // Keys of the grid that reach it from an open editor too; true when used.
+    std::function<bool(QWidget *editor, QKeyEvent *event)> onGridKey;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (onGridKey && event->type() == QEvent::KeyPress && object->isWidgetType() &&
+            onGridKey(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event)))
+            return true;
         if (onEnter && event->type() == QEvent::KeyPress && object->isWidgetType()) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -101,7 +208,23 @@ protected:
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
+
+private:
+    const List *listOf(int column) const
+    {
+        if (column == BulkLinesModel::ISLEMYAPILAN)
+            return &counterparties;
+        if (column == BulkLinesModel::EVRAKNO)
+            return &documents;
+        return nullptr;
+    }
+
+    mutable QPointer<QWidget> m_open;
 };
+
+} // namespace bulk
+
+namespace {
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
@@ -136,6 +259,14 @@ QModelIndex nextCell(const QTableView *view, const QModelIndex &at)
         }
     }
     return {};
+}
+
+QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 int settingIndex(QComboBox *box)
@@ -185,7 +316,7 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     m_model = new BulkLinesModel(this);
     w_toplu_hareket = ui::make<QTableView>(this, "w_toplu_hareket");
     w_toplu_hareket->setModel(m_model);
-    auto *delegate = new LineDelegate(w_toplu_hareket);
+    auto *delegate = new bulk::LineDelegate(w_toplu_hareket);
     delegate->onEnter = [this, delegate](QWidget *editor) {
         m_enterFrom = w_toplu_hareket->currentIndex();
         emit delegate->commitData(editor);
@@ -194,6 +325,16 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         enterMoves();
     };
+    delegate->onPick = [this, delegate](QWidget *) {
+        // The picker fills the line; what was typed into the name goes.
+        delegate->discardEditor();
+        SelectSatirStok();
+    };
+    delegate->onGridKey = [this](QWidget *editor, QKeyEvent *event) {
+        // Down in a drop-down moves in its list.
+        return gridKey(event, qobject_cast<QComboBox *>(editor) != nullptr);
+    };
+    m_delegate = delegate;
     w_toplu_hareket->setItemDelegate(delegate);
     w_toplu_hareket->installEventFilter(this);
     w_toplu_hareket->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -229,7 +370,13 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Q4, Q6, ozel_kod})
         w->setToolTip(kHeaderHint);
     Label3 = ui::make<QLabel>(this, "Label3", QStringLiteral("Satıcı"));
-    header->addWidget(new QLabel(QStringLiteral("İşlem T&arihi"), this), 0, 0);
+    // A label's "&" marks its key (Alt+letter) into its box.
+    const auto label = [this](const QString &text, QWidget *box) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(box);
+        return l;
+    };
+    header->addWidget(label(QStringLiteral("İşlem T&arihi"), harket_tarihi), 0, 0);
     header->addWidget(harket_tarihi, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 0, 2);
     header->addWidget(Edit1, 0, 3);
@@ -238,9 +385,9 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     q4row->addWidget(Q4, 1);
     q4row->addWidget(btnQ4);
     header->addLayout(q4row, 1, 1);
-    header->addWidget(new QLabel(QStringLiteral("Evrak &No"), this), 1, 2);
+    header->addWidget(label(QStringLiteral("Evrak &No"), Q6), 1, 2);
     header->addWidget(Q6, 1, 3);
-    header->addWidget(new QLabel(QStringLiteral("Özel &Kod :"), this), 2, 0);
+    header->addWidget(label(QStringLiteral("Özel &Kod :"), ozel_kod), 2, 0);
     header->addWidget(ozel_kod, 2, 1);
 
     // Footer: totals, the current card's place and the options.
@@ -270,13 +417,19 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
     options->addWidget(chkbarkodsonrasi);
     options->addStretch();
 
+    Panel2 = ui::make<QWidget>(this, "Panel2");
+    auto *bottom = new QVBoxLayout(Panel2);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(strip);
+    bottom->addLayout(header);
+    bottom->addLayout(footer);
+    bottom->addLayout(options);
+
     auto *main = new QVBoxLayout(this);
     main->addWidget(Panel1);
     main->addWidget(w_toplu_hareket, 1);
-    main->addWidget(strip);
-    main->addLayout(header);
-    main->addLayout(footer);
-    main->addLayout(options);
+    main->addWidget(Panel2);
+    EnableWindowDrag(this, {Panel1, Panel2});
 
     connect(btnYeniHareket, &QPushButton::clicked, this, [this] {
         newLine();
@@ -304,8 +457,13 @@ Tyeni_hizli_hareket::Tyeni_hizli_hareket(QWidget *parent) : QDialog(parent)
         selectColumn(currentRow(), 0);
     });
     connect(m_model, &BulkLinesModel::totalsChanged, this, &Tyeni_hizli_hareket::updateTotals);
+    connect(m_model, &BulkLinesModel::modelReset, this, [this] { m_insertingRow = -1; });
+    connect(m_model, &BulkLinesModel::rowsRemoved, this, [this] { m_insertingRow = -1; });
     connect(w_toplu_hareket->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
+                // Leaving a new line posts it.
+                if (current.row() != m_insertingRow)
+                    m_insertingRow = -1;
                 m_snapshotRow = current.row();
                 if (current.isValid())
                     m_snapshot = m_model->line(current.row());
@@ -346,9 +504,34 @@ void Tyeni_hizli_hareket::enterMoves()
         w_toplu_hareket->setCurrentIndex(next);
 }
 
+bool Tyeni_hizli_hareket::gridKey(QKeyEvent *event, bool listOpen)
+{
+    if (!chkbarkodsonrasi->isChecked())
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int row = currentRow();
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Insert) {
+        newLine();
+        return true;
+    }
+    // Down from the last line opens a new one, unless that line is still empty.
+    if (mods == Qt::NoModifier && event->key() == Qt::Key_Down && !listOpen && row == m_model->rowCount() - 1) {
+        if (row < 0 || !(m_model->line(row) == BulkLine{}))
+            newLine();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && event->key() == Qt::Key_Delete) {
+        deleteLine();
+        return true;
+    }
+    return false;
+}
+
 bool Tyeni_hizli_hareket::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == w_toplu_hareket && event->type() == QEvent::KeyPress) {
+        if (gridKey(static_cast<QKeyEvent *>(event)))
+            return true;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             m_enterFrom = w_toplu_hareket->currentIndex();
@@ -440,10 +623,14 @@ void Tyeni_hizli_hareket::SetSatirFiyat(int level)
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nStok bulunamadı."), msg::Ok, msg::Ok, this);
     else if (n > 1)
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nBirden fazla stok bulundu."), msg::Ok, msg::Ok, this);
-    else if (n == 1)
-        line.FIYAT = GetFieldValueR(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"), line.STOK_KODU, 0,
-                                    QStringLiteral("FIYAT%1").arg(level));
-    // A failed count keeps the price: a failure never reads as price 0.
+    else if (n == 1) {
+        bool read = false;
+        const Fixed price = GetFieldValueR(QStringLiteral("anastokgirisi"), QStringLiteral("STOK_KODU"), line.STOK_KODU,
+                                           0, QStringLiteral("FIYAT%1").arg(level), &read);
+        if (read)
+            line.FIYAT = price;
+    }
+    // A failed count or read keeps the price: a failure never reads as price 0.
     bulk::CalcSatirTutar(line);
     m_model->setLine(row, line);
 }
@@ -492,7 +679,22 @@ void Tyeni_hizli_hareket::newLine()
 {
     w_toplu_hareket->setFocus();
     const int row = m_model->appendLine();
+    m_insertingRow = row;
     selectColumn(row, 0);
+}
+
+bool Tyeni_hizli_hareket::gridHasFocus() const
+{
+    const QWidget *focus = focusWidget();
+    return focus && (focus == w_toplu_hareket || w_toplu_hareket->isAncestorOf(focus));
+}
+
+void Tyeni_hizli_hareket::cancelNewLine()
+{
+    const int row = m_insertingRow;
+    m_delegate->discardEditor();
+    m_insertingRow = -1;
+    m_model->removeLine(row);
 }
 
 void Tyeni_hizli_hareket::chooseRecipe()
@@ -521,13 +723,17 @@ void Tyeni_hizli_hareket::chooseRecipe()
 
 void Tyeni_hizli_hareket::deleteLine()
 {
+    // A line still being entered is dropped without asking.
+    if (m_insertingRow >= 0 && m_insertingRow == currentRow()) {
+        cancelNewLine();
+        w_toplu_hareket->setFocus();
+        return;
+    }
     w_toplu_hareket->setFocus();
     const int row = currentRow();
     if (row < 0)
         return;
-    // A line nobody typed into goes without asking.
-    if (!(m_model->line(row) == BulkLine{}) &&
-        msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?"),
+    if (msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?"),
                     msg::Yes | msg::No, msg::No, this) != msg::Yes)
         return;
     m_model->removeLine(row);
@@ -535,6 +741,11 @@ void Tyeni_hizli_hareket::deleteLine()
 
 void Tyeni_hizli_hareket::cancelLineEdits()
 {
+    // What is being typed goes too; a line still being entered goes whole.
+    if (m_insertingRow >= 0 && m_insertingRow == currentRow())
+        cancelNewLine();
+    else
+        m_delegate->discardEditor();
     w_toplu_hareket->setFocus();
     const int row = currentRow();
     if (row >= 0 && row == m_snapshotRow)
@@ -671,6 +882,8 @@ void Tyeni_hizli_hareket::printReceipt(bool preview)
     printing::Request request;
     request.title = QStringLiteral("Fiş");
     request.layout = m_page.layout();
+    request.outputBin = OutputBinNames().value(m_page.bin);
+    request.previewFitsWidth = true;
     request.output = preview ? printing::Output::Preview : printing::Output::DefaultPrinter;
     if (!preview && !printing::hasDefaultPrinter()) {
         if (msg::box(QStringLiteral("Dikkat"),
@@ -679,6 +892,8 @@ void Tyeni_hizli_hareket::printReceipt(bool preview)
             return;
         request.output = printing::Output::Printer;
     }
+    // A receipt that does not reach the printer is told to the user by the
+    // printing itself, with the print system's reason.
     printing::run(request, [&receipt](QPrinter &printer) { return bulk::paintReceipt(printer, receipt); }, this);
 }
 
@@ -707,10 +922,12 @@ void Tyeni_hizli_hareket::prepareShow()
     if (!special.isEmpty() && QFile::exists(special)) {
         QFile f(special);
         if (f.open(QIODevice::ReadOnly)) {
+            // The code chosen last time stays.
+            const QString kept = ozel_kod->currentText();
             ozel_kod->clear();
             ozel_kod->addItems(QString::fromUtf8(f.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")),
                                                                     Qt::SkipEmptyParts));
-            ozel_kod->setCurrentIndex(-1);
+            ozel_kod->setEditText(kept);
         }
     }
     Edit1->clear();
@@ -731,7 +948,6 @@ void Tyeni_hizli_hareket::prepareShow()
     }
     Q4->setCurrentIndex(-1);
     Q4->setEditText(QString());
-    Q6->setEditText(q6);
     whichOfPrc = hareket_tipi > 1 ? 0
                                   : (genel_ayarlar ? settingIndex(entry ? genel_ayarlar->FIY5 : genel_ayarlar->FIY6) : 0);
     // Locked to their lists unless the setting says otherwise.
@@ -740,10 +956,15 @@ void Tyeni_hizli_hareket::prepareShow()
     Q6->setEditable(free || Q6->count() == 0);
     if (Q4->isEditable())
         Q4->lineEdit()->setMaxLength(40);
-    if (Q6->isEditable())
+    if (Q6->isEditable()) {
         Q6->lineEdit()->setMaxLength(15);
-    if (!Q6->isEditable())
+        Q6->setEditText(q6);
+    } else {
         Q6->setCurrentIndex(q6.isEmpty() ? -1 : Q6->findText(q6));
+    }
+    // The grid's drop-downs take the same lists and the same lock.
+    m_delegate->counterparties = {itemsOf(Q4), !Q4->isEditable(), 40};
+    m_delegate->documents = {itemsOf(Q6), !Q6->isEditable(), 15};
 
     ui::loadGridLayout(w_toplu_hareket, kGridSection);
     const IniFile settings = Ayarlar();
@@ -757,15 +978,23 @@ void Tyeni_hizli_hareket::prepareShow()
     ReadReportPage(ProgramGlobals::AppDir + QLatin1String(kRepSettingsFile), QLatin1String(kReceiptSection), m_page);
 
     hrkf_drm = false;
-    // Lines a failed save left behind (marked red) come back; anything else goes.
-    bulk::BulkLines left;
+    // Lines a failed save left behind (marked red) come back and stay in
+    // the table until saved or deleted; anything else goes.
+    bulk::BulkLines left, unsaved;
     QString error;
-    bulk::readScratchLines(left, &error);
-    bulk::BulkLines unsaved;
-    for (const BulkLine &l : left)
-        if (l.DRM)
-            unsaved << l;
-    DELETE_ALL_OF_TMP_TABLE(QStringLiteral("HizliHarket.db"));
+    m_leftOversRead = bulk::ensureScratchTable(&error) && bulk::readScratchLines(left, &error);
+    if (m_leftOversRead) {
+        for (BulkLine l : left)
+            if (l.DRM) {
+                l.leftOver = true;
+                unsaved << l;
+            }
+        if (unsaved.size() != left.size() && !bulk::writeScratchLines(unsaved, &error))
+            LogDataEvent(QStringLiteral("HizliHarket>") + error);
+    } else {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
+                 msg::Ok, msg::Ok, this);
+    }
     m_model->setLines(unsaved);
     harket_tarihi->setDate(QDate::currentDate());
     kritik_stok_seviye_kontrol->setEnabled(hareket_tipi == 1);
@@ -802,8 +1031,10 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
         bulk::CalcSatirTutar(l);
         m_model->setLine(row, l);
     };
+    const bool inGrid = gridHasFocus();
     if (mods == Qt::ControlModifier && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
-        SetSatirFiyat(event->key() - Qt::Key_0);
+        if (inGrid)
+            SetSatirFiyat(event->key() - Qt::Key_0);
         return;
     }
     switch (event->key()) {
@@ -822,13 +1053,16 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
             confirmLines();
         return;
     case Qt::Key_F7:
-        zeroRates(true, true);
+        if (inGrid)
+            zeroRates(true, true);
         return;
     case Qt::Key_F8:
-        zeroRates(true, false);
+        if (inGrid)
+            zeroRates(true, false);
         return;
     case Qt::Key_F9:
-        zeroRates(false, true);
+        if (inGrid)
+            zeroRates(false, true);
         return;
     case Qt::Key_F10:
         showCardDetails();
@@ -847,6 +1081,22 @@ void Tyeni_hizli_hareket::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void Tyeni_hizli_hareket::keepLeftOvers()
+{
+    // Unread lines are still in the table as they were.
+    if (!m_leftOversRead)
+        return;
+    bulk::BulkLines kept;
+    for (BulkLine l : m_model->lines())
+        if (l.leftOver) {
+            l.DRM = true;
+            kept << l;
+        }
+    QString error;
+    if (!bulk::writeScratchLines(kept, &error))
+        LogDataEvent(QStringLiteral("HizliHarket>") + error);
+}
+
 void Tyeni_hizli_hareket::done(int result)
 {
     if (!hrkf_drm) {
@@ -857,6 +1107,8 @@ void Tyeni_hizli_hareket::done(int result)
                                     "işlemi iptal etmek istediğinize emin misiniz?"),
                      msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
             return;
+        // The typed lines go; those a failed save left stay for the next time.
+        keepLeftOvers();
     }
     ui::saveGridLayout(w_toplu_hareket, kGridSection);
     saveOptions();

@@ -18,6 +18,7 @@ class QTableView;
 
 namespace bulk {
 class BulkLinesModel;
+class LineDelegate;
 }
 
 // "Toplu Stok Grişi" / "Toplu Stok Çıkışı": many movement lines of one
@@ -46,6 +47,7 @@ public:
     QLabel *lblIskontoTutari, *lblKdvTutari, *lblToplamTutar, *lblRaf, *lblGoz;
     QCheckBox *kritik_stok_seviye_kontrol, *chkbarkodsonrasi;
     QWidget *Panel1; // the top button panel
+    QWidget *Panel2; // the bottom panel: header values, sums, options
     QPushButton *btnYeniHareket, *btnReceteSec, *btnHareketSil, *btnDegisiklikIptal, *btnHareketleriIsle,
         *btnVazgec, *btnYardim, *btnRaporSecenekleri, *btnQ4;
     QMenu *mnRapx;
@@ -84,14 +86,25 @@ private:
     void applyRates(bulk::BulkLine &line, Fixed vat, Fixed discount) const;
     void setBusy(bool busy);
     void saveOptions();
+    // Writes back the lines a failed save left that are still in the grid.
+    void keepLeftOvers();
     // Enter in the grid: on to the next column unless a scan opens lines.
     void enterMoves();
 
+    bool gridHasFocus() const;
+    // Drops the line being entered, with what is typed into it.
+    void cancelNewLine();
+    // The grid's own keys for adding and deleting lines (the scan option).
+    bool gridKey(QKeyEvent *event, bool listOpen = false);
+
     bulk::BulkLinesModel *m_model;
+    bulk::LineDelegate *m_delegate = nullptr;
+    int m_insertingRow = -1; // the new line not yet left, or -1
     ReportPage m_page;
     int m_snapshotRow = -1;
     bulk::BulkLine m_snapshot;
     QModelIndex m_enterFrom; // the cell Enter was pressed in
+    bool m_leftOversRead = false; // the table's lines were read on showing
 };
 
 extern QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;

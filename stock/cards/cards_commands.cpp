@@ -20,8 +20,7 @@ void createCardsWindows(Tfrmana &main)
     main.setCommand(main.YENSTOKGR1, [&main](QAction *) {
         Tyeni_stok_karti *editor = CardEditor();
         if (editor->isVisible()) {
-            msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nSTOK FORMU AÇIK."), msg::Icon::Warning, msg::Ok,
-                     msg::Ok, &main);
+            msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nSTOK FORMU AÇIK."), msg::Ok, msg::Ok, &main);
             return;
         }
         editor->openCard(NEW__);

@@ -2,6 +2,7 @@
 // The reminder page without windows: its template "alertsystem.txt" of the
 // program folder, four blocks between tag lines ("<thead>", "<t10>",
 // "<t11>", "<tend>"), and the page "alerts.htm" made from it.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -20,6 +21,15 @@ inline constexpr const char *kAlertPageName = "alerts.htm";
 // The template of the program folder (its name in any letter case); none
 // when the file is missing.
 std::optional<AlertTemplate> ReadAlertTemplate();
+
+// A template's bytes as text, in the encoding its charset declaration names
+// (a template carried over from an older installation is Windows-1254);
+// without a declaration the program can read, UTF-8 where the bytes are
+// UTF-8 and Windows-1254 elsewhere.
+QString DecodeAlertTemplate(const QByteArray &bytes);
+// The page's bytes: UTF-8, and every charset declaration in it says so; a
+// page without one gets one in its head.
+QByteArray EncodeAlertPage(const QString &html);
 
 struct AlertPage {
     QString html;

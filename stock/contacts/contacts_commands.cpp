@@ -27,6 +27,10 @@ void showOnce(QPointer<W> &window)
 
 void createContactsWindows(Tfrmana &main)
 {
+    // The reminder pop-up is made at start-up with the other long-lived
+    // windows; the reminder page only fills and shows it.
+    if (!cek_uyari_sistemi_uyari)
+        cek_uyari_sistemi_uyari = new Tcek_uyari_sistemi_uyari;
     main.setCommand(main.NOTLAR1, [](QAction *) { showOnce(frm_notlar); });
     main.setCommand(main.UyariSistemiSonuclari1, [](QAction *) { BuildAlertPage(); });
     main.setCommand(main.ADRESDEFTER1, [](QAction *) { showOnce(frm_adresler); });

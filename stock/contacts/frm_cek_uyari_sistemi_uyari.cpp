@@ -125,7 +125,7 @@ void BuildAlertPage()
     const int dueAhead = ahead > 0 ? CountDueNotes(today.addDays(ahead)) : 0;
     const AlertPage page = ComposeAlertPage(*tmpl, dueToday, dueAhead, today.addDays(ahead));
     QString error;
-    const bool written = writeFileAtomic(AlertPagePath(), page.html.toUtf8(), &error);
+    const bool written = writeFileAtomic(AlertPagePath(), EncodeAlertPage(page.html), &error);
     if (islem_yapiliyordurlan2)
         islem_yapiliyordurlan2->close();
     if (!written) {

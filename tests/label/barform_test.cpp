@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,13 @@ protected:
         Tbarform::setClock({});
     }
 
+    // Shown and drawn: the hand-over import runs once the window is drawn.
     std::unique_ptr<Tbarform> start(const QStringList &args = {})
     {
         auto w = std::make_unique<Tbarform>(args);
         w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
         return w;
     }
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -330,6 +334,27 @@ TEST_F(BarformTest, UnreadableHandOverFileLeavesTheGroupAndSaysWhy)
         EXPECT_EQ(messages.last().title, QStringLiteral("Dikkat")) << c.what;
         EXPECT_TRUE(messages.last().text.contains(QStringLiteral("TStokEx.txt"))) << c.what;
     }
+}
+
+// Started with "0" and no hand-over file: the warning comes over the drawn
+// window, not over an empty screen.
+TEST_F(BarformTest, HandOverWarningComesAfterTheWindowIsDrawn)
+{
+    bool drawnFirst = false;
+    int shown = 0;
+    Tbarform w({QStringLiteral("0")});
+    msg::setResponder([&](const msg::Request &) {
+        ++shown;
+        drawnFirst = w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed();
+        return msg::Ok;
+    });
+    w.show();
+    EXPECT_EQ(shown, 0) << "nothing is said while the window is shown";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    msg::setResponder([](const msg::Request &) { return msg::Ok; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(drawnFirst);
 }
 
 TEST_F(BarformTest, RecordButtonsAndTheCountLabel)

@@ -277,6 +277,27 @@ TEST_F(NumberServiceTest, NoServiceAtTheAddress)
 
 // A wait of more than a moment says what it waits for and can be stopped;
 // the window takes commands again at once.
+// Without the identifier the program shares with the service, every token
+// would be refused: the user is told how to set it and nothing is sent.
+TEST_F(NumberServiceTest, WithoutAProgramIdentifierNothingIsSent)
+{
+    for (const char *id : {"", "   "}) {
+        setting(QStringLiteral("web_kimlik"), QString::fromLatin1(id));
+        auto w = start();
+        messages.clear();
+        w->webYeniNumara->trigger();
+        const auto series = typing(QStringLiteral("5"));
+        w->webSeriNumara->trigger();
+        EXPECT_TRUE(stub.requests.isEmpty());
+        ASSERT_EQ(messages.count(), 2);
+        EXPECT_EQ(messages.last().title, QStringLiteral("Vovada Basım"));
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Numara servisi için program kimliği tanımlı değil.\r\nayarlar.ini dosyasının "
+                                 "[genel] bölümüne web_kimlik=<kimlik> satırını ekleyin."));
+        EXPECT_EQ(w->table()->recordCount(), 0);
+    }
+}
+
 TEST_F(NumberServiceTest, AWaitShowsWhatItWaitsForAndCanBeCancelled)
 {
     stub.respond = [](const QByteArray &) { return QByteArray(); };

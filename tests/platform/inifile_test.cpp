@@ -1,5 +1,8 @@
 #include "platform/codepage.h"
+#include "platform/file_lock.h"
 #include "platform/inifile.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QProcess>
@@ -203,9 +206,31 @@ TEST_F(IniFileTest, WritersInSeveralProcessesKeepEachOthersKeys)
     }
     IniFile ini(path());
     EXPECT_EQ(ini.readSection("AYARLAR").size(), writers * keys);
+    // The last writer took its lock file with it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ayarlar.ini"});
     for (int w = 0; w < writers; ++w)
         for (int i = 0; i < keys; i += 37)
             EXPECT_EQ(ini.readInteger("AYARLAR", QStringLiteral("w%1_%2").arg(w).arg(i), -1), i);
+}
+
+// Both programs share the program folder: a lock file is there only while a
+// write is going on, whether the settings file exists or not.
+TEST_F(IniFileTest, NoLockFileStaysInTheFolder)
+{
+    IniFile ini(path());
+    ini.removeLeftovers();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_TRUE(ini.writeString("genel", "a", "1"));
+    ASSERT_TRUE(ini.deleteKey("genel", "yok"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ayarlar.ini"});
+
+    // While one writer holds the lock the next waits; then it takes it.
+    {
+        FileLockGuard first(path());
+        ASSERT_TRUE(first.isLocked());
+        EXPECT_FALSE(FileLockGuard(path(), 50).isLocked());
+    }
+    EXPECT_TRUE(FileLockGuard(path(), 50).isLocked());
 }
 
 TEST_F(IniFileTest, ValuesCannotBreakIntoNewLines)

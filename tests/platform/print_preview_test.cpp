@@ -186,3 +186,28 @@ TEST(PreviewWindow, ServiceHandsEveryPageToATestPrinter)
     EXPECT_EQ(told, 3);
     EXPECT_EQ(pdfs.count(), 1);
 }
+
+// The page setup's output bins reach the printer as its paper source;
+// "First" leaves the printer's own.
+TEST(PrintOutputBin, ReachesThePrinter)
+{
+    const QPrinter::PaperSource own = QPrinter().paperSource();
+    const struct {
+        const char *bin;
+        QPrinter::PaperSource source;
+    } cases[] = {{"First", own}, {"", own}, {"Lower", QPrinter::Lower}, {"Manual", QPrinter::Manual},
+                 {"EnvManual", QPrinter::EnvelopeManual}, {"Cassette", QPrinter::Cassette}};
+    QTemporaryDir dir;
+    printing::PdfRecorder recorder(dir.path());
+    for (const auto &c : cases) {
+        printing::Request r = a4();
+        r.output = printing::Output::Printer;
+        r.outputBin = QString::fromLatin1(c.bin);
+        QPrinter::PaperSource got = QPrinter::CustomSource;
+        EXPECT_TRUE(printing::run(r, [&](QPrinter &p) {
+            got = p.paperSource();
+            return true;
+        }));
+        EXPECT_EQ(got, c.source) << c.bin;
+    }
+}

@@ -188,7 +188,7 @@ TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
         {"app/Ayarlar.ini.QWERTY", false},
         {"app/Ayarlar.ini.backup", true},  // a name someone chose
         {"app/Ayarlar.ini.yedek1", true},
-        {"app/Ayarlar.ini.lock", true},
+        {"app/Ayarlar.ini.lock", false}, // a lock file older versions left
         {"app/Baska.ini.AbCdEf", true},    // not the settings file
         {"tmp/qt_temp-AbCdEf/Stok_DB.sqlite", false},
         {"tmp/Depora-XyZabc/Stok_DB.sqlite", false},

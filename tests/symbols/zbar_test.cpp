@@ -1,11 +1,9 @@
 // A real scanner's view: symbols drawn at printer resolutions and read back
 // by zbarimg.
 #include "render.h"
+#include "scan.h"
 
 #include "label/symbols/barcode.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,25 +11,7 @@ namespace {
 
 QString scan(const QImage &img)
 {
-#ifndef ZBARIMG_PATH
-    ADD_FAILURE() << "zbarimg was not found when the build was configured (zbar-tools)";
-    return {};
-#else
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("symbol.png"));
-    if (!img.save(file))
-        return QStringLiteral("<not saved>");
-    QProcess zbar;
-    zbar.start(QStringLiteral(ZBARIMG_PATH),
-               {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Supca.enable=1"),
-                QStringLiteral("-Supce.enable=1"), file});
-    if (!zbar.waitForFinished(30000))
-        return QStringLiteral("<zbarimg did not finish>");
-    QString out = QString::fromUtf8(zbar.readAllStandardOutput());
-    if (out.endsWith(u'\n'))
-        out.chop(1); // data may begin or end with a blank
-    return out;
-#endif
+    return scanImage(img);
 }
 
 struct ScanCase {

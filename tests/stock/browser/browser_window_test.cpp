@@ -1,5 +1,6 @@
 #include "browser_fixture.h"
 #include "support/pdf_tools.h"
+#include "support/print_queues.h"
 
 #include "stock/browser/frm_coklu_secim.h"
 #include "stock/browser/frm_kayit_gezgini_rapor_sec.h"
@@ -260,6 +261,36 @@ TEST_P(BrowserWindow, PlainListsArePrinted)
     EXPECT_TRUE(text.contains("Ölçü kabı"));
     EXPECT_TRUE(text.contains("12,5"));
     EXPECT_TRUE(text.contains("Kayıt Sayısı : 3"));
+}
+
+// Printed from the preview on a real print queue: the PDF printer of a
+// throw-away CUPS scheduler.
+TEST_P(BrowserWindow, AListPrintsOnAPrintQueue)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the queue does not depend on the database";
+    REQUIRE_PRINT_QUEUES();
+    queues::Session session;
+    ASSERT_TRUE(session.held());
+    printing::setPrinterChoice([](const printing::Request &) { return QStringLiteral("pdf"); });
+    w->show();
+    w->printList(3);
+    printing::setPrinterChoice({});
+    ASSERT_TRUE(queues::Session::waitIdle(QStringLiteral("pdf")));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QStringList files = queues::Session::pdfs();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(pdf::pageCount(files[0]), 1);
+    const QString info = pdf::run("pdfinfo", {files[0]});
+    EXPECT_TRUE(info.contains("595 x 842 pts")) << info.toStdString();
+    // Three rows under the header: as much ink as the same list printed to
+    // a PDF file of its own, give or take the conversion's rounding.
+    const int ink = queues::inkDots(pdf::render(files[0], 1, 100));
+    printing::PdfRecorder pdfs(folder());
+    w->printList(3);
+    ASSERT_EQ(pdfs.count(), 1);
+    const int expected = queues::inkDots(pdf::render(pdfs.lastFile(), 1, 100));
+    EXPECT_NEAR(ink, expected, expected / 5);
 }
 
 TEST_P(BrowserWindow, BalanceReportPreviewsOrExports)

@@ -39,20 +39,25 @@ TEST_P(BulkConfirmTest, RefusalsStopOnTheFailingLine)
 {
     const struct {
         const char *code, *counterparty;
-        const char *text; // part of the message
+        const char *text;
     } cases[] = {
         {"YOK", "", "Aktif stok kartı bulunamadı!"},
         {"KALEM", "Bir#001", "Aynı şirket içerisinde veri aktarımı yapılamaz !"},
-        {"KALEM", "X#999", "şirket bulunamadı [X#999]"},
-        {"ŞİŞE", "İki#002", "Stok kartını hedef şirkette oluşturmanız gerekiyor."},
+        {"KALEM", "X#999", "Şirketler arası hareket aktarımı için belirtilen şirket bulunamadı [X#999]"},
+        {"KALEM", "X#ABCDEFGHIJK", "Şirketler arası hareket aktarımı için belirtilen şirket bulunamadı [X#ABCDEFGHIJK]"},
+        {"ŞİŞE", "İki#002", "Aktif stok kartı hedef şirkette bulunamadı! : İki#002"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.counterparty);
         BulkLines lines{line("DEFTER", 1), line(QString::fromUtf8(c.code), 1, QString::fromUtf8(c.counterparty)),
                         line("DEFTER", 1)};
         const ConfirmResult r = confirm(lines);
-        EXPECT_EQ(r.outcome, ConfirmOutcome::Refused) << c.code;
-        EXPECT_EQ(r.line, 1) << c.code;
-        EXPECT_TRUE(r.notice.text.contains(QString::fromUtf8(c.text))) << r.notice.text.toStdString();
+        EXPECT_EQ(r.outcome, ConfirmOutcome::Refused);
+        EXPECT_EQ(r.line, 1);
+        EXPECT_FALSE(r.notice.dialog);
+        EXPECT_EQ(r.notice.title, "Dikkat!");
+        EXPECT_EQ(r.notice.icon, msg::Icon::Warning);
+        EXPECT_EQ(r.notice.text, QString::fromUtf8(c.text));
     }
 }
 

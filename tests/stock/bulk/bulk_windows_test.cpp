@@ -3,12 +3,15 @@
 #include "stock/stock_fixture.h"
 
 #include "common/input_prompt.h"
+#include "shell/frm_anasayfa.h"
+#include "shell/frm_genel_ayarlar.h"
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
 #include "support/export_answer.h"
 #include "shell/widgets/fixed_edit.h"
+#include "stock/bulk/bulk_commands.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
 #include "stock/bulk/frm_page_tp.h"
 #include "stock/bulk/frm_recetetanimlari.h"
@@ -17,16 +20,22 @@
 #include "stock/bulk/recipes.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "support/pdf_tools.h"
+#include "support/print_queues.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using bulk::BulkLinesModel;
 
@@ -41,6 +50,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         FormRightsTable[RightsForm::yeni_stok_hareketi] = {true, true, true, true};
+        FormRightsTable[RightsForm::tanimlar] = {true, true, true, true};
         insertCard(1, "KALEM", "Kurşun kalem", 2.5, 10, 12);
         insertCard(1, "KALEM", "Kurşun kalem", 2.5, 0, 0, "002");
         insertCard(2, "ŞİŞE", "Şişe", 4, 0, 0);
@@ -53,6 +63,7 @@ protected:
         delete yeni_hizli_hareket.data();
         delete receteTanimlari.data();
         delete yeni_stok_hareketi.data();
+        FormRightsTable = {};
         StockWindowTest::TearDown();
     }
 
@@ -65,9 +76,18 @@ protected:
     // Opens the entry from the bulk window; `user` plays the user inside.
     void runEntry(int direction, const std::function<void(Tyeni_hizli_hareket *)> &user)
     {
-        Thizli_stok_girisi *w = BulkWindow();
-        if (!w->isVisible())
-            w->show();
+        runEntryFrom(
+            [direction] {
+                Thizli_stok_girisi *w = BulkWindow();
+                if (!w->isVisible())
+                    w->show();
+                w->bulkEntry(direction);
+            },
+            user);
+    }
+    // The same, opened by `open` (a command of the main window, a button).
+    static void runEntryFrom(const std::function<void()> &open, const std::function<void(Tyeni_hizli_hareket *)> &user)
+    {
         modal::ScopedHandler h([&](QDialog *d) {
             if (auto *entry = qobject_cast<Tyeni_hizli_hareket *>(d)) {
                 entry->show();
@@ -78,7 +98,18 @@ protected:
             }
             return int(QDialog::Rejected);
         });
-        w->bulkEntry(direction);
+        open();
+    }
+
+    // The editor open in a cell of the entry's grid, after moving there.
+    template <class Editor = QWidget>
+    static Editor *editCell(Tyeni_hizli_hareket *d, int row, int column)
+    {
+        d->w_toplu_hareket->setCurrentIndex(d->lines()->index(row, column));
+        for (Editor *e : d->w_toplu_hareket->viewport()->findChildren<Editor *>())
+            if (e->isVisible() && e->parentWidget() == d->w_toplu_hareket->viewport())
+                return e;
+        return nullptr;
     }
 
     int rows(const QString &company) { return scalar("SELECT COUNT(*) FROM stokhareketi_" + company).toInt(); }
@@ -408,6 +439,92 @@ TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
     });
 }
 
+// "Fiş Yazdır" on the default printer of a real print system (a throw-away
+// CUPS scheduler): printed on its PDF printer, or told when the queue is
+// stopped, with nothing left waiting in it.
+TEST_P(BulkWindows, TheReceiptPrintsOnTheDefaultQueue)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "the queue does not depend on the database";
+    REQUIRE_PRINT_QUEUES();
+    queues::Session session;
+    ASSERT_TRUE(session.held());
+    ProgramGlobals::HeaderFirmaAdi = "Çınar Ticaret";
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        type(d, 0, BulkLinesModel::FIYAT, "4,05");
+        type(d, 0, BulkLinesModel::MIKTAR, "2,5");
+
+        queues::Session::setDefaultPrinter("pdf");
+        d->FisYazdir1->trigger();
+        ASSERT_TRUE(queues::Session::waitIdle("pdf"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        const QStringList files = queues::Session::pdfs();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(pdf::pageCount(files[0]), 1);
+        EXPECT_TRUE(pdf::run("pdfinfo", {files[0]}).contains("595 x 842 pts"));
+        // cups-pdf keeps the letters' shapes but not the text: the receipt
+        // has about the ink of the same receipt printed to a PDF file.
+        const int ink = queues::inkDots(pdf::render(files[0], 1, 100));
+        {
+            QTemporaryDir dir;
+            printing::PdfRecorder recorder(dir.path());
+            d->FisYazdir1->trigger();
+            ASSERT_EQ(recorder.count(), 1);
+            const int expected = queues::inkDots(pdf::render(recorder.lastFile(), 1, 100));
+            EXPECT_NEAR(ink, expected, expected / 5);
+        }
+
+        queues::Session::admin("cupsdisable", "pdf");
+        d->FisYazdir1->trigger();
+        const bool waiting = !pdf::run("lpstat", {"-o", "pdf"}).trimmed().isEmpty();
+        queues::Session::cancelAll("pdf");
+        queues::Session::admin("cupsenable", "pdf");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.contains("\"pdf\" yazıcısı durdurulmuş")) << messages.last().text.toStdString();
+        EXPECT_FALSE(waiting);
+        EXPECT_EQ(queues::Session::pdfs().size(), 1);
+    });
+}
+
+// The preview shows the page's whole width, and the output bin chosen in
+// "Rapor Ayarları" goes with the printed receipt.
+TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
+{
+    QTemporaryDir dir;
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        type(d, 0, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        type(d, 0, BulkLinesModel::MIKTAR, "1");
+        int zoomMode = -1;
+        {
+            modal::ScopedHandler preview([&](QDialog *dialog) {
+                if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
+                    zoomMode = view->zoomMode();
+                return int(QDialog::Rejected);
+            });
+            d->FisRaporla1->trigger();
+        }
+        EXPECT_EQ(zoomMode, QPrintPreviewWidget::FitToWidth);
+
+        {
+            modal::ScopedHandler settings([&](QDialog *dialog) {
+                auto *p = qobject_cast<Tpage_tp *>(dialog);
+                if (!p)
+                    return int(QDialog::Rejected);
+                p->OutBinTp->setCurrentText("Manual");
+                return int(QDialog::Accepted);
+            });
+            d->RaporAyarlari1->trigger();
+        }
+        printing::PdfRecorder recorder(dir.path());
+        printing::setDefaultPrinterForTests(1);
+        d->FisYazdir1->trigger();
+        ASSERT_EQ(recorder.count(), 1);
+        EXPECT_EQ(recorder.requests()[0].outputBin, "Manual");
+    });
+}
+
 TEST_P(BulkWindows, ReportSettingsAreCheckedThenKeptInTheFile)
 {
     runEntry(0, [&](Tyeni_hizli_hareket *d) {
@@ -467,6 +584,426 @@ TEST_P(BulkWindows, RecipesAreDefinedInTheirWindow)
     EXPECT_EQ(r->wwDBGrid1->rowCount(), 0);
     r->btnReceteSil->click();
     EXPECT_EQ(messages.last().text, "\r\nTanımlı hiçbir reçete kaydı yok.");
+}
+
+// Lines a failed save leaves stay, red, whichever way the entry is opened
+// next, until they are saved or the user deletes them.
+TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
+{
+    Tfrmana main;
+    createBulkWindows(main);
+    const auto failSaves = [&](bool fail) {
+        // At its end the counter gives no id: the line's save fails.
+        exec(QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(fail ? 2147483647 : 100));
+    };
+    const auto typeAndConfirm = [&](Tyeni_hizli_hareket *d, const QString &code) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, d->lines()->rowCount() - 1, BulkLinesModel::STOK_KODU, code);
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm) << messages.texts().join('|').toStdString();
+    };
+    failSaves(true);
+    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); },
+                 [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "KALEM"); });
+    EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+    failSaves(false);
+
+    // The main window's bulk exit: the red line is there; closing without
+    // confirming drops what was typed, not the red line.
+    runEntryFrom([&] { main.TopluStokCikisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_TRUE(d->lines()->line(0).DRM);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 1, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        messages.answer(msg::Yes);
+        QTest::keyClick(d, Qt::Key_F12);
+        EXPECT_FALSE(d->isVisible());
+    });
+    // The bulk window opened from the main window, then its own button: saved now.
+    main.HIZLIHAREKETGR1->trigger();
+    ASSERT_TRUE(hizli_stok_girisi && hizli_stok_girisi->isVisible());
+    runEntryFrom([&] { hizli_stok_girisi->Button1->click(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm);
+    });
+    EXPECT_EQ(rows("001"), 1);
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+
+    // Deleted by the user, a red line is gone for good.
+    failSaves(true);
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "ŞİŞE"); });
+    failSaves(false);
+    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        messages.answer(msg::Yes);
+        d->btnHareketSil->click();
+        EXPECT_EQ(messages.last().text, "\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?");
+        EXPECT_EQ(d->lines()->rowCount(), 0);
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+    EXPECT_EQ(rows("001"), 1);
+}
+
+TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
+{
+    const QDate today = QDate::currentDate();
+    insertMovement(5, "KALEM", today.addDays(-1), 3, 0, 2.5, 7.5);
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    ASSERT_EQ(w->wwDBGrid1->rowCount(), 0);
+    QCalendarWidget *calendar = w->harket_tarihi->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    const auto openCalendar = [&] {
+        // The drop-down arrow at the right end of the box.
+        QTest::mouseClick(w->harket_tarihi, Qt::LeftButton, {},
+                          QPoint(w->harket_tarihi->width() - 4, w->harket_tarihi->height() / 2));
+        ASSERT_TRUE(calendar->isVisible());
+    };
+    openCalendar();
+    calendar->setSelectedDate(today.addDays(-1));
+    QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
+    EXPECT_EQ(w->wwDBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->Label5->text(), "7,5");
+
+    // Closed without a pick: the day stays and is read again.
+    insertMovement(6, "ŞİŞE", today.addDays(-1), 1, 0, 4, 4);
+    openCalendar();
+    calendar->window()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
+    EXPECT_EQ(w->wwDBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->Label5->text(), "11,5");
+}
+
+// Opened with F3 from the entry, the recipe window edits only with the
+// definitions right that the menu asks for; choosing needs none.
+TEST_P(BulkWindows, TheRecipeWindowFromTheEntryEditsOnlyWithTheDefinitionsRight)
+{
+    std::int32_t kit = 0;
+    ASSERT_EQ(recipes::add("KIT", &kit), recipes::Result::Ok);
+    ASSERT_EQ(recipes::addComponent(kit, 1, toFixed(2)), recipes::Result::Ok);
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the right" : "without the right");
+        FormRightsTable[RightsForm::tanimlar] = {right, right, right, right};
+        StokSecimOK = false;
+        int asked = 0; // prompts and pickers the recipe window opened
+        runEntry(0, [&](Tyeni_hizli_hareket *d) {
+            modal::ScopedHandler inner([&](QDialog *dialog) {
+                auto *r = qobject_cast<TreceteTanimlari *>(dialog);
+                if (!r) {
+                    ++asked;
+                    return int(QDialog::Rejected);
+                }
+                r->show();
+                for (QPushButton *b :
+                     {r->btnYeniRecete, r->btnReceteDuzelt, r->btnReceteSil, r->btnStokEkle, r->btnStokCikart})
+                    EXPECT_EQ(b->isEnabled(), right) << b->objectName().toStdString();
+                QTest::keyClick(r, Qt::Key_F1);                 // "Stok Ekle"
+                emit r->wwDBGrid1->cellDoubleClicked(0, 0);     // "Reçete Düzelt"
+                QTest::keyClick(r, Qt::Key_F3);                 // "Reçete Seç"
+                return r->result();
+            });
+            QTest::keyClick(d, Qt::Key_F3);
+            EXPECT_EQ(d->lines()->rowCount(), 1);
+        });
+        EXPECT_EQ(asked, right ? 2 : 0);
+    }
+}
+
+// F7, F8, F9 and Ctrl+1..4 work on the current line only from the grid; a
+// price level whose read fails leaves the price as it was.
+TEST_P(BulkWindows, LineKeysActInTheGridOnlyAndAFailedPriceReadKeepsThePrice)
+{
+    TStokValueAllOf card;
+    card.OTOSN = 3;
+    card.STOK_KODU = "DEFTER";
+    card.CINSI = "Defter";
+    card.FIYAT1 = toFixed(1);
+    card.FIYAT2 = toFixed(2);
+    card.FIYAT3 = toFixed(3);
+    card.FIYAT4 = toFixed(4);
+    insertCard(card);
+    bulk::BulkLine base;
+    base.STOK_KODU = "DEFTER";
+    base.CINSI = "Defter";
+    base.FIYAT = toFixed(1);
+    base.KDV = toFixed(18);
+    base.ISKONTO = toFixed(10);
+    struct Case {
+        const char *what;
+        const char *focus;
+        int key;
+        Qt::KeyboardModifiers mods;
+        double price, vat, discount;
+    };
+    const Case cases[] = {
+        {"F7 clears VAT and discount", "w_toplu_hareket", Qt::Key_F7, {}, 1, 0, 0},
+        {"F8 clears the VAT", "w_toplu_hareket", Qt::Key_F8, {}, 1, 0, 10},
+        {"F9 with Shift clears the discount", "w_toplu_hareket", Qt::Key_F9, Qt::ShiftModifier, 1, 18, 0},
+        {"Ctrl+3 takes price 3", "w_toplu_hareket", Qt::Key_3, Qt::ControlModifier, 3, 18, 10},
+        {"Ctrl+Shift+3 does nothing", "w_toplu_hareket", Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier, 1, 18, 10},
+        {"F7 in the description does nothing", "Edit1", Qt::Key_F7, {}, 1, 18, 10},
+        {"Ctrl+2 in the document box does nothing", "Q6", Qt::Key_2, Qt::ControlModifier, 1, 18, 10},
+    };
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            d->lines()->setLine(0, base);
+            QWidget *at = d->findChild<QWidget *>(QString::fromLatin1(c.focus));
+            ASSERT_NE(at, nullptr);
+            at->setFocus();
+            QTest::keyClick(at, Qt::Key(c.key), c.mods);
+            EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(c.price));
+            EXPECT_EQ(d->lines()->line(0).KDV, toFixed(c.vat));
+            EXPECT_EQ(d->lines()->line(0).ISKONTO, toFixed(c.discount));
+        }
+        EXPECT_EQ(errors.count(), 0);
+
+        d->lines()->setLine(0, base);
+        exec("ALTER TABLE anastokgirisi_001 RENAME COLUMN FIYAT2 TO FIYAT2X");
+        d->w_toplu_hareket->setFocus();
+        QTest::keyClick(d->w_toplu_hareket, Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(1)) << "a failed read is not a price of 0";
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_EQ(errors.shown()[0].tag, "GetFieldValueR");
+        exec("ALTER TABLE anastokgirisi_001 RENAME COLUMN FIYAT2X TO FIYAT2");
+    });
+}
+
+TEST_P(BulkWindows, HeaderLabelsLeadTheirKeysToTheirBoxes)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        const struct {
+            const char *text;
+            QWidget *box;
+        } labels[] = {{"İşlem T&arihi", d->harket_tarihi}, {"Evrak &No", d->Q6}, {"Özel &Kod :", d->ozel_kod}};
+        for (const auto &l : labels) {
+            const QString text = QString::fromUtf8(l.text);
+            QLabel *label = nullptr;
+            for (QLabel *candidate : d->findChildren<QLabel *>())
+                if (candidate->text() == text)
+                    label = candidate;
+            ASSERT_NE(label, nullptr) << l.text;
+            // Without a box the "&" would be shown as it is.
+            EXPECT_EQ(label->buddy(), l.box) << l.text;
+        }
+    });
+}
+
+TEST_P(BulkWindows, DraggingThePanelsMovesTheWindows)
+{
+    const auto drag = [](QWidget *window, QWidget *panel) {
+        const QPoint start = window->pos();
+        const QPoint at(2, 2);
+        const QPoint by(30, 20);
+        // Each event made as it is sent: events of one device share their point.
+        const auto send = [&](QEvent::Type type, const QPoint &offset, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at + offset, panel->mapToGlobal(at + offset), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(panel, &e);
+        };
+        send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, by, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
+        return window->pos() - start;
+    };
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    EXPECT_EQ(drag(w, w->Panel1), QPoint(30, 20));
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        EXPECT_EQ(drag(d, d->Panel1), QPoint(30, 20)) << "the top panel";
+        EXPECT_EQ(drag(d, d->Panel2), QPoint(30, 20)) << "the bottom panel";
+    });
+}
+
+// "Vovada okutma sonrası yeni kayıt aç" lets the grid's own keys add and
+// delete lines, from an open editor too.
+TEST_P(BulkWindows, WithTheScanOptionTheGridAddsAndDeletesLines)
+{
+    bulk::BulkLine typed;
+    typed.STOK_KODU = "KALEM";
+    struct Case {
+        const char *what;
+        bool option;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool emptyLine;
+        int wantLines;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"Insert opens a line", true, Qt::Key_Insert, {}, false, 2, false},
+        {"Down from the last line opens one", true, Qt::Key_Down, {}, false, 2, false},
+        {"but not from an empty one", true, Qt::Key_Down, {}, true, 1, false},
+        {"Ctrl+Delete asks, then deletes", true, Qt::Key_Delete, Qt::ControlModifier, false, 0, true},
+        {"without the option Insert adds nothing", false, Qt::Key_Insert, {}, false, 1, false},
+        {"without the option Down adds nothing", false, Qt::Key_Down, {}, false, 1, false},
+        {"without the option Ctrl+Delete deletes nothing", false, Qt::Key_Delete, Qt::ControlModifier, false, 1, false},
+    };
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            d->chkbarkodsonrasi->setChecked(c.option);
+            d->lines()->setLines({c.emptyLine ? bulk::BulkLine{} : typed});
+            messages.clear();
+            if (c.asked)
+                messages.answer(msg::Yes);
+            QWidget *editor = editCell(d, 0, BulkLinesModel::MIKTAR);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key(c.key), c.mods);
+            EXPECT_EQ(d->lines()->rowCount(), c.wantLines);
+            EXPECT_EQ(messages.count(), c.asked ? 1 : 0);
+        }
+        // From the grid itself, without an editor.
+        d->chkbarkodsonrasi->setChecked(true);
+        d->lines()->setLines({typed});
+        d->w_toplu_hareket->setCurrentIndex(d->lines()->index(0, BulkLinesModel::CINSI));
+        d->w_toplu_hareket->setFocus();
+        QTest::keyClick(d->w_toplu_hareket, Qt::Key_Insert);
+        EXPECT_EQ(d->lines()->rowCount(), 2);
+        d->lines()->setLines({});
+    });
+}
+
+// A line not yet left is dropped by "Hareket Sil" without a question and
+// by "Değişiklik İptal"; a line left before is asked about or put back.
+TEST_P(BulkWindows, ALineStillBeingEnteredIsDroppedWithoutAsking)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        d->btnHareketSil->click();
+        EXPECT_EQ(d->lines()->rowCount(), 0);
+        EXPECT_EQ(messages.count(), 0);
+
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        QTest::keyClick(d, Qt::Key_F5); // leaves the first line
+        type(d, 1, BulkLinesModel::STOK_KODU, "ŞİŞE");
+        d->btnDegisiklikIptal->click();
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->w_toplu_hareket->currentIndex().row(), 0);
+
+        type(d, 0, BulkLinesModel::MIKTAR, "7");
+        d->btnDegisiklikIptal->click();
+        EXPECT_EQ(d->lines()->line(0).MIKTAR, toFixed(1));
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+
+        messages.answer(msg::No);
+        d->btnHareketSil->click();
+        EXPECT_EQ(messages.last().text, "\r\nAktif satır silinecek.\r\n\r\nişeme devam edilsin mi?");
+        EXPECT_EQ(d->lines()->rowCount(), 1);
+        d->lines()->setLines({});
+    });
+}
+
+// The counterparty and document cells drop down the header's fixed lists,
+// locked to them unless the settings free them.
+TEST_P(BulkWindows, TheGridsListsAreTheHeadersListsWithTheirLock)
+{
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('TOPTANCI', 1)");
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('MÜŞTERİ', 0)");
+    exec("INSERT INTO evrakno_gc (valx, giris) VALUES ('F-1', 1)");
+    genel_ayarlar = new Tgenel_ayarlar;
+    const std::unique_ptr<Tgenel_ayarlar> settings(genel_ayarlar.data());
+    const auto items = [](const QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    for (const bool free : {false, true}) {
+        SCOPED_TRACE(free ? "free" : "locked");
+        settings->AY0->setChecked(free);
+        runEntry(0, [&](Tyeni_hizli_hareket *d) {
+            QTest::keyClick(d, Qt::Key_F5);
+            auto *q4x = editCell<QComboBox>(d, 0, BulkLinesModel::ISLEMYAPILAN);
+            ASSERT_NE(q4x, nullptr);
+            EXPECT_EQ(q4x->objectName(), "Q4x");
+            EXPECT_EQ(q4x->isEditable(), free);
+            EXPECT_EQ(items(q4x), QStringList{"TOPTANCI"});
+            if (free)
+                q4x->setEditText("Yeni Satıcı");
+            else
+                q4x->setCurrentIndex(0);
+            auto *q6x = editCell<QComboBox>(d, 0, BulkLinesModel::EVRAKNO);
+            ASSERT_NE(q6x, nullptr);
+            EXPECT_EQ(q6x->objectName(), "Q6x");
+            EXPECT_EQ(q6x->isEditable(), free);
+            EXPECT_EQ(items(q6x), QStringList{"F-1"});
+            EXPECT_EQ(d->lines()->line(0).ISLEMYAPILAN, free ? "Yeni Satıcı" : "TOPTANCI");
+
+            // A company picked for the line is shown and kept by a locked list.
+            type(d, 0, BulkLinesModel::ISLEMYAPILAN, "İki#002");
+            q4x = editCell<QComboBox>(d, 0, BulkLinesModel::ISLEMYAPILAN);
+            ASSERT_NE(q4x, nullptr);
+            EXPECT_EQ(q4x->currentText(), "İki#002");
+            editCell(d, 0, BulkLinesModel::MIKTAR);
+            EXPECT_EQ(d->lines()->line(0).ISLEMYAPILAN, "İki#002");
+            d->lines()->setLines({});
+        });
+    }
+}
+
+TEST_P(BulkWindows, TheNameEditorsButtonPicksTheStockOfTheLine)
+{
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        auto *name = editCell<QLineEdit>(d, 0, BulkLinesModel::CINSI);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->objectName(), "ugxx");
+        name->setText("yazılan");
+        auto *dots = name->findChild<QToolButton *>();
+        ASSERT_NE(dots, nullptr);
+        EXPECT_EQ(dots->text(), "...");
+        modal::ScopedHandler inner([&](QDialog *dialog) {
+            auto *picker = qobject_cast<Tstok_sorgulama_listesi *>(dialog);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->show();
+            picker->SECENEKNEDIR->setCurrentIndex(0);
+            picker->aranan_bilgi->setText("ŞİŞE");
+            QTest::keyClick(picker->aranan_bilgi, Qt::Key_Return);
+            return picker->result();
+        });
+        dots->click();
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "ŞİŞE");
+        EXPECT_EQ(d->lines()->line(0).CINSI, "Şişe");
+        EXPECT_EQ(d->lines()->line(0).FIYAT, toFixed(4));
+        d->lines()->setLines({});
+    });
+}
+
+TEST_P(BulkWindows, ShowingClearsTheDescriptionAndCounterpartyAndKeepsTheDocumentAndSpecialCode)
+{
+    QFile file(ProgramGlobals::AppDir + "ozel_kod.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A1\r\nÖZ2\r\n");
+    file.close();
+    runEntry(0, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->ozel_kod->count(), 2);
+        EXPECT_EQ(d->ozel_kod->itemText(1), "ÖZ2");
+        d->Edit1->setText("Açıklama");
+        d->Q4->setEditText("Satıcı");
+        d->Q6->setEditText("F-9");
+        d->ozel_kod->setEditText("ÖZ2");
+    });
+    runEntry(1, [&](Tyeni_hizli_hareket *d) {
+        EXPECT_TRUE(d->Edit1->text().isEmpty());
+        EXPECT_TRUE(d->Q4->currentText().isEmpty());
+        EXPECT_EQ(d->Q6->currentText(), "F-9");
+        EXPECT_EQ(d->ozel_kod->currentText(), "ÖZ2");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);

@@ -327,6 +327,10 @@ TEST_P(CardEditor, MainWindowCommand)
     EXPECT_EQ(yeni_stok_karti->RECSTATUS, NEW__);
     main.YENSTOKGR1->trigger();
     EXPECT_EQ(messages.last().text, "\r\nSTOK FORMU AÇIK.");
+    // the platform's standard warning box
+    EXPECT_EQ(messages.last().title, "Warning");
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    EXPECT_EQ(messages.last().buttons, msg::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, CardEditor, DB_BACKENDS);

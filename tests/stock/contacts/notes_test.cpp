@@ -1,6 +1,7 @@
 #include "stock/stock_window_fixture.h"
 
 #include "db/program_globals.h"
+#include "platform/codepage.h"
 #include "platform/desktop.h"
 #include "platform/printing.h"
 #include "shell/frm_anasayfa.h"
@@ -214,6 +215,52 @@ TEST_P(Notes, ReminderPageShowsBothBlocksAndItsLinksOpenTheDueNotes)
     page.close();
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains("notunuz var"));
+}
+
+// A template carried over from an older installation is Windows-1254 and
+// may say so; the page is written in UTF-8 and declares it, so the pop-up
+// shows the Turkish letters whatever the template was.
+TEST_P(Notes, ReminderPageReadsTemplatesInEitherEncoding)
+{
+    const QDate today = QDate::currentDate();
+    for (int sn : {1, 2, 3})
+        note(sn, today.day(), today.month(), today.year());
+    reminderSettings(true, 0);
+    const QString body = "<t10>\r\n<p>Bugün için <b>%ilt</b> notunuz var. <a href=\"ileti1\">Göster</a></p>\r\n"
+                         "</t10>\r\n<t11>\r\n</t11>\r\n<tend>\r\n</body></html>\r\n</tend>\r\n";
+    const auto head = [](const QString &meta) {
+        return "<thead>\r\n<html><head>" + meta + "<title>Uyarılar</title></head><body>\r\n</thead>\r\n";
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8, declared", (head("<meta charset=\"utf-8\">") + body).toUtf8()},
+        {"UTF-8, undeclared", (head({}) + body).toUtf8()},
+        {"Windows-1254, declared",
+         cp1254::encode(head("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1254\">") + body)},
+        {"Windows-1254, undeclared", cp1254::encode(head({}) + body)},
+        {"ISO-8859-9, declared", cp1254::encode(head("<meta charset='iso-8859-9'>") + body)},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder() + kAlertTemplateName);
+        QFile t(folder() + kAlertTemplateName);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(c.bytes);
+        t.close();
+        BuildAlertPage();
+        ASSERT_NE(cek_uyari_sistemi_uyari, nullptr) << c.what;
+        EXPECT_EQ(cek_uyari_sistemi_uyari->alert_b->toPlainText().trimmed(), QString("Bugün için 3 notunuz var. Göster"))
+            << c.what;
+        QFile page(folder() + kAlertPageName);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray written = page.readAll();
+        EXPECT_TRUE(written.contains(QString("Bugün için").toUtf8())) << c.what;
+        EXPECT_EQ(written.count("charset"), 1) << c.what;
+        EXPECT_TRUE(written.contains("utf-8")) << c.what;
+        cek_uyari_sistemi_uyari->close();
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_P(Notes, WithoutTheTemplateTheUserIsToldAndNoPageIsWritten)

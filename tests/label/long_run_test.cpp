@@ -1,0 +1,262 @@
+// Runs that make or print many labels: asked about above a size, stopped
+// with "İptal" or a close request, and the group as it was afterwards.
+#include "window_fixture.h"
+
+#include "label/frm_kayitkopyala.h"
+#include "label/frm_numfrom.h"
+#include "label/whole_number_edit.h"
+#include "platform/modal.h"
+#include "platform/printing.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Does something to the window as soon as a run shows its progress window
+// (made at the run's first report of progress).
+class DuringRun
+{
+public:
+    DuringRun(Tbarform &w, std::function<void(QProgressDialog &)> action)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &w, action] {
+            if (auto *d = w.findChild<QProgressDialog *>(QStringLiteral("stopDialog"))) {
+                m_timer.stop();
+                seen = d->labelText();
+                action(*d);
+            }
+        });
+        m_timer.start();
+    }
+    QString seen; // the progress window's text
+private:
+    QTimer m_timer;
+};
+
+void pressStop(QProgressDialog &d)
+{
+    d.findChild<QPushButton *>()->click();
+}
+
+} // namespace
+
+class LongRunTest : public VovadaWindowTest
+{
+protected:
+    std::unique_ptr<Tbarform> startWithLabels()
+    {
+        auto w = start(); // the folder's default group, as an earlier case left it
+        w->table()->deleteAll();
+        addLabels(*w, before);
+        w->table()->moveTo(1);
+        return w;
+    }
+    // Serial numbering over the range, every option left as it is.
+    static void number(Tbarform &w, qint64 from, qint64 to)
+    {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *n = qobject_cast<Tnumfrom *>(d);
+            n->e1->setValue(from);
+            n->e2->setValue(to);
+            n->RzBitBtn1->click();
+            return d->result();
+        });
+        w.RzBitBtn20->click();
+    }
+    static void copy(Tbarform &w, int times)
+    {
+        modal::ScopedHandler h([&](QDialog *d) {
+            auto *k = qobject_cast<Tkayitkopyala *>(d);
+            k->e1->setValue(times);
+            k->btn_ok->click();
+            return d->result();
+        });
+        w.RzBitBtn13->click();
+    }
+    static std::vector<LabelRecord> records(Tbarform &w)
+    {
+        std::vector<LabelRecord> out;
+        for (int i = 0; i < w.table()->recordCount(); ++i)
+            out.push_back(w.table()->record(i));
+        return out;
+    }
+    static void expectIdle(Tbarform &w)
+    {
+        EXPECT_TRUE(w.wwDBGrid1->isVisibleTo(&w));
+        EXPECT_FALSE(w.pb1->isVisibleTo(&w));
+        EXPECT_TRUE(w.RzPageControl1->isEnabled());
+        EXPECT_EQ(w.findChild<QProgressDialog *>(), nullptr);
+    }
+
+    const std::vector<LabelRecord> before = {{QStringLiteral("A1"), QStringLiteral("bir")},
+                                             {QStringLiteral("A2"), QStringLiteral("iki")},
+                                             {QStringLiteral("A3"), QStringLiteral("üç")}};
+};
+
+// Above 100,000 labels the count is shown first; "Hayır" leaves the group
+// alone, and up to the limit nothing is asked.
+TEST_F(LongRunTest, LargeRunsShowTheCountAndAsk)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Tbarform &)> run;
+        const char *question; // empty: none
+    };
+    const Case cases[] = {
+        {"numbers up to the limit", [](Tbarform &w) { number(w, 1, 100000); }, ""},
+        {"numbers above it", [](Tbarform &w) { number(w, 1, 100001); }, "\r\n100.001 etiket oluşturulacak.\r\n\r\nDevam edilsin mi?"},
+        {"the widest range",
+         [](Tbarform &w) { number(w, -4611686018427387904LL, 4611686018427387902LL); },
+         "\r\n9.223.372.036.854.775.807 etiket oluşturulacak.\r\n\r\nDevam edilsin mi?"},
+        {"copies above the limit", [](Tbarform &w) { copy(w, 9999999); },
+         "\r\n9.999.999 etiket oluşturulacak.\r\n\r\nDevam edilsin mi?"},
+    };
+    for (const Case &c : cases) {
+        auto w = startWithLabels();
+        messages.clear();
+        messages.answer(msg::No);
+        c.run(*w);
+        if (*c.question) {
+            ASSERT_EQ(messages.count(), 1) << c.what;
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.question)) << c.what;
+            EXPECT_EQ(messages.last().defaultButton, msg::No) << c.what;
+            EXPECT_EQ(records(*w), before) << c.what;
+        } else {
+            EXPECT_EQ(messages.count(), 0) << c.what;
+            EXPECT_EQ(w->table()->recordCount(), 100003) << c.what;
+            w->table()->deleteAll();
+        }
+    }
+}
+
+// "İptal" in the progress window stops serial numbering and copying; the
+// group is exactly as it was, nothing is reported as an error, and the
+// window takes the next command.
+TEST_F(LongRunTest, StopKeepsTheGroupAsItWas)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Tbarform &)> run;
+        const char *progressText;
+    };
+    const Case cases[] = {
+        {"serial numbering", [](Tbarform &w) { number(w, 1, 3000000); }, "Numaralar oluşturuluyor..."},
+        {"copies", [](Tbarform &w) { copy(w, 9999999); }, "Kayıt kopyalanıyor..."},
+    };
+    for (const Case &c : cases) {
+        auto w = startWithLabels();
+        messages.clear();
+        messages.answer(msg::Yes);
+        DuringRun stop(*w, pressStop);
+        c.run(*w);
+        EXPECT_EQ(stop.seen, QString::fromUtf8(c.progressText)) << c.what;
+        EXPECT_EQ(messages.count(), 1) << c.what << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(records(*w), before) << c.what;
+        EXPECT_EQ(w->table()->currentRow(), 1) << c.what;
+        expectIdle(*w);
+
+        number(*w, 1, 2); // the window works on
+        EXPECT_EQ(w->table()->recordCount(), 5) << c.what;
+    }
+}
+
+// A close request while numbers are made stops the run; the window closes
+// once the group is back as it was.
+TEST_F(LongRunTest, CloseRequestStopsTheRunThenCloses)
+{
+    auto w = startWithLabels();
+    messages.answer(msg::Yes);
+    DuringRun closing(*w, [&w](QProgressDialog &) { w->close(); });
+    number(*w, 1, 3000000);
+    EXPECT_FALSE(closing.seen.isEmpty());
+    EXPECT_TRUE(w->isVisible()); // not under the running command's feet
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(records(*w), before);
+    EXPECT_EQ(messages.count(), 1);
+}
+
+// A run without a progress window (the hand-over import) cannot be left by
+// closing the window.
+TEST_F(LongRunTest, CloseDuringARunThatCannotStopWaits)
+{
+    auto w = startWithLabels();
+    bool closedDuring = true;
+    w->runLong(1, false, [&](const LabelGroup::Progress &progress) {
+        w->close();
+        closedDuring = !w->isVisible();
+        return progress(1);
+    });
+    EXPECT_FALSE(closedDuring);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+}
+
+class LongPrintTest : public LongRunTest
+{
+protected:
+    void SetUp() override
+    {
+        LongRunTest::SetUp();
+        pdfs = std::make_unique<printing::PdfRecorder>(out.path());
+        pdfs->setResolution(300);
+    }
+    void TearDown() override
+    {
+        pdfs.reset();
+        LongRunTest::TearDown();
+    }
+    std::unique_ptr<Tbarform> startWithGroup(int labels)
+    {
+        auto w = start();
+        w->RzBitBtn15->click(); // "Varsayılan Ayarlar"
+        std::vector<LabelRecord> group;
+        for (int i = 1; i <= labels; ++i)
+            group.push_back({QStringLiteral("TR%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("Şişe")});
+        addLabels(*w, group);
+        return w;
+    }
+
+    QTemporaryDir out;
+    std::unique_ptr<printing::PdfRecorder> pdfs;
+};
+
+// Printing more than 10,000 labels asks first; "İptal" abandons the job
+// without an error.
+TEST_F(LongPrintTest, LargeDirectPrintAsksAndStops)
+{
+    auto w = startWithGroup(10001);
+    messages.answer(msg::No);
+    w->printActions[1]->trigger(); // print all
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("\r\n10.001 etiket yazdırılacak.\r\n\r\nDevam edilsin mi?"));
+    EXPECT_EQ(pdfs->count(), 0);
+
+    messages.clear();
+    messages.answer(msg::Yes);
+    DuringRun stop(*w, pressStop);
+    w->printActions[1]->trigger();
+    EXPECT_EQ(stop.seen, QStringLiteral("Etiketler yazdırılıyor..."));
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->table()->recordCount(), 10001);
+    expectIdle(*w);
+}
+
+TEST_F(LongPrintTest, SmallDirectPrintAsksNothing)
+{
+    auto w = startWithGroup(30);
+    w->printActions[1]->trigger();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(pdfs->count(), 1);
+}
