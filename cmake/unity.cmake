@@ -118,6 +118,11 @@ function(depora_unity_build)
         # Written only when it changes, so configuring again rebuilds nothing.
         file(CONFIGURE OUTPUT ${unit} CONTENT "${text}" @ONLY)
         target_sources(${t} PRIVATE ${unit})
+        # gcc takes every file of a batch for a header, and warns of each
+        # type that holds or derives from a file-local one (a test fixture in
+        # an anonymous namespace): true of headers only.
+        set_source_files_properties(${unit} TARGET_DIRECTORY ${t} PROPERTIES
+          COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
         set_source_files_properties(${chunk} TARGET_DIRECTORY ${t} PROPERTIES HEADER_FILE_ONLY ON)
       endforeach()
     endforeach()
