@@ -5,6 +5,7 @@
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
 #include "platform/files.h"
+#include "platform/held_files.h"
 #include "db/sql_dialect.h"
 #include "db/sql_statements.h"
 
@@ -92,7 +93,8 @@ QSqlDatabase TDATAMOD_TMP::scratchDatabase()
     db.setDatabaseName(file);
     // A short wait: a table another program holds is reported, not waited for.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-    db.open();
+    if (db.open())
+        heldfiles::hold(file);
     return db;
 }
 
@@ -103,6 +105,8 @@ void TDATAMOD_TMP::closeScratchDatabase()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            heldfiles::release(db.databaseName());
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

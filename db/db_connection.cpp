@@ -1,6 +1,7 @@
 #include "db/db_connection.h"
 
 #include "db/program_globals.h"
+#include "platform/held_files.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,8 +60,11 @@ std::unique_ptr<DbConnection> DbConnection::open(const DbSettings &settings, con
             message = db.lastError().text();
         else if (!dialect->prepareConnection(db, &message))
             db.close();
-        else
+        else {
+            if (settings.provider == DbSettings::Provider::SQLite)
+                heldfiles::hold(settings.sqliteFile);
             return std::unique_ptr<DbConnection>(new DbConnection(connectionName, settings, std::move(dialect)));
+        }
     }
     QSqlDatabase::removeDatabase(connectionName);
     if (error)
@@ -107,6 +111,8 @@ DbConnection::~DbConnection()
         m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+    if (m_settings.provider == DbSettings::Provider::SQLite)
+        heldfiles::release(m_settings.sqliteFile);
 }
 
 DbTransaction::DbTransaction(DbConnection &connection) : m_c(connection)

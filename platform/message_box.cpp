@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <vector>
 
 namespace msg {
 
@@ -67,11 +70,80 @@ Button showBox(const Request &request, QWidget *parent)
     return escAnswer;
 }
 
+struct Aside {
+    QPointer<QWidget> window;
+    QPoint at;
+};
+
+std::vector<QPointer<QWidget>> &stepping()
+{
+    static std::vector<QPointer<QWidget>> w;
+    return w;
+}
+
+// One entry per question being asked, inner ones last: the windows that
+// question put aside. A dialog may show a wait window and then ask again.
+std::vector<std::vector<Aside>> &asking()
+{
+    static std::vector<std::vector<Aside>> a;
+    return a;
+}
+
+void startAsking()
+{
+    std::vector<Aside> hidden;
+    for (const QPointer<QWidget> &w : stepping()) {
+        if (w && w->isVisible()) {
+            hidden.push_back({w, w->pos()});
+            w->hide();
+        }
+    }
+    asking().push_back(std::move(hidden));
+}
+
+void endAsking()
+{
+    if (asking().empty())
+        return;
+    const std::vector<Aside> back = std::move(asking().back());
+    asking().pop_back();
+    bool shown = false;
+    for (const Aside &a : back) {
+        if (!a.window)
+            continue;
+        a.window->show();
+        a.window->move(a.at); // showing centres it again
+        a.window->raise();
+        a.window->repaint();
+        shown = true;
+    }
+    // Its caller may go on working without letting events run.
+    if (shown)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 void useMessageBoxes()
 {
     setPresenter(showBox);
+}
+
+void stepAsideWhileAsking(QWidget *window)
+{
+    std::erase_if(stepping(), [](const QPointer<QWidget> &w) { return !w; });
+    stepping().push_back(window);
+    setBoxHook([](bool opening) { opening ? startAsking() : endAsking(); });
+}
+
+AsideWhileAsking::AsideWhileAsking()
+{
+    startAsking();
+}
+
+AsideWhileAsking::~AsideWhileAsking()
+{
+    endAsking();
 }
 
 } // namespace msg

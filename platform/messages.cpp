@@ -14,17 +14,35 @@ Responder &responder()
     return r;
 }
 
-Captions &current()
-{
-    static Captions c = stockCaptions();
-    return c;
-}
-
 Presenter &presenter()
 {
     static Presenter p;
     return p;
 }
+
+BoxHook &boxHook()
+{
+    static BoxHook h;
+    return h;
+}
+
+// Tells the hook that a box asks, for as long as it does.
+class Asking
+{
+public:
+    Asking()
+    {
+        if (boxHook())
+            boxHook()(true);
+    }
+    ~Asking()
+    {
+        if (boxHook())
+            boxHook()(false);
+    }
+    Asking(const Asking &) = delete;
+    Asking &operator=(const Asking &) = delete;
+};
 
 // The application's display name without linking the window system.
 QString displayName()
@@ -48,30 +66,13 @@ Button escapeAnswer(Buttons buttons)
 
 } // namespace
 
-Captions stockCaptions()
-{
-    return {QStringLiteral("Warning"), QStringLiteral("Error"), QStringLiteral("Information"),
-            QStringLiteral("Confirm"), QStringLiteral("OK"), QStringLiteral("&Yes"),
-            QStringLiteral("&No"), QStringLiteral("Cancel"), QStringLiteral("&Abort"),
-            QStringLiteral("&Retry"), QStringLiteral("&Ignore")};
-}
-
-Captions labelCaptions()
-{
-    return {QStringLiteral("Dikkat"), QStringLiteral("Hata"), QStringLiteral("Bilgi"),
-            QStringLiteral("Doğrulama"), QStringLiteral("Tamam"), QStringLiteral("&Evet"),
-            QStringLiteral("&Hayır"), QStringLiteral("İptal"), QStringLiteral("&Durdur"),
-            QStringLiteral("&Yinele"), QStringLiteral("&Yoksay")};
-}
-
-void setCaptions(const Captions &c)
-{
-    current() = c;
-}
-
 const Captions &captions()
 {
-    return current();
+    static const Captions c{QStringLiteral("Dikkat"), QStringLiteral("Hata"), QStringLiteral("Bilgi"),
+                            QStringLiteral("Doğrulama"), QStringLiteral("Tamam"), QStringLiteral("&Evet"),
+                            QStringLiteral("&Hayır"), QStringLiteral("İptal"), QStringLiteral("&Durdur"),
+                            QStringLiteral("&Yinele"), QStringLiteral("&Yoksay")};
+    return c;
 }
 
 QString displayText(const QString &text)
@@ -85,6 +86,7 @@ QString displayText(const QString &text)
 
 Button show(const Request &request, QWidget *parent)
 {
+    const Asking asking;
     if (responder())
         return responder()(request);
     if (presenter())
@@ -108,10 +110,10 @@ Button dialog(Kind kind, const QString &text, Buttons buttons, Button defaultBut
     r.buttons = buttons;
     r.defaultButton = defaultButton;
     switch (kind) {
-    case Kind::Warning: r.title = current().warning; r.icon = Icon::Warning; break;
-    case Kind::Error: r.title = current().error; r.icon = Icon::Error; break;
-    case Kind::Information: r.title = current().information; r.icon = Icon::Information; break;
-    case Kind::Confirmation: r.title = current().confirm; r.icon = Icon::Question; break;
+    case Kind::Warning: r.title = captions().warning; r.icon = Icon::Warning; break;
+    case Kind::Error: r.title = captions().error; r.icon = Icon::Error; break;
+    case Kind::Information: r.title = captions().information; r.icon = Icon::Information; break;
+    case Kind::Confirmation: r.title = captions().confirm; r.icon = Icon::Question; break;
     case Kind::Custom: r.title = displayName(); break;
     }
     return show(r, parent);
@@ -130,6 +132,11 @@ void setPresenter(Presenter p)
 Button escapeAnswerOf(Buttons buttons)
 {
     return escapeAnswer(buttons);
+}
+
+void setBoxHook(BoxHook h)
+{
+    boxHook() = std::move(h);
 }
 
 void setResponder(Responder r)

@@ -32,10 +32,8 @@ struct Captions {
     QString warning, error, information, confirm;
     QString ok, yes, no, cancel, abort, retry, ignore;
 };
-// The stock program's captions are English, the label program's Turkish.
-Captions stockCaptions();
-Captions labelCaptions();
-void setCaptions(const Captions &captions);
+// The standard dialog's titles and button captions: Turkish in both
+// programs, like the rest of their windows and Qt's own dialogs.
 const Captions &captions();
 
 // Shows a box with the program's own title; returns the button pressed
@@ -57,6 +55,12 @@ using Presenter = std::function<Button(const Request &, QWidget *parent)>;
 void setPresenter(Presenter presenter);
 // The answer of a box closed without a button.
 Button escapeAnswerOf(Buttons buttons);
+
+// Called with true before every box is shown or answered (by a person or a
+// test's responder alike) and with false once it is; the window layer
+// uses it to put its wait windows aside meanwhile.
+using BoxHook = std::function<void(bool asking)>;
+void setBoxHook(BoxHook hook);
 
 using Responder = std::function<Button(const Request &)>;
 void setResponder(Responder responder); // empty: real boxes again

@@ -1,5 +1,7 @@
 #include "platform/modal.h"
 
+#include "platform/message_box.h"
+
 #include <QDialog>
 
 namespace modal {
@@ -14,6 +16,7 @@ Handler &handler()
 
 int exec(QDialog *dialog)
 {
+    const msg::AsideWhileAsking aside;
     if (handler()) {
         // Let the dialog run its show-time set-up as it would on screen.
         dialog->setResult(QDialog::Rejected);

@@ -194,6 +194,10 @@ QString render(const Section &s, Decimal d, bool withSign)
     QString frac = d.frac;
     while (frac.size() > s.requiredDecimals && frac.endsWith(u'0'))
         frac.chop(1);
+    // A mask without a required whole digit ("#,###.00") would show zero
+    // and amounts below one as ",00" and ",50".
+    if (whole.isEmpty() && !frac.isEmpty())
+        whole = QStringLiteral("0");
     QString out = whole;
     if (!frac.isEmpty())
         out += u',' + frac;

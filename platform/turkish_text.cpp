@@ -1,5 +1,9 @@
 #include "platform/turkish_text.h"
 
+#include <QCollator>
+
+#include <algorithm>
+
 QChar TurkishUpperChar(QChar c)
 {
     switch (c.unicode()) {
@@ -23,6 +27,17 @@ QString TurkishUpperCase(const QString &text)
     for (QChar &c : out)
         c = TurkishUpperChar(c);
     return out;
+}
+
+bool TurkishLess(const QString &a, const QString &b)
+{
+    thread_local const QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    return collator.compare(a, b) < 0;
+}
+
+void SortTurkish(QStringList &list)
+{
+    std::stable_sort(list.begin(), list.end(), TurkishLess);
 }
 
 void SplitToList(const QString &text, const QString &delimiter, QStringList &list)

@@ -5,7 +5,6 @@
 #include "platform/zip_writer.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/gauge.h"
-#include "db/sql_literals.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
 
@@ -139,7 +138,9 @@ bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const Q
         const qint64 pages = pragmaValue(db, QStringLiteral("page_count")) - pragmaValue(db, QStringLiteral("freelist_count"));
         CopyProgress watch(sqliteHandle(db), copy, pages * pragmaValue(db, QStringLiteral("page_size")), progress);
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("VACUUM INTO ") + QuotedStr(copy))) {
+        q.prepare(QStringLiteral("VACUUM INTO ?"));
+        q.addBindValue(copy);
+        if (!q.exec()) {
             // SQLITE_FULL: the copy goes to the temporary folder first.
             *error = q.lastError().nativeErrorCode() == QLatin1String("13")
                          ? QStringLiteral("Diskte yer kalmadı: ") + QDir::toNativeSeparators(QDir::tempPath())
@@ -194,7 +195,7 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
         wait->show();
         wait->raise();
         wait->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        RunEventsDuringProgress();
     }
     bool ok = false;
     {
@@ -211,7 +212,7 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
             }
             // Events may use the connection, so they wait while the copy runs in it.
             if (!databaseBusy && sinceEvents.elapsed() > 50) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                RunEventsDuringProgress();
                 sinceEvents.restart();
             }
         });

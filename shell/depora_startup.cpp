@@ -125,8 +125,13 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     }
     if (!dynamic_cast<HintStyle *>(QApplication::style()))
         QApplication::setStyle(new HintStyle);
-    if (!qApp->findChild<HintDuration *>(QString(), Qt::FindDirectChildrenOnly))
-        qApp->installEventFilter(new HintDuration(qApp));
+    // Once per application; the filter has no meta-object of its own, so it
+    // cannot be looked up among the application's children by type.
+    static QPointer<QObject> hintDuration;
+    if (!hintDuration) {
+        hintDuration = new HintDuration(qApp);
+        qApp->installEventFilter(hintDuration);
+    }
     // Windows other than the main one may close without ending the program.
     QApplication::setQuitOnLastWindowClosed(false);
     PrepareFoldersAndSettings();

@@ -26,3 +26,9 @@ extern QPointer<Tislem_yapiliyordurlan> islem_yapiliyordurlan;
 
 // Puts a borderless window in the middle of the screen it is on.
 void CenterOnScreen(QWidget *window);
+
+// Lets events run while a long action holds the user interface thread: the
+// windows are drawn and the progress window can be moved by its body, while
+// every other click, key and close request is dropped until the action ends.
+// A dialog that opens meanwhile takes its input as usual.
+void RunEventsDuringProgress();

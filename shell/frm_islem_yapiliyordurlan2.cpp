@@ -2,6 +2,8 @@
 
 #include "shell/frm_islem_yapiliyordurlan.h"
 
+#include "platform/message_box.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 
@@ -22,6 +24,7 @@ Tislem_yapiliyordurlan2::Tislem_yapiliyordurlan2(QWidget *parent)
     lblcap->setAlignment(Qt::AlignCenter);
     lblcap->setWordWrap(true);
     lblcap->setTextFormat(Qt::PlainText);
+    msg::stepAsideWhileAsking(this);
 }
 
 void Tislem_yapiliyordurlan2::showNow(const QString &text)

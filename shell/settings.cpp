@@ -3,12 +3,16 @@
 #include "platform/appdirs.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/held_files.h"
+#include "db/db_connection.h"
 #include "db/program_globals.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace ProgramGlobals;
 
@@ -104,6 +108,30 @@ QString GetWindowsFolder()
 
 namespace {
 
+// The open database is copied through its connection, in one consistent
+// piece with what its journal holds: opening its files here would drop the
+// connection's locks. The journal files themselves are left out.
+bool copyHeldDatabase(const QString &from, const QString &to, QString *error)
+{
+    for (const char *journal : {"-wal", "-shm", "-journal"})
+        if (from.endsWith(QLatin1String(journal)))
+            return true;
+    DbConnection *c = appdb::current();
+    if (!c || c->settings().provider != DbSettings::Provider::SQLite ||
+        !heldfiles::sameFile(c->settings().sqliteFile, from)) {
+        *error = from + QStringLiteral(": açık bir veri tabanı, kopyalanamadı");
+        return false;
+    }
+    QSqlQuery q(c->db());
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(to);
+    if (!q.exec()) {
+        *error = from + QStringLiteral(": kopyalanamadı\r\n") + q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 bool copyTree(const QString &from, const QString &to, QString *error)
 {
     if (!QDir().mkpath(to)) {
@@ -131,6 +159,9 @@ bool copyTree(const QString &from, const QString &to, QString *error)
             }
         } else if (e.isDir()) {
             if (!copyTree(e.absoluteFilePath(), dest, error))
+                return false;
+        } else if (heldfiles::isHeld(e.absoluteFilePath())) {
+            if (!copyHeldDatabase(e.absoluteFilePath(), dest, error))
                 return false;
         } else if (!QFile::copy(e.absoluteFilePath(), dest)) {
             *error = e.absoluteFilePath() + QStringLiteral(": kopyalanamadı");

@@ -2,7 +2,6 @@
 #include "platform/app_start.h"
 #include "platform/appdirs.h"
 #include "platform/files.h"
-#include "platform/messages.h"
 
 #include <QApplication>
 
@@ -14,7 +13,6 @@ int main(int argc, char **argv)
     appstart::prepare();
     // The application's title is also the title of its plain message boxes.
     QApplication::setApplicationName(QStringLiteral("Vovada Basım"));
-    msg::setCaptions(msg::labelCaptions());
     appstart::removeLeftovers(findFileNoCase(appdirs::appDir(), QStringLiteral("ayarlar.ini")));
 
     QStringList arguments = QApplication::arguments();

@@ -4,10 +4,14 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -18,6 +22,20 @@ constexpr double kHeaderHeight = 6;
 constexpr double kRowHeight = 5;
 constexpr double kFooterHeight = 6;
 constexpr double kCellPadding = 0.8;
+
+QFont plainFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(7.5);
+    return f;
+}
+
+QFont boldFont()
+{
+    QFont f = plainFont();
+    f.setBold(true);
+    return f;
+}
 
 class Painter
 {
@@ -36,10 +54,8 @@ public:
         m_width = paintMm.width();
         m_height = paintMm.height();
         layoutColumns();
-        m_plain = QFont(QStringLiteral("DejaVu Sans"));
-        m_plain.setPointSizeF(7.5);
-        m_bold = m_plain;
-        m_bold.setBold(true);
+        m_plain = plainFont();
+        m_bold = boldFont();
         m_title = m_plain;
         m_title.setPointSizeF(13);
         m_title.setBold(true);
@@ -185,6 +201,60 @@ private:
 };
 
 } // namespace
+
+void sizeColumnsToContents(BandReport &report, const QStringList &widest)
+{
+    // Measured at the resolution reports are drawn with.
+    constexpr int kDpi = 300;
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    device.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    const QFontMetricsF plain(plainFont(), &device), bold(boldFont(), &device);
+    const auto mm = [](double px) { return px / kDpi * 25.4; };
+    // A little over the padding, for the rounding of glyph positions.
+    constexpr double kSlack = 2 * kCellPadding + 0.6;
+
+    const size_t n = report.columns.size();
+    std::vector<double> need(n), title(n);
+    for (size_t i = 0; i < n; ++i) {
+        title[i] = mm(bold.horizontalAdvance(report.columns[i].title)) + kSlack;
+        const QString cell = i < size_t(widest.size()) ? widest[qsizetype(i)] : QString();
+        need[i] = std::max(title[i], mm(plain.horizontalAdvance(cell)) + kSlack);
+    }
+    const double total = std::accumulate(need.begin(), need.end(), 0.0);
+    report.orientation = QPageLayout::Portrait;
+    if (total > report.pageLayout().paintRect(QPageLayout::Millimeter).width())
+        report.orientation = QPageLayout::Landscape;
+    const double room = report.pageLayout().paintRect(QPageLayout::Millimeter).width();
+
+    std::vector<double> width = need;
+    if (total > room) {
+        // The text columns share what the others leave, the widest cut first:
+        // each gets min(its need, a common limit), never less than its title.
+        double fixed = 0;
+        std::vector<size_t> texts;
+        for (size_t i = 0; i < n; ++i) {
+            if (report.columns[i].align & Qt::AlignRight)
+                fixed += need[i];
+            else
+                texts.push_back(i);
+        }
+        double lo = 0, hi = 0;
+        for (size_t i : texts)
+            hi = std::max(hi, need[i]);
+        for (int step = 0; step < 50; ++step) {
+            const double limit = (lo + hi) / 2;
+            double used = fixed;
+            for (size_t i : texts)
+                used += std::max(title[i], std::min(need[i], limit));
+            (used > room ? hi : lo) = limit;
+        }
+        for (size_t i : texts)
+            width[i] = std::max(title[i], std::min(need[i], lo));
+    }
+    for (size_t i = 0; i < n; ++i)
+        report.columns[i].width = width[i];
+}
 
 QPageLayout BandReport::pageLayout() const
 {

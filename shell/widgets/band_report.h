@@ -44,6 +44,13 @@ struct BandReport {
     QPageLayout pageLayout() const;
 };
 
+// Sizes the columns to their titles and to `widest`, each column's longest
+// cell text, in the report's own fonts, and turns the page to landscape when
+// portrait is too narrow. Where even that is too narrow the widest text
+// (left-aligned) columns give up the difference and their longest cells are
+// cut; numbers and titles keep their full width as long as they fit at all.
+void sizeColumnsToContents(BandReport &report, const QStringList &widest);
+
 // Paints every page; false when the device cannot be painted on.
 bool paintBandReport(QPagedPaintDevice &device, const BandReport &report);
 

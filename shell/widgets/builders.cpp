@@ -1,5 +1,7 @@
 #include "shell/widgets/builders.h"
 
+#include "shell/widgets/row_height.h"
+
 #include "db/program_globals.h"
 #include "db/sql_dataset.h"
 #include "platform/files.h"
@@ -100,7 +102,7 @@ QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    FitRowsToFont(grid);
     grid->verticalHeader()->hide();
     QObject::connect(dataSet, &SqlDataSet::afterOpen, grid, [grid, dataSet] { HideHiddenFields(grid, *dataSet); });
     return grid;

@@ -172,7 +172,12 @@ QString Source::display(int row, int column) const
     const QVariant check = model->data(index, Qt::CheckStateRole);
     if (check.isValid())
         return check.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    return model->data(index, Qt::DisplayRole).toString();
+    const QVariant shown = model->data(index, Qt::DisplayRole);
+    // A number without a display mask in the program's form ("2,5"), not the
+    // C locale's ("2.5").
+    if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
+        return formatGeneral(shown.toDouble(), u',');
+    return shown.toString();
 }
 
 // ------------------------------------------------------------------ texts
@@ -505,16 +510,22 @@ bool writePdf(const Source &s, const QString &path, const Options &o, QString *e
     BandReport report;
     report.title = o.title;
     const int cols = int(s.columns().size());
-    const int sample = std::min(s.rowCount(), 200);
+    // Each column's longest text, over every row: a wide price far down the
+    // list must fit as well as the first screen's.
+    QStringList widest(cols);
+    for (int r = 0; r < s.rowCount(); ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const QString text = s.display(r, c);
+            if (text.size() > widest[c].size())
+                widest[c] = text;
+        }
+    }
     for (int c = 0; c < cols; ++c) {
         const Column &col = s.columns()[size_t(c)];
-        qsizetype w = col.title.size();
-        for (int r = 0; r < sample; ++r)
-            w = std::max(w, s.display(r, c).size());
         const bool right = col.kind == Kind::Number || col.kind == Kind::Integer;
-        report.columns.push_back({col.title, double(std::clamp<qsizetype>(w, 4, 40)), right ? Qt::AlignRight : Qt::AlignLeft});
+        report.columns.push_back({col.title, 1, right ? Qt::AlignRight : Qt::AlignLeft});
     }
-    report.orientation = cols > 7 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    sizeColumnsToContents(report, widest);
     report.recordCount = s.rowCount();
     int next = 0;
     report.rewind = [&next] { next = 0; };

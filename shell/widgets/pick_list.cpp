@@ -1,5 +1,7 @@
 #include "shell/widgets/pick_list.h"
 
+#include "shell/widgets/row_height.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -44,7 +46,7 @@ void setupPickGrid(QTableView *grid)
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    FitRowsToFont(grid);
 }
 
 void moveCurrentRow(QTableView *grid, int step)

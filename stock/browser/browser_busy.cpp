@@ -6,7 +6,6 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/gauge.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
@@ -14,7 +13,7 @@
 
 void KeepWindowsDrawn()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    RunEventsDuringProgress();
 }
 
 BrowserBusy::BrowserBusy(Tstok_karti *window, bool hideGrid) : m_w(window), m_hidGrid(hideGrid)

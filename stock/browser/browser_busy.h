@@ -28,7 +28,8 @@ public:
     ~ProgressWait();
     ProgressWait(const ProgressWait &) = delete;
     ProgressWait &operator=(const ProgressWait &) = delete;
-    // One step done; lets the window system draw now and then (no user input).
+    // One step done; lets the window system draw now and then (no user input
+    // but moving the wait window).
     void step(int count = 1);
 
 private:
@@ -45,5 +46,6 @@ public:
     TextWait &operator=(const TextWait &) = delete;
 };
 
-// Lets the window system draw without taking user input.
+// Lets the window system draw, and the user move the progress window,
+// without taking other input.
 void KeepWindowsDrawn();

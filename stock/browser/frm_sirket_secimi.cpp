@@ -1,6 +1,7 @@
 #include "stock/browser/frm_sirket_secimi.h"
 
 #include "shell/widgets/builders.h"
+#include "shell/widgets/row_height.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +19,7 @@ Tsirket_secimi::Tsirket_secimi(QWidget *parent) : QDialog(parent)
 {
     ui::setupFixedDialog(this, "sirket_secimi", QStringLiteral("Şirket Seçimi"), QSize(320, 300));
     Lst1x = ui::place<QListWidget>(this, "Lst1x", QRect(8, 8, 304, 246));
+    FitRowsToFont(Lst1x);
     Button1 = ui::place<QPushButton>(this, "Button1", QRect(8, 264, 148, 28), QStringLiteral("Aktar"));
     Button2 = ui::place<QPushButton>(this, "Button2", QRect(164, 264, 148, 28), QStringLiteral("Vazgeç [F12]"));
     ppSc = ui::make<QMenu>(this, "ppSc");

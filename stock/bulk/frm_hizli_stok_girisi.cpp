@@ -13,6 +13,7 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
+#include "shell/widgets/row_height.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/bulk/bulk_save.h"
 #include "stock/bulk/frm_yeni_hizli_hareket.h"
@@ -127,6 +128,7 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGrid1->verticalHeader()->hide();
+    FitRowsToFont(wwDBGrid1);
 
     auto *footer = new QHBoxLayout;
     Label5 = sumLabel(this, "Label5");

@@ -3,20 +3,25 @@
 #include "db/sql_routines.h"
 #include "platform/numberformat.h"
 
+#include <algorithm>
+
 const std::vector<DefinitionList> &DefinitionLists()
 {
     static const std::vector<DefinitionList> lists = {
         {DefinitionPage::Birim, QStringLiteral("BIRIM"), QStringLiteral("birimtanimlari"), QStringLiteral("BIRIMADI"),
          10, QStringLiteral("Yeni Birim"), QStringLiteral("Tanımlanacak birim adını giriniz."),
          QStringLiteral("\r\nGirdiğiniz birim tanımlı!"),
+         QStringLiteral("\r\nBirim adı en fazla 10 karakter olabilir."),
          QStringLiteral("\r\nAKTİF BİRİM SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?")},
         {DefinitionPage::Sinif, QStringLiteral("SINIF"), QStringLiteral("siniflar"), QStringLiteral("SINIF"), 10,
          QStringLiteral("Yeni Sınıf"), QStringLiteral("Tanımlanacak sınıf adını giriniz."),
          QStringLiteral("\r\nGirdiğiniz sınıf tanımlı!"),
+         QStringLiteral("\r\nSınıf adı en fazla 10 karakter olabilir."),
          QStringLiteral("\r\nAKTİF SINIF SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?")},
         {DefinitionPage::Grup, QStringLiteral("GRUP"), QStringLiteral("gruplar"), QStringLiteral("GRUP_ADI"), 15,
          QStringLiteral("Yeni Grup"), QStringLiteral("Tanımlanacak grup adını giriniz."),
          QStringLiteral("\r\nGirdiğiniz grup tanımlı!"),
+         QStringLiteral("\r\nGrup adı en fazla 15 karakter olabilir."),
          QStringLiteral("\r\nAKTİF GRUP SİLİNECEK.\r\n\r\nDEVAM EDİLSİN Mİ?\r\r\nNot:Bu Gruba bağlı kayıtlar "
                         "etkilenmeyecektir.")},
     };
@@ -36,9 +41,28 @@ const DefinitionList *DefinitionListNamed(const QString &pageName)
     return nullptr;
 }
 
+namespace {
+
+// Characters, as the database counts them: a pair of UTF-16 units is one.
+qsizetype characters(const QString &text)
+{
+    return text.size() - std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+} // namespace
+
 QString DefinitionName(const QString &typed, int size)
 {
-    return typed.trimmed().left(size).trimmed();
+    const QString name = typed.trimmed();
+    qsizetype end = 0;
+    for (int kept = 0; end < name.size() && kept < size; ++kept)
+        end += (name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate()) ? 2 : 1;
+    return name.left(end).trimmed();
+}
+
+bool DefinitionNameFits(const DefinitionList &list, const QString &typed)
+{
+    return characters(typed.trimmed()) <= list.size;
 }
 
 NameCheck CheckNewDefinitionName(const DefinitionList &list, const QString &typed, QString *name)

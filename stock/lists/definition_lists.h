@@ -20,6 +20,7 @@ struct DefinitionList {
     QString inputCaption;   // caption of the one-line question
     QString prompt;         // its question
     QString existsMessage;  // a name that stands already
+    QString tooLongMessage; // a typed name longer than the column
     QString deleteQuestion; // before the current name is deleted
 };
 
@@ -29,8 +30,12 @@ const DefinitionList &DefinitionListOf(DefinitionPage page);
 const DefinitionList *DefinitionListNamed(const QString &pageName);
 
 // A typed name as it is stored: without blanks around it, cut to the
-// column (blanks the cut leaves at the end go too).
+// column (blanks the cut leaves at the end go too; a character is never
+// split).
 QString DefinitionName(const QString &typed, int size);
+// Whether a typed name, without blanks around it, fits the list's column.
+// The definitions window refuses a longer one instead of storing it cut.
+bool DefinitionNameFits(const DefinitionList &list, const QString &typed);
 
 enum class NameCheck {
     Empty,       // nothing to add

@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 
@@ -15,8 +16,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTableView>
+
+namespace {
+
+// The database's own order puts Ç, İ, Ş and Ü after Z.
+class TurkishOrder : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        return TurkishLess(left.data().toString(), right.data().toString());
+    }
+};
+
+} // namespace
 
 Tbirimler_formu::Tbirimler_formu(QWidget *parent) : QDialog(parent)
 {
@@ -54,9 +73,12 @@ void Tbirimler_formu::buildPage(const DefinitionList &list, SqlDataSet *dataSet)
     if (dataSet) {
         dataSet->SortColumn = list.column;
         p.grid = ui::datasetGrid(p.page, ("grd" + suffix).constData(), dataSet);
+        p.order = new TurkishOrder(p.grid);
+        p.order->setSourceModel(dataSet->model());
+        p.grid->setModel(p.order);
         p.grid->horizontalHeader()->setStretchLastSection(true);
         connect(p.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, dataSet,
-                [dataSet](const QModelIndex &current) { dataSet->setCurrentRow(current.row()); });
+                [this, &p, dataSet](const QModelIndex &current) { dataSet->setCurrentRow(listRow(p, current.row())); });
     } else {
         p.grid = ui::make<QTableView>(p.page, ("grd" + suffix).constData());
     }
@@ -101,9 +123,21 @@ void Tbirimler_formu::openList(DefinitionPage which)
         ReportSqlFailure(ds->objectName(), e.message(), e.statement());
         return;
     }
+    const Page &p = page(which);
+    p.order->sort(ds->columns().indexOf(DefinitionListOf(which).column));
     // The row Sil acts on is the one the grid shows selected.
     if (ds->currentRow() >= 0)
-        page(which).grid->selectRow(ds->currentRow());
+        p.grid->selectRow(gridRow(p, ds->currentRow()));
+}
+
+int Tbirimler_formu::gridRow(const Page &p, int listRow) const
+{
+    return p.order->mapFromSource(p.order->sourceModel()->index(listRow, 0)).row();
+}
+
+int Tbirimler_formu::listRow(const Page &p, int gridRow) const
+{
+    return gridRow < 0 ? -1 : p.order->mapToSource(p.order->index(gridRow, 0)).row();
 }
 
 void Tbirimler_formu::showEvent(QShowEvent *event)
@@ -144,7 +178,7 @@ void Tbirimler_formu::selectName(DefinitionPage which, const QString &name)
     for (int row = 0; row < p.list->rowCount(); ++row) {
         if (p.list->value(row, DefinitionListOf(which).column).toString() == name) {
             p.list->setCurrentRow(row);
-            p.grid->selectRow(row);
+            p.grid->selectRow(gridRow(p, row));
             break;
         }
     }
@@ -165,6 +199,10 @@ void Tbirimler_formu::addName(DefinitionPage which)
     if (!ask.ask())
         return;
     QString name;
+    if (!DefinitionNameFits(list, ask.txt_msg->text())) {
+        msg::box(QStringLiteral("Dikkat"), list.tooLongMessage, msg::Icon::Warning, msg::Ok, msg::Ok, this);
+        return;
+    }
     switch (CheckNewDefinitionName(list, ask.txt_msg->text(), &name)) {
     case NameCheck::Empty:
     case NameCheck::CheckFailed: // reported by the count
@@ -195,7 +233,8 @@ void Tbirimler_formu::deleteName(DefinitionPage which)
     const Page &p = page(which);
     if (!p.sil->isEnabled() || !p.list || p.list->rowCount() == 0)
         return;
-    const int row = p.grid->currentIndex().isValid() ? p.grid->currentIndex().row() : p.list->currentRow();
+    const int row =
+        p.grid->currentIndex().isValid() ? listRow(p, p.grid->currentIndex().row()) : p.list->currentRow();
     if (row < 0)
         return;
     if (msg::dialog(msg::Kind::Warning, DefinitionListOf(which).deleteQuestion, msg::Yes | msg::No, msg::No, this) ==
@@ -207,5 +246,5 @@ void Tbirimler_formu::deleteName(DefinitionPage which)
         ReportSqlFailure(QStringLiteral("Sil"), e.message(), e.statement());
     }
     if (p.list->currentRow() >= 0)
-        p.grid->selectRow(p.list->currentRow());
+        p.grid->selectRow(gridRow(p, p.list->currentRow()));
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 class QPushButton;
+class QSortFilterProxyModel;
 class QStackedWidget;
 class QTableView;
 class SqlDataSet;
@@ -28,6 +29,7 @@ public:
         QPushButton *sil = nullptr;
         QPushButton *cikis = nullptr;
         SqlDataSet *list = nullptr;
+        QSortFilterProxyModel *order = nullptr; // the grid shows the list in Turkish order
     };
     const Page &page(DefinitionPage p) const { return m_pages[static_cast<size_t>(p)]; }
 
@@ -47,6 +49,8 @@ private:
     void buildPage(const DefinitionList &list, SqlDataSet *dataSet);
     void openList(DefinitionPage p);
     void selectName(DefinitionPage p, const QString &name);
+    int gridRow(const Page &p, int listRow) const;
+    int listRow(const Page &p, int gridRow) const;
 
     std::array<Page, 3> m_pages;
 };

@@ -85,7 +85,6 @@ class BarformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        msg::setCaptions(msg::labelCaptions());
         appdirs::setAppDir(dir.path());
         Tbarform::setClock({});
     }

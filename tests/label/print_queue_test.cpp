@@ -159,7 +159,8 @@ TEST_F(PrintQueueTest, RollOnThe203DpiLabelPrinter)
         EXPECT_EQ(pdf::scan(pages[p]), QStringList{number(static_cast<int>(p) + 1)}) << "page " << p + 1;
     }
     // Code 128 at 0.254 mm: two dots a module, as the drawing laid it out.
-    const TppBarCode &bc = *makeLabelReport(w->printSettings()).barcodes.front().component;
+    const auto report = makeLabelReport(w->printSettings());
+    const TppBarCode &bc = *report.barcodes.front().component;
     TppDrawBarCode cmd = bc.propertiesToDrawCommand(number(1));
     const std::vector<int> expected = moduleRuns(cmd.createDataBits(203));
     const int barsRow = qRound((l.MarginTopx + l.RzSpinEdit3 + l.RzSpinEdit1 / 2) / 25.4 * 203);

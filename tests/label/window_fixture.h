@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         QApplication::setApplicationName(QStringLiteral("Vovada Basım"));
-        msg::setCaptions(msg::labelCaptions());
         appdirs::setAppDir(dir.path());
         Tbarform::setClock({});
         writeFile(QStringLiteral("rapx.rtm"), "report\r\n");

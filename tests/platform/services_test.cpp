@@ -1,34 +1,69 @@
 #include "platform/desktop.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Messages, RecorderSeesTitlesButtonsAndAnswers)
 {
-    msg::setCaptions(msg::stockCaptions());
     msg::Recorder rec;
     rec.answer(msg::Yes);
     EXPECT_EQ(msg::dialog(msg::Kind::Confirmation, "\r\nSilinsin mi?", msg::Yes | msg::No, msg::No), msg::Yes);
-    EXPECT_EQ(msg::box("Dikkat", "\r\nX", msg::Icon::Warning), msg::Ok);
+    EXPECT_EQ(msg::box("Uyarı", "\r\nX", msg::Icon::Warning), msg::Ok);
     ASSERT_EQ(rec.count(), 2);
-    EXPECT_EQ(rec.requests()[0].title, "Confirm");
     EXPECT_EQ(rec.requests()[0].text, "\r\nSilinsin mi?");
     EXPECT_EQ(rec.requests()[0].buttons, msg::Yes | msg::No);
     EXPECT_EQ(rec.requests()[0].defaultButton, msg::No);
-    EXPECT_EQ(rec.requests()[1].title, "Dikkat");
+    EXPECT_EQ(rec.requests()[1].title, "Uyarı") << "a box keeps the title the program gave it";
+}
 
-    msg::setCaptions(msg::labelCaptions());
-    msg::dialog(msg::Kind::Warning, "w");
-    msg::dialog(msg::Kind::Error, "e");
-    msg::dialog(msg::Kind::Information, "i");
-    EXPECT_EQ(rec.requests()[2].title, "Dikkat");
-    EXPECT_EQ(rec.requests()[3].title, "Hata");
-    EXPECT_EQ(rec.requests()[4].title, "Bilgi");
-    EXPECT_EQ(msg::captions().yes, "&Evet");
-    msg::setCaptions(msg::stockCaptions());
+// The standard dialog speaks Turkish in both programs: its title by kind and
+// the captions of the buttons on the real box.
+TEST(Messages, StandardDialogsAreTurkish)
+{
+    const struct {
+        msg::Kind kind;
+        const char *title;
+    } kinds[] = {{msg::Kind::Warning, "Dikkat"},
+                 {msg::Kind::Error, "Hata"},
+                 {msg::Kind::Information, "Bilgi"},
+                 {msg::Kind::Confirmation, "Doğrulama"}};
+    {
+        msg::Recorder rec;
+        for (const auto &k : kinds)
+            msg::dialog(k.kind, "x");
+        ASSERT_EQ(rec.count(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rec.requests()[size_t(i)].title, kinds[i].title);
+    }
+
+    msg::useMessageBoxes();
+    QString title;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == "&Hayır")
+                b->click();
+    });
+    const msg::Button answer =
+        msg::dialog(msg::Kind::Confirmation, "\r\nSilinsin mi?", msg::Yes | msg::No | msg::Cancel, msg::No);
+    msg::setPresenter({});
+    EXPECT_EQ(answer, msg::No);
+    EXPECT_EQ(title, "Doğrulama");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Evet", "&Hayır", "İptal"}));
 }
 
 TEST(Messages, LineBreaksOfEveryKindShowAsNewLines)

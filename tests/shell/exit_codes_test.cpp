@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitPath{"NormalExitWithBackup", "Depora",
                  QString(kLogin) + "close frmana;wait cikis_formu;check CheckBox1;click btnEvet", true},
         ExitPath{"ScreenLockTerminates", "Depora",
-                 QString(kLogin) + "trigger EkranKilitle1;wait ekran_kilit;click SpeedButton2;press OK"},
+                 QString(kLogin) + "trigger EkranKilitle1;wait ekran_kilit;click SpeedButton2;press Tamam"},
         ExitPath{"LoginClosedByF12", "Depora", "key sifreyigirin=F12"},
         ExitPath{"LoginClosedByItsCloseBox", "Depora", "close sifreyigirin"},
         ExitPath{"LoginCancelled", "Depora", "click Label1"},

@@ -301,7 +301,7 @@ TEST_F(MainWindow, GeneralSettingsAreRefusedWhileAnotherWindowIsOpen)
     EXPECT_EQ(shown, 0);
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "\r\nGenel ayarlara geçmeden önce açık olan\r\nkayıt formlarını lütfen kapayınız.");
-    EXPECT_EQ(rec.last().title, "Warning");
+    EXPECT_EQ(rec.last().title, "Dikkat");
 
     other.hide();
     w.AYARLAR1->trigger();

@@ -84,7 +84,7 @@ TEST_F(Startup, ASecondCopyIsRefusedAndEndsQuietly)
     EXPECT_FALSE(second.run());
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "\r\nDepora Programı Aktif.\r\n\r\nYeniden Çalıştırılamaz.");
-    EXPECT_EQ(rec.last().title, "Warning");
+    EXPECT_EQ(rec.last().title, "Dikkat");
     EXPECT_EQ(frmana, nullptr);
 }
 

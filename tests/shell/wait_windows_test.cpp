@@ -1,10 +1,26 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/gauge.h"
+#include "shell/widgets/window_drag.h"
 
+#include "platform/filedialogs.h"
+#include "platform/messages.h"
+#include "platform/modal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -60,4 +76,143 @@ TEST(WaitWindows, TextWindowShowsItsTextAtOnceAndKeepsItAfterwards)
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.lblcap->text(), "İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN...");
+}
+
+namespace {
+
+// Both wait windows on screen, the progress window where the user put it.
+struct BothShowing {
+    BothShowing()
+    {
+        progress.show();
+        progress.move(40, 30);
+        text.showNow("LÜTFEN BEKLEYİN...");
+    }
+    Tislem_yapiliyordurlan progress;
+    Tislem_yapiliyordurlan2 text;
+};
+
+} // namespace
+
+// A question under a window that stays on top cannot be read: the wait
+// windows step aside while the program asks and come back where they were.
+TEST(WaitWindows, StepAsideWhileTheProgramAsks)
+{
+    BothShowing wait;
+    const QPoint textAt = wait.text.pos();
+    std::vector<bool> seen;
+    const auto look = [&] { seen.push_back(wait.progress.isVisible() || wait.text.isVisible()); };
+    const struct {
+        const char *what;
+        std::function<void()> ask;
+    } questions[] = {
+        {"message box",
+         [&] {
+             msg::setResponder([&](const msg::Request &) {
+                 look();
+                 return msg::Yes;
+             });
+             msg::dialog(msg::Kind::Warning, "\r\nKritik seviye!", msg::Yes | msg::No, msg::No);
+             msg::setResponder({});
+         }},
+        {"modal dialog",
+         [&] {
+             QDialog d;
+             modal::ScopedHandler h([&](QDialog *) {
+                 look();
+                 return int(QDialog::Accepted);
+             });
+             modal::exec(&d);
+         }},
+        {"file chooser",
+         [&] {
+             filedlg::ScopedHandler h([&](const filedlg::Request &) {
+                 look();
+                 return QString();
+             });
+             filedlg::openFile(nullptr, "Resim");
+         }},
+    };
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.what);
+        seen.clear();
+        q.ask();
+        EXPECT_EQ(seen, std::vector<bool>{false}) << "hidden while asking";
+        EXPECT_TRUE(wait.progress.isVisible());
+        EXPECT_TRUE(wait.text.isVisible());
+        EXPECT_EQ(wait.progress.pos(), QPoint(40, 30));
+        EXPECT_EQ(wait.text.pos(), textAt);
+    }
+}
+
+// A dialog may show a wait window of its own and ask again: the inner
+// question puts that one aside too, and each comes back when its own
+// question is answered.
+TEST(WaitWindows, NestedQuestionsPutAsideWhatShowsThen)
+{
+    Tislem_yapiliyordurlan2 text;
+    std::vector<bool> seen;
+    modal::ScopedHandler h([&](QDialog *) {
+        text.showNow("KAYDEDİLİYOR...");
+        msg::setResponder([&](const msg::Request &) {
+            seen.push_back(text.isVisible());
+            return msg::Ok;
+        });
+        msg::dialog(msg::Kind::Error, "\r\nKayıt işlemi gerçekleştirilemedi!");
+        msg::setResponder({});
+        seen.push_back(text.isVisible());
+        return int(QDialog::Accepted);
+    });
+    QDialog d;
+    modal::exec(&d);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(text.isVisible()) << "shown inside the dialog, so the dialog's end leaves it";
+}
+
+// While an action runs, the progress window can be moved by its body; every
+// other click, key and close request of the program is dropped until the
+// action ends.
+TEST(WaitWindows, OnlyTheProgressWindowMovesWhileAnActionRuns)
+{
+    ScopedSystemMoveStarter wm([](QWindow *) { return false; });
+    Tislem_yapiliyordurlan progress;
+    islem_yapiliyordurlan = &progress;
+    progress.show();
+    progress.move(100, 100);
+    QWidget other;
+    auto *button = new QPushButton("Rapor", &other);
+    auto *edit = new QLineEdit(&other);
+    edit->move(0, 40);
+    other.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    // What the user does while the action lets events run.
+    QTimer::singleShot(0, [&] {
+        const QPoint at = progress.Bilgi->mapToGlobal(QPoint(10, 10));
+        QTest::mousePress(progress.Bilgi, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(10, 10), QPointF(at + QPoint(50, 20)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(progress.Bilgi, &drag);
+        QTest::mouseRelease(progress.Bilgi, Qt::LeftButton, {}, QPoint(60, 30));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClicks(edit, "abc");
+        // The window manager's close of either window.
+        for (QWidget *w : {&other, static_cast<QWidget *>(&progress)}) {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QApplication::sendEvent(w->windowHandle(), &close);
+        }
+    });
+    RunEventsDuringProgress();
+    EXPECT_EQ(progress.pos(), QPoint(150, 120));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(progress.isVisible());
+
+    // Once the action is over the program listens again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    islem_yapiliyordurlan = nullptr;
 }

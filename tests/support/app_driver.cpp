@@ -68,9 +68,18 @@ QAction *findAction(const QString &name)
 
 QAbstractButton *buttonWithCaption(const QString &caption)
 {
+    const auto fits = [&caption](QAbstractButton *b) {
+        return b && b->isVisible() && b->isEnabled() && b->text().remove(u'&') == caption;
+    };
+    // The question being asked first: the window under it may have a button
+    // of the same caption ("Tamam").
+    if (QWidget *modal = QApplication::activeModalWidget())
+        for (QAbstractButton *b : modal->findChildren<QAbstractButton *>())
+            if (fits(b))
+                return b;
     for (QWidget *w : QApplication::allWidgets()) {
         auto *b = qobject_cast<QAbstractButton *>(w);
-        if (b && b->isVisible() && b->isEnabled() && b->text().remove(u'&') == caption)
+        if (fits(b))
             return b;
     }
     return nullptr;

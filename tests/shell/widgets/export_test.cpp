@@ -4,6 +4,9 @@
 #include "shell/widgets/dataset_export.h"
 #include "shell/widgets/export_dialog.h"
 
+#include "db/data_tablolar.h"
+#include "db/datalar.h"
+#include "db/datamod_tmp.h"
 #include "db/program_globals.h"
 #include "db/sql_dataset.h"
 #include "db/table_binding.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextDocument>
@@ -293,6 +297,39 @@ TEST_P(Export, PdfPrintsTheListWithItsTitle)
     EXPECT_TRUE(pages[0].contains("1.234.567,13"));
     EXPECT_TRUE(pages[0].contains("Kayıt Sayısı : 3"));
     EXPECT_TRUE(pages[0].contains("Sayfa No : 1"));
+}
+
+// The stock list as the browser exports it: every column of the cards, the
+// prices under the shipped display mask. Columns take the width of their
+// contents and titles, and unmasked numbers print in the program's form.
+TEST_P(Export, PdfOfTheWholeStockListShowsEveryNumberAndTitle)
+{
+    const QString savedFormat = ProgramGlobals::GDisplayFormat;
+    ProgramGlobals::GDisplayFormat = "#,###.00";
+    auto modules = std::make_unique<QObject>();
+    new TDATALAR(modules.get());
+    new TDATA_TABLOLAR(modules.get());
+    new TDATAMOD_TMP(modules.get());
+    PrepareDataModules();
+    exec("UPDATE anastokgirisi_001 SET FIYAT2 = 150, FIYAT3 = 1500.75, FIYAT4 = 123456.5, ISKONTO = 2.5, KDV = 18, "
+         "BIRIMI = 'ADET', SINIFI = 'CAM ÜRÜNLERİ', ACIKLAMA1 = 'Açıklama' WHERE OTOSN = 1");
+    exec("UPDATE anastokgirisi_001 SET FIYAT1 = 0 WHERE OTOSN = 2");
+    SqlDataSet *list = DATA_TABLOLAR->KAYIT_SORGULA;
+    list->open();
+    QString error;
+    const QString p = path("stoklar.pdf");
+    ASSERT_TRUE(write(Format::Pdf, Source(*list), p, {"Stok Listesi", {}}, &error)) << error.toStdString();
+    list->close();
+    modules.reset();
+    TDATAMOD_TMP::closeScratchDatabase();
+    ProgramGlobals::GDisplayFormat = savedFormat;
+
+    const QString text = pdf::pageTexts(p).join("\n");
+    for (const char *whole : {"150,00", "1.500,75", "123.456,50", "12,50", "0,00", "2,5", "ISKONTO", "Özel Kod 2",
+                              "Fiyat 4", "Açıklama - 3", "CAM ÜRÜNLERİ"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("[0-9]…"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("2.5")) << text.toStdString();
 }
 
 // A write that fails leaves neither a half file nor a temporary one, and

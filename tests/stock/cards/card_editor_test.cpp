@@ -111,7 +111,7 @@ TEST_P(CardEditor, DuplicatesAndMissingFields)
     click(e, "StokKaydet");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\nStok Kodu belirtilmemiş.");
-    EXPECT_EQ(messages.last().title, "Warning");
+    EXPECT_EQ(messages.last().title, "Dikkat");
 
     edit(e, "Q1")->setText("a'b");
     click(e, "StokKaydet");
@@ -328,7 +328,7 @@ TEST_P(CardEditor, MainWindowCommand)
     main.YENSTOKGR1->trigger();
     EXPECT_EQ(messages.last().text, "\r\nSTOK FORMU AÇIK.");
     // the platform's standard warning box
-    EXPECT_EQ(messages.last().title, "Warning");
+    EXPECT_EQ(messages.last().title, "Dikkat");
     EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
     EXPECT_EQ(messages.last().buttons, msg::Ok);
 }

@@ -2,6 +2,7 @@
 
 #include "db/datamod_tmp.h"
 #include "db/program_globals.h"
+#include "platform/desktop.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/import/frm_ininex.h"
 #include "stock/import/import_commands.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -199,3 +201,37 @@ TEST_P(ImportWindow, ReadsReviewsAndTransfersASheetFromTheMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, ImportWindow, DB_BACKENDS);
+
+// The sample file that set-up installs beside the program opens from
+// "Örnek Excel Dosyası" and is itself a list the import reads whole.
+TEST_P(ImportWindow, TheInstalledSampleFileOpensAndReads)
+{
+    const QString sample = folder() + "örnek dosya.xls";
+    ASSERT_TRUE(QFile::copy(DEPORA_SOURCE_DIR "/stock/resources/örnek dosya.xls", sample));
+    Tfrmana main;
+    createImportWindows(main);
+    main.StokVeriAlFiyatGncelle1->trigger();
+    ASSERT_TRUE(ininex && ininex->isVisible());
+
+    desktop::Recorder opened;
+    child<QPushButton>("Button6")->click();
+    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(opened.actions().size(), 1u);
+    EXPECT_EQ(opened.actions()[0].target, sample);
+
+    child<QLineEdit>("Edit2")->setText(sample);
+    messages.answer(msg::Yes);
+    child<QPushButton>("Button1")->click();
+    EXPECT_EQ(messages.last().text, "\r\nVERİ ALMA İŞLEMİ TAMAMLANDI.");
+    std::vector<ImportRow> rows;
+    ASSERT_TRUE(LoadScratchRows(rows));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].code, "KLM001");
+    EXPECT_EQ(rows[1].barcodes, "8690000000024;86900003");
+    EXPECT_EQ(rows[1].name, "Çizgili Defter A4");
+    EXPECT_EQ(rows[2].unit, "PAKET");
+    EXPECT_EQ(rows[2].grup, "ŞEKER");
+    EXPECT_EQ(rows[0].prices[2], std::optional<Fixed>(toFixed(3.25)));
+    EXPECT_EQ(rows[0].kdv, toFixed(20));
+    EXPECT_EQ(rows[0].miktar, toFixed(120));
+}

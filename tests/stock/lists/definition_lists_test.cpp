@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_P(DefinitionWindows, NamesAreAddedOnceTrimmedAndCutToTheirColumn)
+TEST_P(DefinitionWindows, NamesAreAddedOnceTrimmedAndNeverCut)
 {
     for (const DefinitionList &list : ::DefinitionLists()) {
         SCOPED_TRACE(list.pageName.toStdString());
@@ -89,17 +89,61 @@ TEST_P(DefinitionWindows, NamesAreAddedOnceTrimmedAndCutToTheirColumn)
         EXPECT_EQ(messages.last().title, "Dikkat");
         EXPECT_EQ(messages.last().text, list.existsMessage);
 
-        // A long name is stored cut, and counted cut: the second try is refused.
-        const QString longName = "Çok uzun bir tanım adı";
-        const QByteArray typed = longName.toUtf8();
-        for (int i = 0; i < 2; ++i) {
+        // A name longer than the column is refused with a word, never cut;
+        // one that just fits is stored whole.
+        messages.clear();
+        const QString longName = QString("Ç").repeated(list.size) + "X";
+        {
+            const QByteArray typed = longName.toUtf8();
             modal::ScopedHandler h(answer(typed.constData()));
             w.addName(list.page);
         }
-        EXPECT_EQ(names(list), QStringList({"Koli", longName.left(list.size).trimmed()}));
-        EXPECT_EQ(messages.count(), 2);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().title, "Dikkat");
+        EXPECT_EQ(messages.last().text, list.tooLongMessage);
+        const QString fits = "  " + longName.left(list.size) + "  ";
+        {
+            const QByteArray typed = fits.toUtf8();
+            modal::ScopedHandler h(answer(typed.constData()));
+            w.addName(list.page);
+        }
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(names(list), QStringList({"Koli", longName.left(list.size)}));
         EXPECT_EQ(errors.count(), 0);
     }
+}
+
+// The lists show in the Turkish alphabet, whatever order the database keeps,
+// and the row a command acts on is the one the grid shows.
+TEST_P(DefinitionWindows, ListsShowInTurkishOrder)
+{
+    for (const char *unit : {"ŞİŞE", "ZARF", "İPLİK", "SET", "ÇUVAL", "IZGARA", "CM", "ÜNİTE", "UZUN"})
+        exec(QStringLiteral("INSERT INTO birimtanimlari_001 (BIRIMADI) VALUES ('%1')").arg(QString::fromUtf8(unit)));
+    Tbirimler_formu w;
+    ASSERT_TRUE(w.showPage("BIRIM"));
+    w.show();
+    const auto shown = [&] {
+        QStringList out;
+        QAbstractItemModel *m = w.page(DefinitionPage::Birim).grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
+        return out;
+    };
+    EXPECT_EQ(shown(), QStringList({"CM", "ÇUVAL", "IZGARA", "İPLİK", "SET", "ŞİŞE", "UZUN", "ÜNİTE", "ZARF"}));
+    {
+        modal::ScopedHandler h(answer("ÇAY"));
+        w.addName(DefinitionPage::Birim);
+    }
+    EXPECT_EQ(shown().mid(0, 3), QStringList({"CM", "ÇAY", "ÇUVAL"}));
+    EXPECT_EQ(w.page(DefinitionPage::Birim).grid->currentIndex().data().toString(), "ÇAY");
+
+    // "Sil" deletes the row the grid shows selected.
+    QTableView *grid = w.page(DefinitionPage::Birim).grid;
+    grid->selectRow(int(shown().indexOf("ŞİŞE")));
+    messages.answer(msg::Yes);
+    w.deleteName(DefinitionPage::Birim);
+    EXPECT_FALSE(shown().contains("ŞİŞE"));
+    EXPECT_EQ(shown().size(), 9);
 }
 
 TEST_P(DefinitionWindows, DeletingANameAsksAndLeavesTheCardsThatUseIt)

@@ -10,6 +10,7 @@
 #include "stock/common/frm_samu_lis.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_genel_ayarlar.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
 #include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/movements_commands.h"
 #include "stock/movements/frm_yeni_stok_hareketi.h"
@@ -565,3 +566,40 @@ TEST_P(MovementCardWindow, PriceAndRatesFollowTheDirection)
 INSTANTIATE_TEST_SUITE_P(Db, MovementCardWindow, DB_BACKENDS);
 
 } // namespace
+
+// "LÜTFEN BEKLEYİN" stays on top of every window: while the critical-level
+// question is up it steps aside, so the quantities asked about can be read.
+TEST_P(MovementCardWindow, TheWaitWindowStepsAsideForTheCriticalQuestion)
+{
+    Tislem_yapiliyordurlan2 wait;
+    islem_yapiliyordurlan2 = &wait;
+    exec("UPDATE anastokgirisi_001 SET YILB_MIK = 8 WHERE STOK_KODU = 'KALEM'");
+    auto w = openNew(2);
+    lookUp(w.get(), "KALEM");
+    typeNumber(w.get(), "Q8", "1");
+    std::vector<bool> waitShowing;
+    msg::setResponder([&](const msg::Request &) {
+        waitShowing.push_back(wait.isVisible());
+        return msg::Yes;
+    });
+    click(w.get(), "btnKaydet");
+    msg::setResponder({});
+    islem_yapiliyordurlan2 = nullptr;
+    EXPECT_EQ(waitShowing, (std::vector<bool>{false, false}));
+    EXPECT_EQ(rows("001"), 1);
+    EXPECT_FALSE(wait.isVisible());
+}
+
+// The help that set-up installs beside the program lists the card's keys.
+TEST_P(MovementCardWindow, TheInstalledHelpListsTheKeys)
+{
+    ASSERT_TRUE(QFile::copy(DEPORA_SOURCE_DIR "/stock/resources/helpmsg.txt", folder() + "helpmsg.txt"));
+    auto w = openNew(1);
+    click(w.get(), "btnYardim");
+    ASSERT_EQ(messages.count(), 1);
+    const QString help = messages.last().text;
+    for (const char *line : {"F1  : Stok Listesi", "F5  : YENİ Hareket", "F6  : Hareket KAYDET", "F7  : Hareket SİL",
+                             "F8  : Değişiklik İptali", "F10 : Stok Detay Bilgi", "F12 : Çıkış"})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line << "\n" << help.toStdString();
+    EXPECT_FALSE(help.contains("<y4>"));
+}
