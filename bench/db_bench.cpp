@@ -412,6 +412,29 @@ void BM_Floor_GetStokMiktarQtPrepared(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_GetStokMiktarQtPrepared)->Unit(benchmark::kMicrosecond);
 
+// Floor of GetStokMiktar as it runs now: its one statement (the card
+// joined with the code's sums) prepared once through Qt, every value read.
+void BM_Floor_StockQuantityQtPrepared(benchmark::State &state)
+{
+    const auto &codes = probes().codes;
+    QSqlQuery q(appdb::current()->db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sqltext::StockQuantity(QStringLiteral("?"), kCompany)))
+        die(QStringLiteral("prepare: ") + q.lastError().text());
+    timed(state, [&](size_t i) {
+        const QString &code = codes[i % codes.size()];
+        q.bindValue(0, code);
+        q.bindValue(1, code);
+        if (!q.exec())
+            die(QStringLiteral("exec: ") + q.lastError().text());
+        if (q.next())
+            for (int c = 0; c < 4; ++c)
+                benchmark::DoNotOptimize(q.value(c).toDouble());
+        q.finish();
+    });
+}
+BENCHMARK(BM_Floor_StockQuantityQtPrepared)->Unit(benchmark::kMicrosecond);
+
 // Floor of GetBar2StokNo: the barcode join prepared once through Qt.
 void BM_Floor_Bar2StokNoQtPrepared(benchmark::State &state)
 {
@@ -546,13 +569,13 @@ struct OpenCardStatements {
             return;
         const QString code = cardCode(fixedId);
         fixed = true;
-        card = std::make_unique<QtPrepared>(sqltext::GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, fixedId, kCompany));
-        inTotals = std::make_unique<QtPrepared>(sqltext::GetStokHareketToplam(code, QStringLiteral("GIREN"), {}, kCompany));
-        outTotals = std::make_unique<QtPrepared>(sqltext::GetStokHareketToplam(code, QStringLiteral("CIKAN"), {}, kCompany));
-        lastIn = std::make_unique<QtPrepared>(sqltext::GetStokSonHareket(code, QStringLiteral("GIREN"), kCompany));
-        lastOut = std::make_unique<QtPrepared>(sqltext::GetStokSonHareket(code, QStringLiteral("CIKAN"), kCompany));
-        extremesIn = std::make_unique<QtPrepared>(sqltext::GetStokEnuEnP(code, QStringLiteral("GIREN"), kCompany));
-        extremesOut = std::make_unique<QtPrepared>(sqltext::GetStokEnuEnP(code, QStringLiteral("CIKAN"), kCompany));
+        card = std::make_unique<QtPrepared>(sqltext::GetStokFieldsAllOf(QStringLiteral("OTOSN"), {}, fixedId, kCompany).shown);
+        inTotals = std::make_unique<QtPrepared>(sqltext::GetStokHareketToplam(code, QStringLiteral("GIREN"), {}, kCompany).shown);
+        outTotals = std::make_unique<QtPrepared>(sqltext::GetStokHareketToplam(code, QStringLiteral("CIKAN"), {}, kCompany).shown);
+        lastIn = std::make_unique<QtPrepared>(sqltext::GetStokSonHareket(code, QStringLiteral("GIREN"), kCompany).shown);
+        lastOut = std::make_unique<QtPrepared>(sqltext::GetStokSonHareket(code, QStringLiteral("CIKAN"), kCompany).shown);
+        extremesIn = std::make_unique<QtPrepared>(sqltext::GetStokEnuEnP(code, QStringLiteral("GIREN"), kCompany).shown);
+        extremesOut = std::make_unique<QtPrepared>(sqltext::GetStokEnuEnP(code, QStringLiteral("CIKAN"), kCompany).shown);
     }
     bool fixed = false;
     std::unique_ptr<QtPrepared> card, inTotals, outTotals, lastIn, lastOut, extremesIn, extremesOut;
@@ -569,18 +592,12 @@ struct OpenCardStatements {
         "SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, FIYAT1, FIYAT2, "
         "FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, RESADI, OZELKOD1, OZELKOD2, YILB_MIK, YILB_TUT, RAFNO, GOZNO FROM "
         "AnaStokgirisi_001 where OTOSN = ?")};
-    QtPrepared inTotalsBound{sqltext::GetStokHareketToplam(QStringLiteral("@"), QStringLiteral("GIREN"), {}, kCompany)
-                            .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
-    QtPrepared outTotalsBound{sqltext::GetStokHareketToplam(QStringLiteral("@"), QStringLiteral("CIKAN"), {}, kCompany)
-                             .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
-    QtPrepared lastInBound{sqltext::GetStokSonHareket(QStringLiteral("@"), QStringLiteral("GIREN"), kCompany)
-                          .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
-    QtPrepared lastOutBound{sqltext::GetStokSonHareket(QStringLiteral("@"), QStringLiteral("CIKAN"), kCompany)
-                           .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
-    QtPrepared extremesInBound{sqltext::GetStokEnuEnP(QStringLiteral("@"), QStringLiteral("GIREN"), kCompany)
-                              .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
-    QtPrepared extremesOutBound{sqltext::GetStokEnuEnP(QStringLiteral("@"), QStringLiteral("CIKAN"), kCompany)
-                               .replace(QStringLiteral("'@'"), QStringLiteral("?"))};
+    QtPrepared inTotalsBound{sqltext::GetStokHareketToplam({}, QStringLiteral("GIREN"), {}, kCompany).text};
+    QtPrepared outTotalsBound{sqltext::GetStokHareketToplam({}, QStringLiteral("CIKAN"), {}, kCompany).text};
+    QtPrepared lastInBound{sqltext::GetStokSonHareket({}, QStringLiteral("GIREN"), kCompany).text};
+    QtPrepared lastOutBound{sqltext::GetStokSonHareket({}, QStringLiteral("CIKAN"), kCompany).text};
+    QtPrepared extremesInBound{sqltext::GetStokEnuEnP({}, QStringLiteral("GIREN"), kCompany).text};
+    QtPrepared extremesOutBound{sqltext::GetStokEnuEnP({}, QStringLiteral("CIKAN"), kCompany).text};
     QtPrepared units{sqltext::FillItemsFromTable(QStringLiteral("birimtanimlari"), QStringLiteral("BIRIMADI"), {},
                                                  kCompany)};
     QtPrepared classes{sqltext::FillItemsFromTable(QStringLiteral("siniflar"), QStringLiteral("SINIF"), {}, kCompany)};
@@ -779,7 +796,7 @@ QString prefixCondition()
     PickerSearch s;
     s.field = 1;
     s.text = QStringLiteral("kal");
-    return PickerConditionLine(s, appdb::current()->dialect(), [](const QString &) { return QString(); });
+    return PickerConditionLine(s, appdb::current()->dialect(), [](const QString &) { return QString(); }).shown;
 }
 
 void BM_PickerNamePrefix(benchmark::State &state)

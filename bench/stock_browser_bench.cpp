@@ -1,7 +1,7 @@
 // The stock browser on the shared large database (bench/stock_db.h: 100,000
-// cards, 2,000,000 movements): the unfiltered list, the data steps of the
-// balance and profit reports, the critical-level list, a date range, the
-// scratch table and the hand-over export of 10,000 cards.
+// cards, 2,000,000 movements): the unfiltered list, the critical-level list,
+// a date range and the hand-over export of 10,000 cards. The reports' data
+// steps are in report_bench.
 //
 // SQLite by default (the shared file, generated once by the shared
 // generator); with --pg the database "depora_bench" of the ODBC data source
@@ -50,20 +50,24 @@ using namespace benchdb;
 const QDate kRangeStart(2025, 1, 1), kRangeEnd(2025, 12, 31);
 constexpr int kExportCards = 10'000;
 
+// The browser's listed cards as its reports read them: by their own
+// statement, every row (the grid itself reads only what it shows).
+std::unique_ptr<SqlDataSet> g_whole;
+
 SqlDataSet *list()
 {
-    return DATA_TABLOLAR->KAYIT_SORGULA;
+    return g_whole.get();
 }
 
-// The browser's list as its window opens it: no filter, natural order,
-// every row fetched.
+// The browser's list unfiltered in its natural order, then every row of it.
 void openList()
 {
-    SqlDataSet *q = list();
+    SqlDataSet *q = DATA_TABLOLAR->KAYIT_SORGULA;
     q->close();
     q->SQL[1] = QStringLiteral(" ");
     q->SQL[2] = kNaturalOrderLine;
     q->open();
+    g_whole = q->wholeList();
 }
 
 void BM_OpenList(benchmark::State &state)
@@ -99,32 +103,6 @@ void BM_ScrollableOpenList(benchmark::State &state)
 }
 BENCHMARK(BM_ScrollableOpenList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The balance report's data step ("Stok Bakiye Listesi (Detaylı)"): the
-// list's cards, the sums of every code in one statement, the rows.
-void BM_BalanceReportData(benchmark::State &state)
-{
-    openList();
-    const bool range = state.range(0) != 0;
-    benchtiming::timed(state, [&] {
-        const std::vector<ListCard> cards = ListCards(*list());
-        QHash<QString, MovementSums> sums;
-        if (!ReadMovementSums(sums, range, kRangeStart, kRangeEnd))
-            die(QStringLiteral("sums failed"));
-        BalanceOptions o;
-        o.zeroRows = true;
-        benchmark::DoNotOptimize(BalanceRows(cards, sums, o).size());
-    });
-}
-BENCHMARK(BM_BalanceReportData)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Floor: the bare aggregate of the sums (the same statement text).
-void BM_Floor_MovementSums(benchmark::State &state)
-{
-    QtPrepared f(MovementSumsStatement(kCompany, state.range(0) != 0, kRangeStart, kRangeEnd));
-    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
-}
-BENCHMARK(BM_Floor_MovementSums)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // For comparison: the same range read through the date's own index, which
 // leaves the grouping to a sort.
 void BM_RangeThroughDateIndex(benchmark::State &state)
@@ -137,27 +115,6 @@ void BM_RangeThroughDateIndex(benchmark::State &state)
 }
 BENCHMARK(BM_RangeThroughDateIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The profit report's data step: the ordered exits, summed by the program.
-void BM_ProfitReportData(benchmark::State &state)
-{
-    openList();
-    benchtiming::timed(state, [&] {
-        const std::vector<ListCard> cards = ListCards(*list());
-        std::vector<BalanceRow> rows;
-        if (!ProfitRows(cards, 0, false, {}, {}, rows))
-            die(QStringLiteral("profit failed"));
-        benchmark::DoNotOptimize(rows.size());
-    });
-}
-BENCHMARK(BM_ProfitReportData)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_Floor_ProfitStatement(benchmark::State &state)
-{
-    QtPrepared f(ProfitStatement(kCompany, false, {}, {}));
-    benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
-}
-BENCHMARK(BM_Floor_ProfitStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The critical-level list as its window opens it: cards at or below their
 // level (1), or every card (0).
 void BM_CriticalList(benchmark::State &state)
@@ -168,7 +125,9 @@ void BM_CriticalList(benchmark::State &state)
         q->close();
         q->SQL[kCriticalCriterionLine] = CriticalCriterionLine(criticalOnly, kCompany);
         q->SQL[kCriticalOrderLine] = CriticalOrderLine(kSortRemaining, false, kCompany);
+        // The first screen, then the count the scroll bar gets.
         q->open();
+        q->fetchCount();
         benchmark::DoNotOptimize(q->rowCount());
     });
     state.counters["rows"] = q->rowCount();
@@ -185,72 +144,17 @@ void BM_Floor_PerCodeSums(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_PerCodeSums)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The scratch table "bakiyerporu" filled with the balance rows of every card.
-std::vector<BalanceRow> balanceRows()
-{
-    openList();
-    QHash<QString, MovementSums> sums;
-    if (!ReadMovementSums(sums, false, {}, {}))
-        die(QStringLiteral("sums failed"));
-    BalanceOptions o;
-    o.zeroRows = true;
-    return BalanceRows(ListCards(*list()), sums, o);
-}
-
-void BM_FillScratchTable(benchmark::State &state)
-{
-    const std::vector<BalanceRow> rows = balanceRows();
-    benchtiming::timed(state, [&] {
-        QString error;
-        if (!FillBalanceTable(rows, &error))
-            die(error);
-    });
-    state.counters["rows"] = double(rows.size());
-}
-BENCHMARK(BM_FillScratchTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Floor: the same inserts prepared once in one transaction, after the same
-// emptying statement.
-void BM_Floor_ScratchInserts(benchmark::State &state)
-{
-    const std::vector<BalanceRow> rows = balanceRows();
-    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
-    benchtiming::timed(state, [&] {
-        QSqlQuery(db).exec(QStringLiteral("DELETE FROM bakiyerporu"));
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, "
-                                 "BAKIYE, FIYAT, GTOPLAM, CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, "
-                                 "ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const BalanceRow &r : rows) {
-            int at = 0;
-            q.bindValue(at++, r.STOKKODU);
-            q.bindValue(at++, r.STOKADI);
-            for (Fixed n : {r.DEVIRMIK, r.DEVIRTUT, r.GIREN, r.CIKAN, r.BAKIYE, r.FIYAT, r.GTOPLAM, r.CTOPLAM,
-                            r.GI_ORT_FIY, r.CI_ORT_FIY, r.KIRITIK})
-                q.bindValue(at++, fromFixed(n));
-            q.bindValue(at++, r.BIRIMI);
-            q.bindValue(at++, r.ACIKLAMA1);
-            for (Fixed n : r.FIYATN)
-                q.bindValue(at++, fromFixed(n));
-            if (!q.exec())
-                die(q.lastError().text());
-        }
-        db.commit();
-    });
-}
-BENCHMARK(BM_Floor_ScratchInserts)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The hand-over export of 10,000 listed cards, one label each: the list's
 // cards, their records and the file written.
 void BM_HandoverExport(benchmark::State &state)
 {
-    SqlDataSet *q = list();
-    q->close();
-    q->SQL[1] = QStringLiteral("WHERE OTOSN <= ") + QString::number(kExportCards);
-    q->SQL[2] = kNaturalOrderLine;
-    q->open();
+    SqlDataSet *grid = DATA_TABLOLAR->KAYIT_SORGULA;
+    grid->close();
+    grid->SQL[1] = QStringLiteral("WHERE OTOSN <= ") + QString::number(kExportCards);
+    grid->SQL[2] = kNaturalOrderLine;
+    grid->open();
+    const std::unique_ptr<SqlDataSet> whole = grid->wholeList();
+    SqlDataSet *q = whole.get();
     LabelExportOptions o;
     o.listOnly = true;
     o.priceChoice = 1;
@@ -292,14 +196,6 @@ void BM_Floor_HandoverExport(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_HandoverExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-DbSettings postgresSettings()
-{
-    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
-    if (dsn.isEmpty())
-        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
-    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -319,7 +215,7 @@ int main(int argc, char **argv)
     ProgramGlobals::TmpDbDir = work.path() + QStringLiteral("/tmdb/");
     QDir().mkpath(ProgramGlobals::TmpDbDir);
     QString error;
-    const DbSettings settings = postgres ? postgresSettings() : DbSettings::sqlite(ensureDatabase());
+    const DbSettings settings = postgres ? loadedPgDatabase() : DbSettings::sqlite(ensureDatabase());
     if (!appdb::open(settings, &error))
         die(QStringLiteral("cannot open the bench database: ") + error);
     {
@@ -335,6 +231,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_whole.reset();
     delete module;
     delete scratch;
     TDATAMOD_TMP::closeScratchDatabase();

@@ -53,13 +53,27 @@ QString barcode(int card, int n)
     return QStringLiteral("869%1").arg(qint64(card) * kBarcodesPerCard + n, 10, 10, QLatin1Char('0'));
 }
 
+int cardsOfRun()
+{
+    bool ok = false;
+    const int cards = qEnvironmentVariableIntValue("DEPORA_BENCH_CARDS", &ok);
+    if (!ok)
+        return 100'000;
+    if (cards < 1'000 || cards > 5'000'000)
+        die(QStringLiteral("DEPORA_BENCH_CARDS: between 1000 and 5000000"));
+    return cards;
+}
+
 QString databaseFile()
 {
     QString dir = qEnvironmentVariable("DEPORA_BENCH_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/depora-db-bench");
     QDir().mkpath(dir);
-    return dir + QStringLiteral("/Stok_DB.sqlite");
+    // The default size keeps the name older runs generated.
+    if (kCards == 100'000)
+        return dir + QStringLiteral("/Stok_DB.sqlite");
+    return dir + QStringLiteral("/Stok_DB_%1.sqlite").arg(kCards);
 }
 
 [[noreturn]] void die(const QString &what)
@@ -245,6 +259,14 @@ qint64 scalar(QSqlDatabase db, const QString &sql)
     if (!q.exec(sql) || !q.next())
         return -1;
     return q.value(0).toLongLong();
+}
+
+DbSettings loadedPgDatabase()
+{
+    const QString dsn = qEnvironmentVariable("DEPORA_PG_DSN");
+    if (dsn.isEmpty())
+        die(QStringLiteral("--pg needs DEPORA_PG_DSN (scripts/pg_test_server.sh start DIR; . DIR/env)"));
+    return DbSettings::odbc(dsn + QStringLiteral(";Database=depora_bench"), qEnvironmentVariable("DEPORA_PG_USER"));
 }
 
 std::optional<DbSettings> pgDatabase(const QString &name, bool fresh)

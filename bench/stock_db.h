@@ -9,15 +9,21 @@
 // The large stock database the benchmarks share: one company with 100,000
 // cards (varied Turkish names), 200,000 barcodes and 2,000,000 movements
 // (random cards and dates over three years, about 5,000 counterparties), one
-// card ("S000001") carrying 100,000 of them. Generated once into
+// card ("S000001") carrying a twentieth of them. Generated once into
 // $DEPORA_BENCH_DIR (default: the temporary folder) and reused; the same rows
 // go into PostgreSQL through generateRows.
+//
+// $DEPORA_BENCH_CARDS sets another size (10000 or 1000000, say): twenty
+// movements a card as at the default, in a file of its own.
 namespace benchdb {
 
-constexpr int kCards = 100'000;
+// The number of cards the run uses (100,000 unless the variable says).
+int cardsOfRun();
+
+inline const int kCards = cardsOfRun();
 constexpr int kBarcodesPerCard = 2;
-constexpr int kMovements = 2'000'000;
-constexpr int kHotMovements = 100'000; // of card 1
+inline const int kMovements = kCards * 20;
+inline const int kHotMovements = kMovements / 20; // of card 1
 constexpr int kCounterparties = 5'000;
 inline const QString kCompany = QStringLiteral("001");
 // Bumped whenever the generated data changes, so an older file is rebuilt.
@@ -42,6 +48,9 @@ qint64 scalar(QSqlDatabase db, const QString &sql);
 // $DEPORA_PG_USER): created when missing, dropped and created again when
 // `fresh`; nothing when the variable is not set.
 std::optional<DbSettings> pgDatabase(const QString &name, bool fresh);
+// The database "depora_bench" that db_bench --pg loaded; ends the run
+// when $DEPORA_PG_DSN is not set.
+DbSettings loadedPgDatabase();
 
 // A database a benchmark runs on, under the name its results carry.
 struct Backend {

@@ -60,6 +60,7 @@ HandoverRead parseHandover(const QByteArray &bytes)
     }
     const int count = static_cast<int>(bytes.size() / TStokExRecord::kSize);
     out.labels.reserve(static_cast<size_t>(count));
+    bool anyLabel = false;
     for (int i = 0; i < count; ++i) {
         const char *rec = bytes.constData() + static_cast<qsizetype>(i) * TStokExRecord::kSize;
         const int codeLen = static_cast<unsigned char>(rec[0]);
@@ -77,9 +78,15 @@ HandoverRead parseHandover(const QByteArray &bytes)
             out.labels.clear();
             return out;
         }
+        anyLabel = anyLabel || codeLen > 0 || textLen > 0;
         out.labels.push_back({cp1254::decode(QByteArray(code, codeLen)), cp1254::decode(QByteArray(text, textLen))});
     }
     out.badRecord = 0;
+    // Records that hold nothing would empty the group in place of labels.
+    if (!anyLabel) {
+        out.status = HandoverRead::NoLabels;
+        out.labels.clear();
+    }
     return out;
 }
 
@@ -122,6 +129,10 @@ QString handoverFailureText(const HandoverRead &read, const QString &path)
     case HandoverRead::BadCharacter:
         why = QStringLiteral("Aktarım dosyası bozuk: %1. kayıtta Türkçe kod sayfasında olmayan karakter var.")
                   .arg(read.badRecord);
+        break;
+    case HandoverRead::NoLabels:
+        why = QStringLiteral("Aktarım dosyasındaki %1 kaydın hiçbirinde etiket bilgisi yok.")
+                  .arg(read.fileSize / TStokExRecord::kSize);
         break;
     case HandoverRead::ReadError: why = QStringLiteral("Aktarım dosyası okunamadı: ") + read.error; break;
     }

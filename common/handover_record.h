@@ -27,7 +27,8 @@ QByteArray encodeHandoverRecord(const TStokExRecord &record);
 bool writeHandoverFile(const QString &path, const std::vector<TStokExRecord> &records, QString *error);
 
 struct HandoverRead {
-    enum Status { Ok, Missing, Empty, Truncated, BadLength, BadCharacter, ReadError };
+    // NoLabels: whole records, every one of them empty (a file of NUL bytes).
+    enum Status { Ok, Missing, Empty, Truncated, BadLength, BadCharacter, NoLabels, ReadError };
     Status status = Ok;
     std::vector<TStokExRecord> labels;
     qint64 fileSize = 0;
@@ -36,7 +37,8 @@ struct HandoverRead {
 };
 
 // Reads and checks the whole file before anything is changed: whole records
-// only, lengths within their fields, texts of the code page.
+// only, lengths within their fields, texts of the code page, at least one
+// record that is not empty.
 HandoverRead readHandoverFile(const QString &path);
 HandoverRead parseHandover(const QByteArray &bytes);
 

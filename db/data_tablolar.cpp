@@ -90,6 +90,8 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                            {"FIYAT4", "Fiyat 4"},        {"YILB_MIK", nullptr, true}, {"KDV", nullptr, true},
                            {"YILB_TUT", nullptr, true},  {"KRITIK", nullptr, true},   {"OTOSN", nullptr, true},
                            {"KAYIT_TARIHI", nullptr, true}, {"RESADI", nullptr, true}});
+    // Read as the grid shows it, whatever the number of cards.
+    KAYIT_SORGULA->setWindowKey(QStringLiteral("OTOSN"));
 
     TGRUP = table(this, "TGRUP", "gruplar");
     fields(TGRUP, {{"GRUP_ADI", "GRUP ADI"}});
@@ -125,6 +127,9 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                                         "FIYAT4, KRITIK, KDV, ISKONTO, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, OZELKOD1, "
                                         "OZELKOD2 FROM AnaStokgirisi_%userid"),
                          QString(), QStringLiteral("Order By STOK_KODU ASC")});
+    SQLSTOKLIST->setWindowKey(QStringLiteral("OTOSN"));
+    // Narrowed at every key and picked from: counted only when scrolled to its end.
+    SQLSTOKLIST->setCountWhenOpened(false);
 
     THIZLISTHAR = query(this, "THIZLISTHAR", 3,
                         {QStringLiteral("SELECT * FROM stokhareketi_%userid"), QStringLiteral("Where GIREN = 0")});
@@ -149,6 +154,8 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                          {"ACIKLAMA1", "AÇIKLAMA"},       {"MREC", nullptr, true},    {"USATIS_SATIR_ID", nullptr, true},
                          {"KBLG_KOD", nullptr, true},     {"GIZLI_NO", nullptr, true}, {"OZELNO", "ÖZEL NO"}});
     masks(SQL_STOKHAR, {"GIREN", "CIKAN", "FIYAT", "TUTAR"}, kThreeDecimals);
+    // A card may carry a hundred thousand movements: read as the grid shows them.
+    SQL_STOKHAR->setWindowKey(QStringLiteral("GIZLI_NO"));
 
     TADRES = table(this, "TADRES", "Adresler");
 
@@ -163,7 +170,7 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
     KTIKLISTE = query(
         this, "KTIKLISTE", 3,
         {QStringLiteral("SELECT     anastokgirisi_%userid.STOK_KODU, anastokgirisi_%userid.CINSI, "
-                        "anastokgirisi_%userid.KRITIK, hsum.GMIK, hsum.CMIK, hsum.KALAN"),
+                        "anastokgirisi_%userid.KRITIK, hsum.GMIK, hsum.CMIK, hsum.KALAN, anastokgirisi_%userid.OTOSN"),
          QStringLiteral("FROM         anastokgirisi_%userid LEFT OUTER JOIN"),
          QStringLiteral("                      (SELECT STOK_KODU AS HKOD, SUM(GIREN) AS GMIK, SUM(CIKAN) AS CMIK, "
                         "SUM(GIREN) - SUM(CIKAN) AS KALAN FROM stokhareketi_%userid GROUP BY STOK_KODU) hsum"),
@@ -176,7 +183,10 @@ TDATA_TABLOLAR::TDATA_TABLOLAR(QObject *parent) : QObject(parent)
                        {"KRITIK", "Kritik Miktar"},
                        {"GMIK", "Toplam Giriş Miktarı"},
                        {"CMIK", "Toplam Çıkış Miktarı"},
-                       {"KALAN", "Mevcut Miktar"}});
+                       {"KALAN", "Mevcut Miktar"},
+                       {"OTOSN", nullptr, true}});
+    // The card's id breaks ties of the order, so the list reads by keys.
+    KTIKLISTE->setWindowKey(QStringLiteral("OTOSN"));
 
     receteListesi = query(this, "receteListesi", 3,
                           {QStringLiteral("select * from Receteler_%userid"), QStringLiteral("Order By RECETE")});
@@ -311,7 +321,8 @@ Fixed TDATA_TABLOLAR::companyBalance(const QString &kod, const QString &stkno)
     tsirketlerbakiye2->open();
     tsirketlerdevirmik->close();
     tsirketlerdevirmik->SQL = {QStringLiteral("SELECT CINSI, YILB_MIK FROM anastokgirisi_") + kod,
-                               QStringLiteral("WHERE STOK_KODU = ") + StrToSQL(stkno, true)};
+                               QStringLiteral("WHERE STOK_KODU = :SNO")};
+    tsirketlerdevirmik->setParam(QStringLiteral("SNO"), stkno);
     tsirketlerdevirmik->open();
     // Missing sums and a missing card count as 0. Summed in fixed point:
     // float sums that cancel leave a remainder such as -5.55E-17.

@@ -35,9 +35,10 @@ QList<TableDef> makeDatabaseTables()
          {identity("UserID"), text("UserName", 30), text("UserPass", 32),
           {QStringLiteral("UserLock"), ColumnType::Integer, 0, false, QStringLiteral("0")}},
          {},
-         // One user per name as the login folds it, whoever adds it and when.
-         {{QStringLiteral("ix_users_name"), {QStringLiteral("UserName")}},
-          {QStringLiteral("ux_users_name"), {QStringLiteral("UserName")}, true, true}}},
+         // One user per name, whoever adds it and when: the writers store the
+         // name as the login folds it (Turkish upper case), so a plain index
+         // that any SQLite tool reads keeps it unique.
+         {{QString::fromLatin1(kUserNameIndex), {QStringLiteral("UserName")}, true}}},
         {QStringLiteral("users2kblg"),
          {identity("rid"), text("KOD", 10, true), integer("UserID", true)},
          {},
@@ -63,8 +64,9 @@ QList<TableDef> makeCompanyTables()
           text("RESADI", 40), text("OZELKOD1", 22), text("OZELKOD2", 22), real("YILB_MIK"), real("YILB_TUT"),
           text("RAFNO", 20), text("GOZNO", 20), date(kCardCreationDateColumn)},
          {QStringLiteral("OTOSN")},
-         // The card editor counts codes and names before every save.
-         {{QStringLiteral("ix_kod"), {QStringLiteral("STOK_KODU")}},
+         // The card editor counts codes and names before every save; a code
+         // names one card of the company, also when two users save at once.
+         {{QString::fromLatin1(kStockCodeIndex), {QStringLiteral("STOK_KODU")}, true},
           {QStringLiteral("ix_cinsi"), {QStringLiteral("CINSI")}}}},
         // A barcode number names one card of the company.
         {QStringLiteral("anastokgirisi_bar"),
@@ -193,19 +195,22 @@ QString CreateTableStatement(const SqlDialect &dialect, const TableDef &table, c
            parts.join(QStringLiteral(", ")) + u')';
 }
 
+QString IndexName(const IndexDef &index, const QString &table, const QString &suffix)
+{
+    if (suffix.isEmpty())
+        return index.name;
+    return QStringLiteral("ix_%1_%2_%3").arg(table, suffix, index.name.mid(3));
+}
+
 QStringList CreateIndexStatements(const SqlDialect &dialect, const TableDef &table, const QString &suffix)
 {
     QStringList out;
     const QString name = tableName(table, suffix);
     for (const IndexDef &ix : table.indexes) {
-        const QString ixName = suffix.isEmpty() ? ix.name : QStringLiteral("ix_%1_%2").arg(name, ix.name.mid(3));
-        QStringList columns;
-        for (const QString &c : ix.columns)
-            columns << (ix.folded ? dialect.foldCase(c) : c);
         const QString create = ix.unique ? QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")
                                          : dialect.createIndexIfMissing();
-        out << create + ixName + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
-                   columns.join(QStringLiteral(", ")) + u')';
+        out << create + IndexName(ix, table.name, suffix) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
+                   ix.columns.join(QStringLiteral(", ")) + u')';
     }
     return out;
 }

@@ -20,8 +20,14 @@ struct IndexDef {
     QString name; // gets the table's suffix, so names stay unique per database
     QStringList columns;
     bool unique = false;
-    bool folded = false; // over the dialect's Turkish upper case of the columns
 };
+
+// The unique indexes the program relies on: one card per stock code of a
+// company (named per company like every index there), one user per name.
+inline constexpr const char *kStockCodeIndex = "ux_stokkodu";
+inline constexpr const char *kUserNameIndex = "ux_users_uname";
+// The name an index of a table gets (with the company suffix for a company table).
+QString IndexName(const IndexDef &index, const QString &table, const QString &suffix = {});
 
 struct TableDef {
     QString name; // base name for per-company tables

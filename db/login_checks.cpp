@@ -2,10 +2,19 @@
 
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
+#include "common/md5/md5.h"
+#include "platform/codepage.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+std::optional<QString> PasswordDigest(const QString &typed)
+{
+    if (!cp1254::canEncode(typed))
+        return std::nullopt;
+    return MD5Hex(cp1254::encode(typed));
+}
 
 std::int32_t UserCheckSystem(const QString &userName, const QString &passwordHash)
 {

@@ -5,6 +5,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
+
+// The digest the login compares with the stored one: MD5 of the password's
+// Windows-1254 bytes. None for a typed password with a character outside
+// that code page: the digest would take it for "?", so "gizli😀1" would open
+// the account of "gizli?1". Such a password is a wrong password.
+std::optional<QString> PasswordDigest(const QString &typed);
 
 // The id of the unlocked user with this name and password digest; 0 when
 // none matches, -1 when the check failed (reported through the failure

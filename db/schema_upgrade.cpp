@@ -47,7 +47,24 @@ public:
 
     bool tableExists(const QString &table) { return m_c.dialect().tableExists(m_db, table); }
 
+    // The first column of every row of a query; false (reported) on failure.
+    bool column(const QString &statement, QStringList *values)
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(statement)) {
+            ReportSqlFailure(QStringLiteral("ExQu"), q.lastError().text(), statement);
+            return false;
+        }
+        while (q.next())
+            *values << q.value(0).toString();
+        return true;
+    }
+
     const SqlDialect &dialect() const { return m_c.dialect(); }
+
+    // Set by a step that refuses to change a company as it stands.
+    QStringList refusedFor;
 
 private:
     DbConnection &m_c;
@@ -104,7 +121,39 @@ bool addTransferColumns(Step &step, const QString &code)
     return true;
 }
 
-bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &))
+// Step 3: one card per stock code, kept by a unique index (the count before
+// an insert cannot see another user's insert on PostgreSQL); and the user
+// names' unique index in a form any SQLite tool reads. A company that
+// already holds a code twice is left as it is: the codes are named, and the
+// user decides which card keeps each.
+bool addUniqueIndexes(Step &step, const QString &code)
+{
+    const TableDef &cards = *FindTable(QStringLiteral("anastokgirisi"));
+    const QString table = CompanyTable(cards.name, code);
+    QStringList twice;
+    if (!step.column(QStringLiteral("SELECT STOK_KODU FROM %1 WHERE STOK_KODU IS NOT NULL GROUP BY STOK_KODU "
+                                    "HAVING COUNT(*) > 1 ORDER BY STOK_KODU")
+                         .arg(table),
+                     &twice))
+        return false;
+    if (!twice.isEmpty()) {
+        step.refusedFor = twice;
+        return false;
+    }
+    QStringList statements = CreateIndexStatements(step.dialect(), cards, code);
+    // The plain index of the code, which the unique one replaces.
+    statements << QStringLiteral("DROP INDEX IF EXISTS ix_%1_kod").arg(table);
+    const TableDef &users = *FindTable(QStringLiteral("Users"));
+    // The old unique index of the user names used a function of this program.
+    statements << QStringLiteral("DROP INDEX IF EXISTS ux_users_name") << CreateIndexStatements(step.dialect(), users);
+    for (const QString &statement : statements)
+        if (!step.run(statement))
+            return false;
+    return true;
+}
+
+bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
+             QStringList *refusedFor = nullptr)
 {
     DbTransaction transaction(c);
     if (!transaction.ok()) {
@@ -112,8 +161,11 @@ bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QS
         return false;
     }
     Step step(c);
-    if (!body(step, code))
+    if (!body(step, code)) {
+        if (refusedFor)
+            *refusedFor = step.refusedFor;
         return false; // rolled back when the scope ends
+    }
     if (!transaction.commit()) {
         ReportSqlFailure(QStringLiteral("UpdateFieldOfTable"), transaction.error(), QString());
         return false;
@@ -128,7 +180,8 @@ QString UpgradeCounterKey(const QString &companyCode)
     return QStringLiteral("UpDtSys_") + companyCode;
 }
 
-UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, IniFile &settings)
+UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, IniFile &settings,
+                                 QStringList *duplicateCodes)
 {
     if (!settings.readBool(QStringLiteral("SQLConf"), QStringLiteral("sql_ver_new"), true))
         return UpgradeResult::Disabled;
@@ -152,6 +205,18 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
         if (!runStep(connection, companyCode, addTransferColumns))
             return UpgradeResult::Failed;
         next = 3;
+        settings.writeInteger(kSection, key, next);
+    }
+    if (next == 3) {
+        QStringList twice;
+        if (!runStep(connection, companyCode, addUniqueIndexes, &twice)) {
+            if (twice.isEmpty())
+                return UpgradeResult::Failed;
+            if (duplicateCodes)
+                *duplicateCodes = twice;
+            return UpgradeResult::DuplicateCodes;
+        }
+        next = 4;
         settings.writeInteger(kSection, key, next);
     }
     return UpgradeResult::Done;

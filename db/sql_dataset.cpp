@@ -3,7 +3,10 @@
 #include "platform/numberformat.h"
 #include "db/db_connection.h"
 #include "db/db_schema.h"
+#include "db/failure_hook.h"
 #include "db/query_rows.h"
+#include "db/sql_list_source.h"
+#include "platform/windowed_list_model.h"
 
 #include <QDate>
 
@@ -194,9 +197,47 @@ std::vector<const SqlDataSet::Field *> SqlDataSet::calculatedFields() const
     return out;
 }
 
+QAbstractItemModel *SqlDataSet::sourceModel() const
+{
+    if (m_window)
+        return m_window;
+    return m_source.get();
+}
+
 QSqlTableModel *SqlDataSet::tableModel() const
 {
     return m_kind == Kind::Table && m_source ? static_cast<QSqlTableModel *>(m_source.get()) : nullptr;
+}
+
+void SqlDataSet::openWindowed(QSqlDatabase db)
+{
+    DbConnection *c = appdb::current();
+    if (!c)
+        throw DbError(QStringLiteral("Veri tabanı bağlantısı yok."), objectName());
+    SqlListQuery query;
+    query.keyColumn = m_windowKey;
+    query.params = m_params;
+    if (!SplitListStatement(SQL, query))
+        throw DbError(QStringLiteral("Listenin sıralaması okunamadı."), sqlText());
+    if (!m_window) {
+        m_window = new WindowedListModel(this);
+        m_window->setCountWhenOpened(m_countWhenOpened);
+        m_window->setFailureHandler([this](const QString &message, const QString &statement) {
+            ReportSqlFailure(objectName(), message, statement);
+        });
+    }
+    auto source = std::make_unique<SqlListSource>(query, db, c->dialect());
+    SqlListSource *raw = source.get();
+    try {
+        m_window->open(std::move(source));
+    } catch (const ListReadError &e) {
+        m_windowSource = nullptr;
+        throw DbError(e.message, e.statement);
+    }
+    m_windowSource = raw;
+    m_windowColumns = raw->columns();
+    if (m_model->sourceModel() != m_window)
+        m_model->setSourceModel(m_window);
 }
 
 void SqlDataSet::open()
@@ -205,6 +246,13 @@ void SqlDataSet::open()
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Veri tabanı bağlantısı yok."), objectName());
+    if (isWindowed()) {
+        openWindowed(db);
+        m_open = true;
+        m_current = rowCount() > 0 ? 0 : -1;
+        emit afterOpen();
+        return;
+    }
     if (m_kind == Kind::Table) {
         auto *t = new QSqlTableModel(nullptr, db);
         m_source.reset(t);
@@ -255,6 +303,14 @@ void SqlDataSet::open()
 
 void SqlDataSet::close()
 {
+    if (m_window && m_window->isOpen()) {
+        // The columns stay, so the grid keeps its layout until the next opening.
+        m_window->close();
+        m_windowSource = nullptr;
+        m_open = false;
+        m_current = -1;
+        return;
+    }
     if (!m_source)
         return;
     m_model->setSourceModel(nullptr);
@@ -266,11 +322,22 @@ void SqlDataSet::close()
 
 int SqlDataSet::rowCount() const
 {
+    if (m_window)
+        return m_window->rowCount();
     return m_source ? m_source->rowCount() : 0;
 }
 
 QSqlRecord SqlDataSet::record(int row) const
 {
+    if (m_window) {
+        const ListRow *v = row >= 0 && row < m_window->rowCount() ? m_window->row(row) : nullptr;
+        if (!v)
+            return {};
+        QSqlRecord r = m_windowColumns;
+        for (int c = 0; c < r.count() && c < static_cast<int>(v->size()); ++c)
+            r.setValue(c, (*v)[static_cast<size_t>(c)]);
+        return r;
+    }
     if (!m_source || row < 0 || row >= m_source->rowCount())
         return {};
     return m_rows ? m_rows->record(row) : tableModel()->record(row);
@@ -287,6 +354,8 @@ QVariant SqlDataSet::value(int row, const QString &name) const
 
 QVariant SqlDataSet::value(int row, int column) const
 {
+    if (m_window)
+        return column < 0 ? QVariant() : m_window->value(row, column);
     if (!m_source || row < 0 || row >= m_source->rowCount() || column < 0)
         return {};
     if (m_rows)
@@ -297,6 +366,8 @@ QVariant SqlDataSet::value(int row, int column) const
 
 QSqlRecord SqlDataSet::columns() const
 {
+    if (m_window)
+        return m_windowColumns;
     if (m_rows)
         return m_rows->columns();
     const QSqlTableModel *t = tableModel();
@@ -356,8 +427,15 @@ void SqlDataSet::post()
 
 void SqlDataSet::cancel()
 {
+    // Reverting an appended row removes it from the views, whose reaction
+    // (a current row moving) may cancel again: the table model's revert
+    // is not reentrant, and the outer call reverts everything anyway.
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
     if (QSqlTableModel *t = tableModel())
         t->revertAll();
+    m_cancelling = false;
     m_current = std::min(m_current, rowCount() - 1);
 }
 
@@ -379,7 +457,7 @@ void SqlDataSet::deleteRow(int row)
 
 bool SqlDataSet::isColumnVisible(int column) const
 {
-    if (!m_source)
+    if (!m_source && !m_window)
         return true;
     const QSqlRecord r = columns();
     if (column < 0 || column >= r.count())
@@ -390,9 +468,56 @@ bool SqlDataSet::isColumnVisible(int column) const
 
 QString SqlDataSet::fieldName(int column) const
 {
-    if (!m_source)
+    if (!m_source && !m_window)
         return {};
     const QString name = columns().fieldName(column);
     const Field *f = findField(name);
     return f ? f->name : name.toUpper();
+}
+
+bool SqlDataSet::fetchCount()
+{
+    return !m_window || m_window->ensureCount();
+}
+
+int SqlDataSet::locateKey(const QVariant &key)
+{
+    if (!m_window || !m_windowSource || !m_open)
+        return -1;
+    std::optional<ListKey> k;
+    try {
+        k = m_windowSource->keyOfId(key);
+    } catch (const ListReadError &e) {
+        ReportSqlFailure(objectName(), e.message, e.statement);
+        return -1;
+    }
+    return k ? m_window->locate(*k) : -1;
+}
+
+void SqlDataSet::release()
+{
+    if (m_window)
+        m_window->release();
+}
+
+std::unique_ptr<SqlDataSet> SqlDataSet::wholeList() const
+{
+    auto whole = std::make_unique<SqlDataSet>(Kind::Query, objectName(), m_tag);
+    whole->m_connection = m_connection;
+    whole->m_fields = m_fields;
+    whole->SQL = SQL;
+    whole->m_params = m_params;
+    if (isWindowed()) {
+        SqlListQuery query;
+        query.keyColumn = m_windowKey;
+        query.params = m_params;
+        if (!SplitListStatement(SQL, query))
+            throw DbError(QStringLiteral("Listenin sıralaması okunamadı."), sqlText());
+        // In the grid's order, ties broken as there.
+        const SqlListStatement st = ListWholeStatement(query);
+        whole->SQL = QStringList{st.text};
+        whole->m_params = st.params;
+    }
+    whole->open();
+    return whole;
 }

@@ -18,7 +18,9 @@
 
 class QSqlTableModel;
 class SqlDataSet;
+class SqlListSource;
 class QueryRows;
+class WindowedListModel;
 
 // The view model of a dataset (see SqlDataSet::model()).
 class DataSetModel : public QIdentityProxyModel
@@ -78,6 +80,9 @@ public:
     // Values of the :NAME placeholders, bound when the dataset opens.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    const QVariantMap &params() const { return m_params; }
+    // Every value at once (a statement whose placeholders change).
+    void setParams(const QVariantMap &params) { m_params = params; }
 
     // Persistent field settings (any letter case of the name).
     Field &field(const QString &name);
@@ -96,6 +101,33 @@ public:
     // as a view scrolls: for a long list that is only looked at and
     // picked from, rowCount() is then the rows fetched so far.
     void setFetchAll(bool all) { m_fetchAll = all; }
+
+    // A long list read the way its grid shows it: the first rows on their
+    // own, the rest as they are looked at, the count by its own COUNT(*)
+    // (WindowedListModel). `keyColumn` is a result column that is unique and
+    // never null; a line of SQL that reads "ORDER BY column [ASC|DESC]"
+    // gives the order. Queries only; set before the first open.
+    void setWindowKey(const QString &keyColumn) { m_windowKey = keyColumn; }
+    // Windowed: the count only when asked for or scrolled to (see
+    // WindowedListModel::setCountWhenOpened).
+    void setCountWhenOpened(bool on) { m_countWhenOpened = on; }
+    bool isWindowed() const { return m_kind == Kind::Query && !m_windowKey.isEmpty(); }
+    WindowedListModel *windowedRows() const { return m_window; }
+    // Windowed: makes rowCount() the whole list's; false when the count
+    // failed (reported).
+    bool fetchCount();
+    // Windowed: the row whose key column holds `key`, its rows read around
+    // it; -1 when no listed row has it.
+    int locateKey(const QVariant &key);
+    // Windowed: finishes the statement kept open while the grid scrolls on,
+    // so nothing of the connection is held open (before a change to the
+    // list's table).
+    void release();
+    // The same statement and values as a dataset of its own, with the same
+    // fields, every row read in the list's order: what a report, an export
+    // or a change of every listed row reads, never the grid's rows. Throws
+    // DbError.
+    std::unique_ptr<SqlDataSet> wholeList() const;
 
     // Opens (all rows fetched unless told otherwise); throws DbError. Emits afterOpen.
     void open();
@@ -120,7 +152,7 @@ public:
     int append();
     bool setValue(int row, const QString &name, const QVariant &value);
     void post();    // throws DbError; emits afterPost
-    void cancel();
+    void cancel();  // safe to call again from a view's reaction to it
     void deleteRow(int row); // throws DbError; emits afterDelete
 
     // Defaults of a new row, and the rules applied before a row is written
@@ -132,7 +164,7 @@ public:
     DataSetModel *model() const { return m_model; }
     // The rows behind model(): a table model for a table, the rows read by
     // the statement for a query.
-    QAbstractItemModel *sourceModel() const { return m_source.get(); }
+    QAbstractItemModel *sourceModel() const;
     QSqlTableModel *tableModel() const;
 
     // False for a result column whose field is hidden (views hide it).
@@ -151,6 +183,7 @@ private:
     friend class DataSetModel;
     const Field *findField(const QString &name) const;
     void beforeWrite(QSqlRecord &record, bool inserting);
+    void openWindowed(QSqlDatabase db);
 
     Kind m_kind;
     int m_tag;
@@ -159,8 +192,14 @@ private:
     std::vector<Field> m_fields;
     std::unique_ptr<QAbstractItemModel> m_source;
     QueryRows *m_rows = nullptr; // m_source of a query
+    QString m_windowKey;
+    bool m_countWhenOpened = true;
+    WindowedListModel *m_window = nullptr; // the rows of a windowed list, kept between openings
+    SqlListSource *m_windowSource = nullptr;
+    QSqlRecord m_windowColumns;
     DataSetModel *m_model;
     bool m_open = false;
     bool m_fetchAll = true;
+    bool m_cancelling = false;
     int m_current = -1;
 };

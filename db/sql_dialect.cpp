@@ -89,8 +89,15 @@ public:
 
     // Unary plus changes no value but hides the column from the planner.
     QString withoutIndex(const QString &column) const override { return u'+' + column; }
+    bool nullsSortFirst() const override { return true; }
 
     QString connectOptions() const override { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"); }
+
+    // SQLITE_CONSTRAINT_UNIQUE; the primary key's refusal has a code of its own.
+    bool isUniqueViolation(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("2067");
+    }
 
     bool prepareConnection(QSqlDatabase &db, QString *error) const override
     {
@@ -184,6 +191,26 @@ public:
     }
 
     QString connectOptions() const override { return {}; }
+    bool nullsSortFirst() const override { return false; }
+
+    // The driver hands over the server's message only: a duplicate key of
+    // an index that is not the table's primary key ("<table>_pkey").
+    bool isUniqueViolation(const QSqlError &error) const override
+    {
+        const QString text = error.databaseText();
+        return (text.contains(QLatin1String("duplicate key")) || text.contains(QLatin1String("23505"))) &&
+               !text.contains(QLatin1String("_pkey\""));
+    }
+
+    QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
+
+    // A parallel plan of the sums ran 4-6 s where the serial one took 0.5 s,
+    // by how many workers were free; JIT costs more than it saves here.
+    QStringList wholeTableReadSettings() const override
+    {
+        return {QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"), QStringLiteral("SET LOCAL jit = off"),
+                QStringLiteral("SET LOCAL work_mem = '64MB'")};
+    }
 
     // PostgreSQL's LIKE escapes with a backslash unless told otherwise.
     QString like(const QString &expr, const QString &patternLiteral) const override

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
 
 enum class ColumnType {
     Text,      // VARCHAR(n); our code cuts values to n
@@ -50,10 +51,29 @@ public:
     // character on every database ("%" and "_" stay wildcards).
     virtual QString like(const QString &expr, const QString &patternLiteral) const;
 
+    // Whether a statement failed because a unique index (not the primary
+    // key) refused its row.
+    virtual bool isUniqueViolation(const QSqlError &error) const = 0;
+
+    // Appended to a SELECT that must lock the rows it reads until the
+    // transaction ends (" FOR UPDATE"); empty where a writing transaction
+    // holds the whole database from its start.
+    virtual QString lockRows() const { return {}; }
+
     // A column in a condition that must not pick its own index: a date range
     // of a sum per stock code reads the covering index of the code faster
     // than the index of the date (SQLite would take the date's).
     virtual QString withoutIndex(const QString &column) const { return column; }
+
+    // Settings for the transaction of a read that sums a whole table: a plan
+    // that does not hang on the server's free parallel workers, and a sort
+    // that stays in memory. Empty where none are needed.
+    virtual QStringList wholeTableReadSettings() const { return {}; }
+
+    // Whether an ascending order puts NULLs before every value (SQLite) or
+    // after them (PostgreSQL); a list read by keys follows the database's own
+    // placement, so its indexes serve the order.
+    virtual bool nullsSortFirst() const = 0;
 
     // Settings every new connection gets right after it opens (WAL, busy
     // timeout, registered functions, string literal rules).

@@ -1,10 +1,15 @@
 #pragma once
 // SQL literals: numbers with "." as decimal point, quoted texts, booleans
-// and dates, never depending on the locale.
+// and dates, never depending on the locale. A literal is what a log line
+// and the error window show; a statement that runs gets its values bound
+// (SqlValue, BoundStatement), so no typed text ever becomes SQL.
 #include "platform/money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 #include <cstdint>
 
@@ -22,3 +27,41 @@ QString BoolToSQL(bool value);
 QString GetSQLOperator(int index);
 // Standard quoting for key values the routines quote themselves: apostrophes doubled.
 QString QuotedStr(const QString &text);
+
+// One value of a statement: bound at a "?" when the statement runs, shown as
+// its literal in the statement text that log lines and the error window get.
+struct SqlValue {
+    QString shown;
+    QVariant bound;
+};
+// A text as StrToSQL writes it: apostrophes become blanks. NUL and lone
+// surrogates never reach the database. Never NULL.
+SqlValue TextValue(const QString &text);
+// A key text as it stands (shown with standard quoting).
+SqlValue KeyValue(const QString &text);
+SqlValue CurrValue(Fixed value);
+SqlValue IntValue(std::int32_t value);
+// NULL for an empty (invalid) date.
+SqlValue DateValue(const QDate &date);
+SqlValue BoolValue(bool value);
+
+// A statement built piece by piece: `text` runs with `values` bound at its
+// "?" marks; `shown` is the same statement with the values as literals.
+struct BoundStatement {
+    QString text;
+    QString shown;
+    QVariantList values;
+
+    BoundStatement() = default;
+    // A statement without values.
+    explicit BoundStatement(const QString &sql) : text(sql), shown(sql) {}
+    BoundStatement &operator<<(const QString &sql);
+    BoundStatement &operator<<(const SqlValue &value);
+    // A piece that differs between the two forms, with its values.
+    BoundStatement &append(const QString &textPiece, const QString &shownPiece, const QVariantList &bound);
+};
+
+// For a dataset, which binds :NAME marks: the statement's text with its "?"
+// marks (none inside a quoted constant) named `prefix` + 0, 1, ..., and its
+// values put into `params` under those names.
+QString NamedMarks(const BoundStatement &statement, const QString &prefix, QVariantMap &params);

@@ -61,6 +61,20 @@ bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, 
     return ok;
 }
 
+bool execValues(QSqlQuery &query, const QString &text, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(text);
+    if (ok) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
+        ok = query.exec();
+    }
+    if (!ok && error)
+        *error = errorText(query);
+    return ok;
+}
+
 QSqlQuery *runPrepared(const QString &text, const QVariantList &values, QString *error)
 {
     DbConnection *c = appdb::current();
@@ -128,37 +142,47 @@ bool namesOk(const QString &tag, const QString &table, const QString &code, bool
     return true;
 }
 
-// Runs `text` for its first row. On failure takes the failure path (with
-// `shown` in place of the statement when given) and returns false.
-bool runQuery(QSqlQuery &q, const QString &tag, const QString &text, const QString &shown = {})
+// Runs a statement with its values bound. On failure takes the failure path
+// with the statement as shown and returns false; with `duplicate` given, a
+// refusal by a unique index only sets it.
+bool runQuery(QSqlQuery &q, const QString &tag, const BoundStatement &s, bool *duplicate = nullptr)
 {
     DbConnection *c = appdb::current();
     QString error;
+    if (duplicate)
+        *duplicate = false;
     if (!c) {
         error = QStringLiteral("Veri tabanı bağlantısı yok.");
     } else {
         q = QSqlQuery(c->db());
-        if (sqlrun::exec(q, text, &error))
+        const bool ok =
+            s.values.isEmpty() ? sqlrun::exec(q, s.text, &error) : sqlrun::execValues(q, s.text, s.values, &error);
+        if (ok)
             return true;
+        const bool refused = duplicate && c->dialect().isUniqueViolation(q.lastError());
         q.finish();
+        if (refused) {
+            *duplicate = true;
+            return false;
+        }
     }
-    ReportSqlFailure(tag, error, shown.isEmpty() ? text : shown);
+    ReportSqlFailure(tag, error, s.shown);
     return false;
 }
 
 // First column of the first row as an integer; `failed` on failure.
-qint64 countOf(const QString &tag, const QString &text, qint64 failed)
+qint64 countOf(const QString &tag, const BoundStatement &s, qint64 failed)
 {
     QSqlQuery q;
-    if (!runQuery(q, tag, text))
+    if (!runQuery(q, tag, s))
         return failed;
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-bool runStatement(const QString &tag, const QString &text, int *rows = nullptr)
+bool runStatement(const QString &tag, const BoundStatement &s, int *rows = nullptr, bool *duplicate = nullptr)
 {
     QSqlQuery q;
-    const bool ok = runQuery(q, tag, text);
+    const bool ok = runQuery(q, tag, s, duplicate);
     if (rows)
         *rows = ok ? q.numRowsAffected() : -1;
     return ok;
@@ -171,7 +195,8 @@ int SQLFILTER3(const QString &table, const QString &whereText, const QString &su
     const QString code = sqlrun::companyFor(suffix);
     if (!namesOk(QStringLiteral("SQLFILTER3"), table, code))
         return 0;
-    return static_cast<int>(countOf(QStringLiteral("SQLFILTER3"), sqltext::SQLFILTER3(table, whereText, code), 0));
+    return static_cast<int>(
+        countOf(QStringLiteral("SQLFILTER3"), BoundStatement(sqltext::SQLFILTER3(table, whereText, code)), 0));
 }
 
 int SQLFILTER(const QString &value, const QString &column, const QString &table, int operatorIndex,
@@ -193,8 +218,8 @@ int SQLFILTER(std::int32_t value, const QString &column, const QString &table, i
     const QString code = sqlrun::companyFor(suffix);
     if (!namesOk(QStringLiteral("SQLFILTER"), table, code))
         return 0;
-    return static_cast<int>(
-        countOf(QStringLiteral("SQLFILTER"), sqltext::SQLFILTER(value, column, table, operatorIndex, code), 0));
+    return static_cast<int>(countOf(QStringLiteral("SQLFILTER"),
+                                    BoundStatement(sqltext::SQLFILTER(value, column, table, operatorIndex, code)), 0));
 }
 
 Fixed GetFieldValueR(const QString &table, const QString &keyColumn, const QString &textKey, std::int32_t intKey,
@@ -241,7 +266,7 @@ void GetLastRecordInf(const QString &table, const QString &column1, const QStrin
         return;
     const std::int32_t counter = GetRecordIDValue(table);
     QSqlQuery q;
-    if (!runQuery(q, tag, sqltext::GetLastRecordInf(table, column1, column2, keyColumn, counter, code)))
+    if (!runQuery(q, tag, BoundStatement(sqltext::GetLastRecordInf(table, column1, column2, keyColumn, counter, code))))
         return;
     if (q.next()) {
         text1 = q.value(0).toString();
@@ -258,16 +283,21 @@ int RCRD_CNT(const QString &table, const QString &whereLine, bool withCompany)
     const QString code = ProgramGlobals::ActiveCompanyCode;
     if (!namesOk(tag, table, code, withCompany))
         return 0;
-    return static_cast<int>(countOf(tag, sqltext::RCRD_CNT(table, whereLine, withCompany, code), 0));
+    return static_cast<int>(countOf(tag, BoundStatement(sqltext::RCRD_CNT(table, whereLine, withCompany, code)), 0));
 }
 
 bool Update_SimpleSQL(const QString &statement)
 {
-    return runStatement(QStringLiteral("Update_SimpleSQL"), statement);
+    return runStatement(QStringLiteral("Update_SimpleSQL"), BoundStatement(statement));
 }
 
-bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList, const QString &suffix,
-               int *rows)
+bool Update_SimpleSQL(const BoundStatement &statement, int *rows)
+{
+    return runStatement(QStringLiteral("Update_SimpleSQL"), statement, rows);
+}
+
+bool InsertSQL(const QList<SqlValue> &values, const QString &table, const QString &columnList, const QString &suffix,
+               int *rows, bool *duplicate)
 {
     const QString tag = QStringLiteral("InsertSQL");
     const QString code = sqlrun::companyFor(suffix);
@@ -275,11 +305,20 @@ bool InsertSQL(const QStringList &values, const QString &table, const QString &c
         *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::InsertSQL(values, table, columnList, code), rows);
+    BoundStatement s;
+    QStringList marks, shown;
+    for (const SqlValue &v : values) {
+        marks << QStringLiteral("?");
+        shown << v.shown;
+        s.values << v.bound;
+    }
+    s.text = sqltext::InsertSQL(marks, table, columnList, code);
+    s.shown = sqltext::InsertSQL(shown, table, columnList, code);
+    return runStatement(tag, s, rows, duplicate);
 }
 
-bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
-                 const QString &suffix, int *rows)
+bool Update_SQL_(const QList<SqlPair> &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
+                 const QString &suffix, int *rows, bool *duplicate)
 {
     const QString tag = QStringLiteral("Update_SQL_");
     const QString code = sqlrun::companyFor(suffix);
@@ -287,7 +326,21 @@ bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &
         *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::Update_SQL_(pairs, table, keyColumn, keyValue, code), rows);
+    BoundStatement s;
+    QStringList marks, shown;
+    for (const SqlPair &p : pairs) {
+        // Column names come from the program, never from typed text.
+        if (!isSqlIdentifier(p.column)) {
+            ReportSqlFailure(tag, QStringLiteral("Geçersiz alan adı"), p.column);
+            return false;
+        }
+        marks << p.column + QStringLiteral("=?");
+        shown << p.column + u'=' + p.value.shown;
+        s.values << p.value.bound;
+    }
+    s.text = sqltext::Update_SQL_(marks, table, keyColumn, keyValue, code);
+    s.shown = sqltext::Update_SQL_(shown, table, keyColumn, keyValue, code);
+    return runStatement(tag, s, rows, duplicate);
 }
 
 bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn, const QString &suffix,
@@ -299,7 +352,7 @@ bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &
         *rows = -1;
     if (!namesOk(tag, table, code))
         return false;
-    return runStatement(tag, sqltext::DELETE_RECORD_1(table, keyValue, keyColumn, code), rows);
+    return runStatement(tag, BoundStatement(sqltext::DELETE_RECORD_1(table, keyValue, keyColumn, code)), rows);
 }
 
 bool DELETE_RECORD_(const QString &table, std::int32_t intValue, const QString &intColumn, const QString &textColumn,

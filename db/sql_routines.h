@@ -4,13 +4,16 @@
 // the program's connection (appdb) and the company tables of
 // ActiveCompanyCode, or of the company an explicit suffix names.
 //
-// Each builds its statement with sqltext:: and runs it here. A routine with
+// Each builds its statement with sqltext:: and runs it here. Every value
+// runs as a bound parameter; the log and the error window show the statement
+// with the value as its literal. A routine with
 // a failure handler never throws: it writes a log record, shows the error
 // window (ReportSqlFailure, tag = its name) and returns its default. A
 // company code outside ^[A-Za-z0-9_]{1,10}$ or a table name that is not a
 // plain SQL name is refused the same way before any statement is built.
 // The list readers have no handler: they throw DbError.
 #include "db/db_connection.h"
+#include "db/sql_literals.h"
 #include "platform/money.h"
 
 #include <QSqlRecord>
@@ -46,14 +49,23 @@ int RCRD_CNT(const QString &table, const QString &whereLine, bool withCompany);
 // Statements; true when the statement ran. Where given, `rows` receives
 // the number of rows the statement changed (-1 when it did not run), for
 // callers that must tell "nothing matched" from success.
+// The text of a statement without values: the program's own SQL only.
 bool Update_SimpleSQL(const QString &statement);
-// Values are SQL literals in the table's column order (or the order of
-// the column list, written like " (recete_id,stok_id,miktar) ").
-bool InsertSQL(const QStringList &values, const QString &table, const QString &columnList = {},
-               const QString &suffix = {}, int *rows = nullptr);
-// Pairs are "COLUMN=literal".
-bool Update_SQL_(const QStringList &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
-                 const QString &suffix = {}, int *rows = nullptr);
+// A statement with its values bound.
+bool Update_SimpleSQL(const BoundStatement &statement, int *rows = nullptr);
+// Values in the table's column order (or the order of the column list,
+// written like " (recete_id,stok_id,miktar) "). With `duplicate` given, a
+// row refused by a unique index is not reported but sets it: the caller
+// tells the user as its own count would.
+bool InsertSQL(const QList<SqlValue> &values, const QString &table, const QString &columnList = {},
+               const QString &suffix = {}, int *rows = nullptr, bool *duplicate = nullptr);
+// One "COLUMN=value" of an update; the column is the program's own name.
+struct SqlPair {
+    QString column;
+    SqlValue value;
+};
+bool Update_SQL_(const QList<SqlPair> &pairs, const QString &table, const QString &keyColumn, std::int32_t keyValue,
+                 const QString &suffix = {}, int *rows = nullptr, bool *duplicate = nullptr);
 // Deleting nothing is success.
 bool DELETE_RECORD_(const QString &table, std::int32_t keyValue, const QString &keyColumn,
                     const QString &suffix = {}, int *rows = nullptr);
@@ -86,6 +98,8 @@ QString companyFor(const QString &suffix);
 // Executes `text` forward-only on a query made on a connection's db();
 // false and `error` on failure.
 bool exec(QSqlQuery &query, const QString &text, QString *error);
+// The same with values bound in order at the "?" marks.
+bool execValues(QSqlQuery &query, const QString &text, const QVariantList &values, QString *error);
 // The same with bound values for the named placeholders (":FNX" -> "FNX").
 bool execBound(QSqlQuery &query, const QString &text, const QVariantMap &named, QString *error);
 // Runs a statement prepared once on the program's connection with the

@@ -17,6 +17,11 @@ QString keyLiteral(const QString &textKey, std::int32_t intKey)
     return intKey >= 1 ? IntToSQL(intKey) : QuotedStr(textKey);
 }
 
+SqlValue keyValue(const QString &textKey, std::int32_t intKey)
+{
+    return intKey >= 1 ? IntValue(intKey) : KeyValue(textKey);
+}
+
 QString getFieldValueR(const QString &table, const QString &keyColumn, const QString &key,
                        const QString &resultColumn, const QString &code)
 {
@@ -37,12 +42,14 @@ QString SQLFILTER3(const QString &table, const QString &where, const QString &co
     return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + where;
 }
 
-QString SQLFILTER(const QString &value, const QString &column, const QString &table, int op, const QString &code,
-                  const SqlDialect *dialect)
+BoundStatement SQLFILTER(const QString &value, const QString &column, const QString &table, int op,
+                         const QString &code, const SqlDialect *dialect)
 {
-    const QString condition = op == 2 && dialect ? dialect->like(column, QuotedStr(value))
-                                                 : column + GetSQLOperator(op) + QuotedStr(value);
-    return QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE ") + condition;
+    const SqlValue v = KeyValue(value);
+    BoundStatement s(QStringLiteral("SELECT COUNT(*) AS RECC FROM ") + t(table, code) + QStringLiteral(" WHERE "));
+    if (op == 2 && dialect)
+        return s.append(dialect->like(column, QStringLiteral("?")), dialect->like(column, v.shown), {v.bound});
+    return s << column + GetSQLOperator(op) << v;
 }
 
 QString SQLFILTER(std::int32_t value, const QString &column, const QString &table, int op, const QString &code)
@@ -63,10 +70,10 @@ QString GetFieldValueRPrepared(const QString &table, const QString &keyColumn, c
     return getFieldValueR(table, keyColumn, QStringLiteral("?"), resultColumn, code);
 }
 
-QString GetRecordIDValue(const QString &table, const QString &code)
+BoundStatement GetRecordIDValue(const QString &table, const QString &code)
 {
-    return QStringLiteral("SELECT LRID FROM RefTbl_") + code + QStringLiteral(" Where FNM = ") +
-           QuotedStr(table.toLower());
+    return BoundStatement(QStringLiteral("SELECT LRID FROM RefTbl_") + code + QStringLiteral(" Where FNM = "))
+           << KeyValue(table.toLower());
 }
 
 QString GetLastRecordInf(const QString &table, const QString &column1, const QString &column2,
@@ -111,12 +118,13 @@ QString DELETE_RECORD_1(const QString &table, std::int32_t keyValue, const QStri
            QStringLiteral(" = ") + IntToSQL(keyValue);
 }
 
-QString DELETE_RECORD_2(const QString &table, std::int32_t intValue, const QString &intColumn,
-                        const QString &textColumn, const QString &textValue, const QString &code)
+BoundStatement DELETE_RECORD_2(const QString &table, std::int32_t intValue, const QString &intColumn,
+                               const QString &textColumn, const QString &textValue, const QString &code)
 {
-    return QStringLiteral("delete from ") + t(table, code) + QStringLiteral(" where (") + intColumn +
-           QStringLiteral(" = ") + IntToSQL(intValue) + QStringLiteral(") and ( ") + textColumn + u'=' +
-           QuotedStr(textValue) + u')';
+    return BoundStatement(QStringLiteral("delete from ") + t(table, code) + QStringLiteral(" where (") + intColumn +
+                          QStringLiteral(" = "))
+           << IntValue(intValue) << QStringLiteral(") and ( ") + textColumn + u'=' << KeyValue(textValue)
+           << QStringLiteral(")");
 }
 
 QString DELETE_ALL_OF_TMP_TABLE(const QString &table)
@@ -168,26 +176,36 @@ QString BAR2STOKNO(const QString &code)
            QStringLiteral("WHERE %1.DUDODENO = :BARX").arg(bars);
 }
 
-QString GetStokValue(const QString &column, const QString &value, const QString &code)
+BoundStatement GetStokValue(const QString &column, const QString &value, const QString &code)
 {
-    return QStringLiteral("SELECT OTOSN,STOK_KODU,CINSI,FIYAT1,FIYAT2,FIYAT3,FIYAT4,BIRIMI,KDV,ISKONTO FROM "
-                          "anastokgirisi_") +
-           code + QStringLiteral(" where ") + column + QStringLiteral(" = ") + QuotedStr(value);
+    return BoundStatement(QStringLiteral("SELECT OTOSN,STOK_KODU,CINSI,FIYAT1,FIYAT2,FIYAT3,FIYAT4,BIRIMI,KDV,ISKONTO "
+                                         "FROM anastokgirisi_") +
+                          code + QStringLiteral(" where ") + column + QStringLiteral(" = "))
+           << KeyValue(value);
 }
 
-QString GetStokFieldsAllOf(const QString &column, const QString &textValue, std::int32_t intValue,
-                           const QString &code)
+BoundStatement GetStokFieldsAllOf(const QString &column, const QString &textValue, std::int32_t intValue,
+                                  const QString &code)
 {
-    return QStringLiteral("SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, "
-                          "FIYAT1, FIYAT2, FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, RESADI, OZELKOD1, OZELKOD2, "
-                          "YILB_MIK, YILB_TUT, RAFNO, GOZNO FROM AnaStokgirisi_") +
-           code + QStringLiteral(" where ") + column + QStringLiteral(" = ") + keyLiteral(textValue, intValue);
+    return BoundStatement(QStringLiteral("SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, ACIKLAMA1, ACIKLAMA2, "
+                                         "ACIKLAMA3, FIYAT1, FIYAT2, FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, RESADI, "
+                                         "OZELKOD1, OZELKOD2, YILB_MIK, YILB_TUT, RAFNO, GOZNO FROM AnaStokgirisi_") +
+                          code + QStringLiteral(" where ") + column + QStringLiteral(" = "))
+           << keyValue(textValue, intValue);
 }
 
 QString GetStokHareketAllOf(std::int32_t id, const QString &code)
 {
     return QStringLiteral("SELECT * FROM stokhareketi_") + code + QStringLiteral(" where GIZLI_NO = ") +
            IntToSQL(id);
+}
+
+QString StockQuantity(const QString &key, const QString &code)
+{
+    // The sums give one row whether or not the code moved; the card joins
+    // it for its critical level and opening quantity.
+    return QStringLiteral("SELECT c.KRITIK, c.YILB_MIK, s.GIREN_MIK, s.CIKAN_MIK FROM (") + sqlMiktar(key, code) +
+           QStringLiteral(") s LEFT JOIN anastokgirisi_") + code + QStringLiteral(" c ON c.STOK_KODU = ") + key;
 }
 
 QString SQL_MIKTAR(const QString &stokKodu, const QString &code)
@@ -200,31 +218,33 @@ QString SQL_MIKTARPrepared(const QString &code)
     return sqlMiktar(QStringLiteral("?"), code);
 }
 
-QString GetStokHareketToplam(const QString &stokKodu, const QString &column, const QString &extraCondition,
-                             const QString &code)
+BoundStatement GetStokHareketToplam(const QString &stokKodu, const QString &column, const QString &extraCondition,
+                                    const QString &code)
 {
-    return QStringLiteral("select SUM(%1) AS GC, SUM(TUTAR) AS GCT, SUM(TUTAR) / NULLIF(SUM(%1), 0) AS GCO, "
-                          "COUNT(*) AS ROWC from stokhareketi_")
-               .arg(column) +
-           code + kLineBreak + QStringLiteral("Where (STOK_KODU = ") + QuotedStr(stokKodu) +
-           QStringLiteral(") and ( ") + column + QStringLiteral(" <> 0 )") + extraCondition;
+    return BoundStatement(QStringLiteral("select SUM(%1) AS GC, SUM(TUTAR) AS GCT, SUM(TUTAR) / NULLIF(SUM(%1), 0) AS "
+                                         "GCO, COUNT(*) AS ROWC from stokhareketi_")
+                              .arg(column) +
+                          code + kLineBreak + QStringLiteral("Where (STOK_KODU = "))
+           << KeyValue(stokKodu) << QStringLiteral(") and ( ") + column + QStringLiteral(" <> 0 )") + extraCondition;
 }
 
-QString GetStokSonHareket(const QString &stokKodu, const QString &direction, const QString &code)
+BoundStatement GetStokSonHareket(const QString &stokKodu, const QString &direction, const QString &code)
 {
-    return QStringLiteral("SELECT STOK_KODU,GIREN,CIKAN,TARIHI,FIYAT,TUTAR FROM stokhareketi_") + code + kLineBreak +
-           QStringLiteral("WHERE (STOK_KODU = ") + QuotedStr(stokKodu) + QStringLiteral(") AND (") + direction +
-           QStringLiteral(">0) AND TARIHI = (") + kLineBreak +
-           QStringLiteral("SELECT MAX(TARIHI) AS TAR FROM stokhareketi_") + code +
-           QStringLiteral(" WHERE STOK_KODU = ") + QuotedStr(stokKodu) + QStringLiteral(" AND ") + direction +
-           QStringLiteral(" > 0 )");
+    return BoundStatement(QStringLiteral("SELECT STOK_KODU,GIREN,CIKAN,TARIHI,FIYAT,TUTAR FROM stokhareketi_") + code +
+                          kLineBreak + QStringLiteral("WHERE (STOK_KODU = "))
+           << KeyValue(stokKodu)
+           << QStringLiteral(") AND (") + direction + QStringLiteral(">0) AND TARIHI = (") + kLineBreak +
+                  QStringLiteral("SELECT MAX(TARIHI) AS TAR FROM stokhareketi_") + code +
+                  QStringLiteral(" WHERE STOK_KODU = ")
+           << KeyValue(stokKodu) << QStringLiteral(" AND ") + direction + QStringLiteral(" > 0 )");
 }
 
-QString GetStokEnuEnP(const QString &stokKodu, const QString &direction, const QString &code)
+BoundStatement GetStokEnuEnP(const QString &stokKodu, const QString &direction, const QString &code)
 {
-    return QStringLiteral("SELECT MAX(TUTAR) AS ENYTUT, MIN(TUTAR) AS ENDTUT FROM stokhareketi_") + code +
-           kLineBreak + QStringLiteral("WHERE (") + direction + QStringLiteral(" <> 0) AND ( STOK_KODU = ") +
-           QuotedStr(stokKodu) + QStringLiteral(" )");
+    return BoundStatement(QStringLiteral("SELECT MAX(TUTAR) AS ENYTUT, MIN(TUTAR) AS ENDTUT FROM stokhareketi_") +
+                          code + kLineBreak + QStringLiteral("WHERE (") + direction +
+                          QStringLiteral(" <> 0) AND ( STOK_KODU = "))
+           << KeyValue(stokKodu) << QStringLiteral(" )");
 }
 
 } // namespace sqltext

@@ -3,6 +3,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_literals.h"
 #include "db/sql_routines.h"
 #include "db/sql_statements.h"
 
@@ -24,10 +25,9 @@ bool activeCompany(const QString &tag, QString *code, const QString &shown = {})
     return false;
 }
 
-// Runs a lookup; on failure the common failure path with `shown` (or the
-// statement) and false.
-bool lookup(QSqlQuery &q, const QString &tag, const QString &text, const QVariantMap &bound = {},
-            const QString &shown = {})
+// Runs a lookup with its values bound; on failure the common failure path
+// with the statement as shown, and false.
+bool lookup(QSqlQuery &q, const QString &tag, const BoundStatement &s)
 {
     QString error;
     DbConnection *c = appdb::current();
@@ -35,22 +35,21 @@ bool lookup(QSqlQuery &q, const QString &tag, const QString &text, const QVarian
         error = QStringLiteral("Veri tabanı bağlantısı yok.");
     } else {
         q = QSqlQuery(c->db());
-        const bool ok = bound.isEmpty() ? sqlrun::exec(q, text, &error) : sqlrun::execBound(q, text, bound, &error);
-        if (ok)
+        if (sqlrun::execValues(q, s.text, s.values, &error))
             return true;
         q.finish();
     }
-    ReportSqlFailure(tag, error, shown.isEmpty() ? text : shown);
+    ReportSqlFailure(tag, error, s.shown);
     return false;
 }
 
 // A statement whose failure reaches the caller.
-QSqlQuery mustRun(const QString &text)
+QSqlQuery mustRun(const BoundStatement &s)
 {
     QSqlQuery q(sqlrun::connection().db());
     QString error;
-    if (!sqlrun::exec(q, text, &error))
-        throw DbError(error, text);
+    if (!sqlrun::execValues(q, s.text, s.values, &error))
+        throw DbError(error, s.shown);
     return q;
 }
 
@@ -74,9 +73,11 @@ std::int32_t int32(const QVariant &v)
 
 } // namespace
 
-QString GetBar2StokNo(const QString &barcode)
+QString GetBar2StokNo(const QString &barcode, bool *failed)
 {
     const QString tag = QStringLiteral("GetBar2StokNo");
+    if (failed)
+        *failed = true;
     QString code;
     if (!activeCompany(tag, &code, barcode))
         return {};
@@ -90,6 +91,8 @@ QString GetBar2StokNo(const QString &barcode)
     }
     const QString stokKodu = q->next() ? q->value(0).toString() : QString();
     q->finish();
+    if (failed)
+        *failed = false;
     return stokKodu;
 }
 
@@ -160,7 +163,7 @@ bool GetStokHareketAllOf(std::int32_t id, TStokHareketAllOf &record)
     if (!activeCompany(tag, &code))
         return false;
     QSqlQuery q;
-    if (!lookup(q, tag, sqltext::GetStokHareketAllOf(id, code)) || !q.next())
+    if (!lookup(q, tag, BoundStatement(sqltext::GetStokHareketAllOf(id, code))) || !q.next())
         return false;
     // By position: the table's column order is the record's field order.
     TStokHareketAllOf r;
@@ -195,20 +198,19 @@ bool GetStokHareketAllOf(std::int32_t id, TStokHareketAllOf &record)
 
 void GetStokMiktar(const QString &stokKodu, Fixed &quantity, Fixed &critical)
 {
-    const QString cards = QStringLiteral("anastokgirisi");
-    const QString key = QStringLiteral("STOK_KODU");
-    critical = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("KRITIK"));
-    const Fixed opening = GetFieldValueR(cards, key, stokKodu, 0, QStringLiteral("YILB_MIK"));
     const QString code = checkedCompany();
     QString error;
-    QSqlQuery *q = sqlrun::runKept({QStringLiteral("SQL_MIKTAR"), code},
-                                   [&] { return sqltext::SQL_MIKTARPrepared(code); }, stokKodu, &error);
+    QSqlQuery *q = sqlrun::runPrepared(sqltext::StockQuantity(QStringLiteral("?"), code), {stokKodu, stokKodu}, &error);
     if (!q)
-        throw DbError(error, sqltext::SQL_MIKTAR(stokKodu, code));
+        throw DbError(error, sqltext::StockQuantity(QuotedStr(stokKodu), code));
+    Fixed opening = 0;
     double in = 0, out = 0;
+    critical = 0;
     if (q->next()) {
-        in = q->value(0).toDouble();
-        out = q->value(1).toDouble();
+        critical = sqlrun::fixedOf(q->value(0));
+        opening = sqlrun::fixedOf(q->value(1));
+        in = q->value(2).toDouble();
+        out = q->value(3).toDouble();
     }
     q->finish();
     // One rounding of the whole sum, as the balance is defined.

@@ -6,8 +6,8 @@
 //
 // GetBar2StokNo, GetStokFieldsAllOf, GetStokHareketAllOf, GetStokSonHareket
 // and GetStokEnuEnP take the common failure path (log, error window, default)
-// and never throw. GetStokValue, GetStokHareketToplam and the movement-sum
-// step of GetStokMiktar throw DbError.
+// and never throw. GetStokValue, GetStokHareketToplam and GetStokMiktar (one
+// statement for the card and its sums) throw DbError.
 #include "db/global_class.h"
 
 #include <QString>
@@ -15,7 +15,9 @@
 #include <cstdint>
 
 // The stock code of the card that carries the barcode; empty when none.
-QString GetBar2StokNo(const QString &barcode);
+// A failed read is reported and sets *failed, so that a caller can tell
+// it from an unknown barcode.
+QString GetBar2StokNo(const QString &barcode, bool *failed = nullptr);
 
 // The card whose `column` equals `value`; FIYAT1 of the record gets the
 // price of priceIndex 0-3 (any other index: price 1). No row: empty texts

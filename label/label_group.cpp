@@ -1,5 +1,8 @@
 #include "label/label_group.h"
 
+#include "platform/turkish_text.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -20,6 +23,18 @@
 namespace {
 
 const QString kCreate = QStringLiteral("CREATE TABLE IF NOT EXISTS labels (NM CHAR(90), TN CHAR(90))");
+
+// The error of a statement on a group file, in words: a full disk is said
+// as such, with the folder whose disk it is.
+QString failureText(const QSqlError &error, const QString &file)
+{
+    const bool full = error.nativeErrorCode() == QLatin1String("13") ||
+                      error.databaseText().contains(QLatin1String("disk is full"), Qt::CaseInsensitive);
+    if (!full)
+        return error.text();
+    return QStringLiteral("Disk dolu: \"%1\" klasörünün bulunduğu diskte yer kalmadı; kayıtlar yazılamadı.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+}
 
 QString nextConnectionName()
 {
@@ -79,13 +94,7 @@ int lockForUse(const QString &path, QString *error)
 
 QString cutLabelText(const QString &text)
 {
-    if (text.size() <= kLabelFieldLength)
-        return text;
-    int n = kLabelFieldLength;
-    // Never split a character that takes two UTF-16 units.
-    if (text.at(n - 1).isHighSurrogate())
-        --n;
-    return text.left(n);
+    return FitText(text, kLabelFieldLength);
 }
 
 QString foldTurkish(const QString &text)
@@ -119,10 +128,10 @@ bool LabelGroup::create(const QString &path, QString *error)
             QSqlQuery q(db);
             ok = q.exec(kCreate);
             if (!ok && error)
-                *error = q.lastError().text();
+                *error = failureText(q.lastError(), path);
             db.close();
         } else if (error) {
-            *error = db.lastError().text();
+            *error = failureText(db.lastError(), path);
         }
     }
     QSqlDatabase::removeDatabase(name);
@@ -190,7 +199,7 @@ bool LabelGroup::open(const QString &path)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        m_error = db.lastError().text();
+        m_error = failureText(db.lastError(), path);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
         releaseUseLock();
@@ -199,7 +208,7 @@ bool LabelGroup::open(const QString &path)
     // A file that is no label group (or no database at all) fails here.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT NM, TN FROM labels LIMIT 0"))) {
-        m_error = q.lastError().text();
+        m_error = failureText(q.lastError(), path);
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();
@@ -239,7 +248,7 @@ bool LabelGroup::ids(std::vector<qint64> &out)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT rowid FROM labels ORDER BY rowid")))
-        return fail(q.lastError().text());
+        return fail(failureText(q.lastError(), m_path));
     while (q.next())
         out.push_back(q.value(0).toLongLong());
     return true;
@@ -249,7 +258,7 @@ qint64 LabelGroup::count()
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM labels")) || !q.next()) {
-        fail(q.lastError().text());
+        fail(failureText(q.lastError(), m_path));
         return -1;
     }
     return q.value(0).toLongLong();
@@ -264,7 +273,7 @@ bool LabelGroup::read(qint64 fromId, qint64 toId, std::vector<std::pair<qint64, 
     q.addBindValue(fromId);
     q.addBindValue(toId);
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(failureText(q.lastError(), m_path));
     while (q.next())
         out.push_back({q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
     return true;
@@ -277,7 +286,7 @@ qint64 LabelGroup::append(const LabelRecord &r)
     q.addBindValue(cutLabelText(r.NM));
     q.addBindValue(cutLabelText(r.TN));
     if (!q.exec()) {
-        fail(q.lastError().text());
+        fail(failureText(q.lastError(), m_path));
         return -1;
     }
     return q.lastInsertId().toLongLong();
@@ -291,7 +300,7 @@ bool LabelGroup::update(qint64 id, const LabelRecord &r)
     q.addBindValue(cutLabelText(r.TN));
     q.addBindValue(id);
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(failureText(q.lastError(), m_path));
     if (q.numRowsAffected() == 0)
         return fail(QStringLiteral("Değiştirilen kayıt grupta artık yok; başka bir program silmiş olabilir.\r\n"
                                    "Değişiklik kaydedilmedi."));
@@ -303,13 +312,13 @@ bool LabelGroup::remove(qint64 id)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("DELETE FROM labels WHERE rowid = ?"));
     q.addBindValue(id);
-    return q.exec() || fail(q.lastError().text());
+    return q.exec() || fail(failureText(q.lastError(), m_path));
 }
 
 bool LabelGroup::removeAll()
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    return q.exec(QStringLiteral("DELETE FROM labels")) || fail(q.lastError().text());
+    return q.exec(QStringLiteral("DELETE FROM labels")) || fail(failureText(q.lastError(), m_path));
 }
 
 bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &progress, bool replaceExisting)
@@ -317,16 +326,16 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
     m_cancelled = false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
-        return fail(db.lastError().text());
+        return fail(failureText(db.lastError(), m_path));
     auto rollback = [&](const QString &why) {
         db.rollback();
         return fail(why);
     };
     QSqlQuery q(db);
     if (replaceExisting && !q.exec(QStringLiteral("DELETE FROM labels")))
-        return rollback(q.lastError().text());
+        return rollback(failureText(q.lastError(), m_path));
     if (!q.prepare(QStringLiteral("INSERT INTO labels (NM, TN) VALUES (?, ?)")))
-        return rollback(q.lastError().text());
+        return rollback(failureText(q.lastError(), m_path));
     using clock = std::chrono::steady_clock;
     auto lastReport = clock::now();
     for (qint64 i = 0; i < count; ++i) {
@@ -340,7 +349,7 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
         q.bindValue(0, cutLabelText(r.NM));
         q.bindValue(1, cutLabelText(r.TN));
         if (!q.exec())
-            return rollback(q.lastError().text());
+            return rollback(failureText(q.lastError(), m_path));
         // Report often enough to keep the window alive, rarely enough to cost nothing.
         if (progress && (i & 255) == 255 && clock::now() - lastReport > std::chrono::milliseconds(50)) {
             if (!progress(i + 1)) {
@@ -351,7 +360,7 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
         }
     }
     if (!db.commit())
-        return rollback(db.lastError().text());
+        return rollback(failureText(db.lastError(), m_path));
     if (progress)
         progress(count);
     return true;
@@ -363,7 +372,7 @@ qint64 LabelGroup::findPrefix(int column, const QString &prefix)
     q.setForwardOnly(true);
     if (!q.exec(column == 0 ? QStringLiteral("SELECT rowid, NM FROM labels ORDER BY rowid")
                             : QStringLiteral("SELECT rowid, TN FROM labels ORDER BY rowid"))) {
-        fail(q.lastError().text());
+        fail(failureText(q.lastError(), m_path));
         return -1;
     }
     const QString wanted = foldTurkish(prefix);

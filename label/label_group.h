@@ -40,6 +40,8 @@ public:
     void close();
     bool isOpen() const { return m_open; }
     const QString &path() const { return m_path; }
+    // The Qt connection of the open group.
+    const QString &connectionName() const { return m_connection; }
     const QString &lastError() const { return m_error; }
 
     // Row ids of every record in table order; empty with lastError() on failure.

@@ -321,7 +321,12 @@ bool isCode128(const LabelReport &r)
 
 QStringList layoutProblems(const PrintSettings &s, const LabelReport &r)
 {
+    // A value no control can hold (a layout from elsewhere) makes no page.
     QStringList out;
+    for (const QString &value : layout_file::outOfRange(s.layout))
+        out << QStringLiteral("Geçersiz değer: ") + value;
+    if (!out.isEmpty())
+        return out;
     checkHeight(s, r, out);
     checkWidth(s, r, out);
     checkBarcode(s, r, out);

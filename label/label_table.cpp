@@ -1,10 +1,85 @@
 #include "label/label_table.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace {
-constexpr int kBlockRows = 256;
-constexpr int kMaxBlocks = 64;
+
+// The group's rows in table order (their row ids), for the window.
+class GroupRows : public ListSource
+{
+public:
+    explicit GroupRows(const QString &connection) : m_connection(connection) {}
+
+    QStringList columnNames() const override
+    {
+        return {QStringLiteral("rowid"), QStringLiteral("NM"), QStringLiteral("TN")};
+    }
+    ListKey keyOf(const ListRow &row) const override { return {{}, row.at(0)}; }
+
+    std::unique_ptr<ListStatement> select(const ListRead &read) override
+    {
+        QString text = QStringLiteral("SELECT rowid, NM, TN FROM labels");
+        const QString op = read.backwards ? QStringLiteral("<") : QStringLiteral(">");
+        if (read.from)
+            text += QStringLiteral(" WHERE rowid ") + op + (read.inclusive ? QStringLiteral("= ?") : QStringLiteral(" ?"));
+        text += read.backwards ? QStringLiteral(" ORDER BY rowid DESC") : QStringLiteral(" ORDER BY rowid");
+        text += QStringLiteral(" LIMIT %1 OFFSET %2").arg(read.limit).arg(read.skip);
+        auto q = query(text, read.from ? QVariantList{read.from->id} : QVariantList{});
+        return std::make_unique<Rows>(std::move(q), text);
+    }
+    qint64 count() override { return scalar(QStringLiteral("SELECT COUNT(*) FROM labels"), {}); }
+    qint64 countBefore(const ListKey &key) override
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM labels WHERE rowid < ?"), {key.id});
+    }
+
+private:
+    class Rows : public ListStatement
+    {
+    public:
+        Rows(std::unique_ptr<QSqlQuery> q, QString text) : m_q(std::move(q)), m_text(std::move(text)) {}
+        bool next(ListRow &row) override
+        {
+            if (!m_q->next()) {
+                if (m_q->lastError().isValid())
+                    throw ListReadError(m_q->lastError().text(), m_text);
+                m_q->finish();
+                return false;
+            }
+            row = {m_q->value(0), m_q->value(1), m_q->value(2)};
+            return true;
+        }
+
+    private:
+        std::unique_ptr<QSqlQuery> m_q;
+        QString m_text;
+    };
+
+    std::unique_ptr<QSqlQuery> query(const QString &text, const QVariantList &values)
+    {
+        auto q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        q->setForwardOnly(true);
+        bool ok = q->prepare(text);
+        for (const QVariant &v : values)
+            q->addBindValue(v);
+        if (!ok || !q->exec())
+            throw ListReadError(q->lastError().text(), text);
+        return q;
+    }
+    qint64 scalar(const QString &text, const QVariantList &values)
+    {
+        auto q = query(text, values);
+        if (!q->next())
+            throw ListReadError(q->lastError().text(), text);
+        return q->value(0).toLongLong();
+    }
+
+    QString m_connection;
+};
+
 } // namespace
 
 LabelTable::LabelTable(QObject *parent) : QAbstractTableModel(parent) {}
@@ -15,21 +90,34 @@ bool LabelTable::fail(const QString &why)
     return false;
 }
 
+bool LabelTable::startWindow()
+{
+    auto window = std::make_unique<RowWindow>(std::make_unique<GroupRows>(m_group.connectionName()));
+    try {
+        window->start();
+        window->count();
+    } catch (const ListReadError &e) {
+        m_window.reset();
+        return fail(e.message);
+    }
+    m_window = std::move(window);
+    return true;
+}
+
 bool LabelTable::open(const QString &path)
 {
     close();
     if (!m_group.open(path))
         return fail(m_group.lastError());
     beginResetModel();
-    m_blocks.clear();
-    const bool ok = m_group.ids(m_ids);
+    const bool ok = startWindow();
     m_state = State::Browse;
-    m_current = m_ids.empty() ? -1 : 0;
+    m_current = recordCount() > 0 ? 0 : -1;
     endResetModel();
     if (!ok) {
-        m_error = m_group.lastError();
+        const QString why = m_error;
         close();
-        return false;
+        return fail(why);
     }
     emit stateChanged();
     emit recordsChanged();
@@ -42,9 +130,8 @@ void LabelTable::close()
     if (m_state == State::Inactive && !m_group.isOpen())
         return;
     beginResetModel();
+    m_window.reset();
     m_group.close();
-    m_ids.clear();
-    m_blocks.clear();
     m_state = State::Inactive;
     m_current = -1;
     m_modified = false;
@@ -53,39 +140,30 @@ void LabelTable::close()
     emit recordsChanged();
 }
 
-const LabelRecord *LabelTable::cached(int row) const
+const ListRow *LabelTable::stored(int row) const
 {
-    if (row < 0 || row >= recordCount())
+    if (!m_window || row < 0 || row >= recordCount())
         return nullptr;
-    const int block = row / kBlockRows;
-    auto it = m_blocks.find(block);
-    if (it == m_blocks.end()) {
-        if (m_blocks.size() >= kMaxBlocks)
-            m_blocks.clear();
-        const int firstRow = block * kBlockRows;
-        const int lastRow = std::min(recordCount(), firstRow + kBlockRows) - 1;
-        std::vector<std::pair<qint64, LabelRecord>> rows;
-        auto &group = const_cast<LabelGroup &>(m_group);
-        group.read(m_ids[static_cast<size_t>(firstRow)], m_ids[static_cast<size_t>(lastRow)], rows);
-        std::vector<LabelRecord> records(static_cast<size_t>(lastRow - firstRow + 1));
-        size_t k = 0;
-        for (int r = firstRow; r <= lastRow; ++r) {
-            while (k < rows.size() && rows[k].first < m_ids[static_cast<size_t>(r)])
-                ++k;
-            if (k < rows.size() && rows[k].first == m_ids[static_cast<size_t>(r)])
-                records[static_cast<size_t>(r - firstRow)] = rows[k].second;
-        }
-        it = m_blocks.insert(block, std::move(records));
+    try {
+        return m_window->row(row);
+    } catch (const ListReadError &e) {
+        m_error = e.message;
+        return nullptr;
     }
-    return &it.value()[static_cast<size_t>(row - block * kBlockRows)];
+}
+
+qint64 LabelTable::idOf(int row) const
+{
+    const ListRow *r = stored(row);
+    return r ? r->at(0).toLongLong() : -1;
 }
 
 LabelRecord LabelTable::record(int row) const
 {
     if (isEditing() && row == m_current)
         return m_buffer;
-    const LabelRecord *r = cached(row);
-    return r ? *r : LabelRecord();
+    const ListRow *r = stored(row);
+    return r ? LabelRecord{r->at(1).toString(), r->at(2).toString()} : LabelRecord();
 }
 
 LabelRecord LabelTable::currentRecord() const
@@ -176,21 +254,18 @@ void LabelTable::setField(int column, const QString &text)
 bool LabelTable::post()
 {
     if (m_state == State::Insert) {
-        const qint64 id = m_group.append(m_buffer);
-        if (id < 0)
+        if (m_group.append(m_buffer) < 0)
             return fail(m_group.lastError());
-        m_ids.push_back(id);
         // The last block was read when it was shorter.
-        m_blocks.remove(m_current / kBlockRows);
+        m_window->changedFrom(m_current, recordCount() + 1);
     } else if (m_state == State::Edit) {
-        if (!m_group.update(m_ids[static_cast<size_t>(m_current)], m_buffer))
-            return fail(m_group.lastError());
+        const qint64 id = idOf(m_current);
+        if (id < 0 || !m_group.update(id, m_buffer))
+            return fail(id < 0 ? m_error : m_group.lastError());
+        m_window->setHeld(m_current, {id, m_buffer.NM, m_buffer.TN});
     } else {
         return true;
     }
-    const auto block = m_blocks.find(m_current / kBlockRows);
-    if (block != m_blocks.end())
-        block.value()[static_cast<size_t>(m_current % kBlockRows)] = m_buffer;
     m_state = State::Browse;
     m_modified = false;
     emit dataChanged(index(m_current, 0), index(m_current, 1));
@@ -229,11 +304,11 @@ bool LabelTable::deleteCurrent()
     if (recordCount() == 0 || m_current < 0)
         return true;
     const int row = m_current;
-    if (!m_group.remove(m_ids[static_cast<size_t>(row)]))
-        return fail(m_group.lastError());
+    const qint64 id = idOf(row);
+    if (id < 0 || !m_group.remove(id))
+        return fail(id < 0 ? m_error : m_group.lastError());
     beginRemoveRows({}, row, row);
-    m_ids.erase(m_ids.begin() + row);
-    m_blocks.clear();
+    m_window->changedFrom(row, recordCount() - 1);
     endRemoveRows();
     m_current = -1;
     setCurrent(std::min(row, recordCount() - 1));
@@ -244,16 +319,15 @@ bool LabelTable::deleteCurrent()
 bool LabelTable::reload(int currentAfter)
 {
     beginResetModel();
-    m_blocks.clear();
-    const bool ok = m_group.ids(m_ids);
+    const bool ok = startWindow();
     m_state = State::Browse;
     m_modified = false;
     m_current = -1;
     endResetModel();
-    setCurrent(m_ids.empty() ? -1 : std::clamp(currentAfter, 0, recordCount() - 1));
+    setCurrent(recordCount() == 0 ? -1 : std::clamp(currentAfter, 0, recordCount() - 1));
     emit stateChanged();
     emit recordsChanged();
-    return ok || fail(m_group.lastError());
+    return ok;
 }
 
 bool LabelTable::deleteAll()
@@ -296,12 +370,18 @@ bool LabelTable::locate(int column, const QString &prefix)
     if (!checkBrowseMode())
         return false;
     const qint64 id = m_group.findPrefix(column, prefix);
-    if (id < 0)
+    if (id < 0 || !m_window)
         return false;
-    const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (it == m_ids.end() || *it != id)
+    // Its row is counted and the rows around it read.
+    qint64 row = -1;
+    try {
+        row = m_window->locate({{}, id});
+    } catch (const ListReadError &e) {
+        return fail(e.message);
+    }
+    if (row < 0)
         return false;
-    setCurrent(static_cast<int>(it - m_ids.begin()));
+    setCurrent(static_cast<int>(row));
     return true;
 }
 

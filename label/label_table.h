@@ -1,16 +1,18 @@
 #pragma once
 #include "label/label_group.h"
+#include "platform/row_window.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 
+#include <memory>
 #include <vector>
 
 // The open label group as the grid and the commands see it: a current record,
 // and a pending edit of that record (a changed record, or a new one at the
 // end) that is saved by Save or by moving to another record, and dropped by
-// Cancel. Rows are read from the file in blocks as the grid asks for them, so
-// a group of millions of labels costs only its row ids in memory.
+// Cancel. Rows are read from the file a block at a time as the grid asks for
+// them, found by their row ids (RowWindow), so a group of millions of labels
+// opens on its first screen and holds a few blocks.
 class LabelTable : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     const QString &lastError() const { return m_error; }
 
     // Stored records (a new record that is not saved yet does not count).
-    int recordCount() const { return static_cast<int>(m_ids.size()); }
+    int recordCount() const { return m_window ? static_cast<int>(m_window->rows()) : 0; }
     int currentRow() const { return m_current; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
@@ -82,14 +84,17 @@ private:
     bool fail(const QString &why);
     bool reload(int currentAfter);
     void setCurrent(int row);
-    const LabelRecord *cached(int row) const;
+    // A stored record's row as read: its id, NM and TN; null when it cannot be read.
+    const ListRow *stored(int row) const;
+    qint64 idOf(int row) const;
+    // The window over the group's rows, opened and counted anew.
+    bool startWindow();
 
     LabelGroup m_group;
-    std::vector<qint64> m_ids;
+    std::unique_ptr<RowWindow> m_window;
     State m_state = State::Inactive;
     int m_current = -1;
     LabelRecord m_buffer;
     bool m_modified = false;
-    QString m_error;
-    mutable QHash<int, std::vector<LabelRecord>> m_blocks;
+    mutable QString m_error;
 };

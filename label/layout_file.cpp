@@ -70,7 +70,15 @@ const IntKey kModuleKey = {"ComboBox1", &LabelLayout::ComboBox1, 6};
 int readIndexOrNumber(const IniFile &ini, const IntKey &k, int def)
 {
     const int v = ini.readInteger(kSection, QLatin1String(k.name), def);
-    return k.count > 0 && (v < 0 || v >= k.count) ? def : v;
+    if (k.count > 0)
+        return v < 0 || v >= k.count ? def : v;
+    return std::clamp(v, 0, kMaxMargin);
+}
+
+double readLength(const IniFile &ini, const FloatKey &k, double def)
+{
+    const double v = ini.readFloat(kSection, QLatin1String(k.name), def);
+    return std::isfinite(v) ? std::clamp(v, 0.0, kMaxLength) : def;
 }
 
 bool writeKeys(IniFile &ini, const LabelLayout &l)
@@ -97,11 +105,30 @@ LabelLayout read(const QString &path)
     for (const IntKey &k : kIntKeys)
         l.*k.field = readIndexOrNumber(ini, k, def.*k.field);
     for (const FloatKey &k : kFloatKeys)
-        l.*k.field = ini.readFloat(kSection, QLatin1String(k.name), def.*k.field);
+        l.*k.field = readLength(ini, k, def.*k.field);
     for (const BoolKey &k : kBoolKeys)
         l.*k.field = ini.readBool(kSection, QLatin1String(k.name), def.*k.field);
     l.*kModuleKey.field = readIndexOrNumber(ini, kModuleKey, def.*kModuleKey.field);
     return l;
+}
+
+QStringList outOfRange(const LabelLayout &l)
+{
+    QStringList out;
+    for (const IntKey &k : kIntKeys) {
+        const int v = l.*k.field;
+        if (k.count > 0 ? v < 0 || v >= k.count : v < 0 || v > kMaxMargin)
+            out << QStringLiteral("%1 = %2").arg(QLatin1String(k.name)).arg(v);
+    }
+    for (const FloatKey &k : kFloatKeys) {
+        const double v = l.*k.field;
+        if (!std::isfinite(v) || v < 0 || v > kMaxLength)
+            out << QStringLiteral("%1 = %2").arg(QLatin1String(k.name)).arg(v);
+    }
+    const int module = l.*kModuleKey.field;
+    if (module < 0 || module >= kModuleKey.count)
+        out << QStringLiteral("%1 = %2").arg(QLatin1String(kModuleKey.name)).arg(module);
+    return out;
 }
 
 namespace {

@@ -52,9 +52,18 @@ inline const QStringList kModuleWidths = {
     QStringLiteral("0,554"), QStringLiteral("0,654"), QStringLiteral("0,754"),
 };
 
+// The values the layout panel takes: margins 0..999, lengths and the font
+// size 0..9999.
+inline constexpr int kMaxMargin = 999;
+inline constexpr double kMaxLength = 9999;
+
 // Missing keys, texts that are not numbers of the key's kind and list
-// indexes out of range read as the defaults; a missing file gives them all.
+// indexes out of range read as the defaults; numbers outside the panel's
+// ranges are brought to their nearest end; a missing file gives the defaults.
 LabelLayout read(const QString &path);
+// The captions of the values outside the panel's ranges (none for a layout
+// the panel or read() gave).
+QStringList outOfRange(const LabelLayout &layout);
 // Writes every key, keeping whatever else the file holds; false when the
 // file could not be written.
 bool write(const QString &path, const LabelLayout &layout);

@@ -19,6 +19,8 @@
 #include <malloc.h>
 #endif
 
+#include <memory>
+
 namespace printing {
 
 namespace {
@@ -127,23 +129,20 @@ bool isPreviewing(QPrinter &printer)
     return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
-bool preview(const Request &request, const Paint &paint, QWidget *parent)
+void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Paint &paint)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, request);
-    fitToQueue(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(request.title);
     // From the preview the user prints on the printer of the preview's
     // print dialog; that job is checked like any other.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *p) {
-        if (isPreviewing(*p)) {
-            paint(*p);
-            return;
-        }
-        prepareQueue(*p, request);
-        sendJob(*p, paint, &dialog);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [request, paint, d = &dialog](QPrinter *p) {
+                         if (isPreviewing(*p)) {
+                             paint(*p);
+                             return;
+                         }
+                         prepareQueue(*p, request);
+                         sendJob(*p, paint, d);
+                     });
     dialog.setWindowState(Qt::WindowMaximized);
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
         if (request.previewFitsWidth) {
@@ -154,6 +153,27 @@ bool preview(const Request &request, const Paint &paint, QWidget *parent)
             view->setZoomFactor(1.0);
         }
     }
+}
+
+bool preview(const Request &request, const Paint &paint, QWidget *parent)
+{
+    if (request.previewStaysOpen) {
+        // The window owns its printer and the report until it is closed.
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        prepare(*printer, request);
+        fitToQueue(*printer);
+        auto *dialog = new QPrintPreviewDialog(printer.get(), parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &QObject::destroyed, [printer] {});
+        setUpPreview(*dialog, request, paint);
+        dialog->show();
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, request);
+    fitToQueue(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    setUpPreview(dialog, request, paint);
     modal::exec(&dialog);
     return true;
 }

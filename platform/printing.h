@@ -28,6 +28,9 @@ struct Request {
     QString outputBin = {};
     // The preview opens showing the page's whole width (else at 100 %).
     bool previewFitsWidth = false;
+    // The preview leaves the window under it usable and stays open beside
+    // it; the request's paint is kept until the preview is closed.
+    bool previewStaysOpen = false;
 };
 
 // Paints every page of the report on the printer; false when it stopped.

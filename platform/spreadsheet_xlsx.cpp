@@ -246,6 +246,9 @@ private:
     bool m_hasValue = false;
     std::string m_inlineBytes;
     bool m_hasInline = false;
+    // This pass: cells handed out, and text cells whose shared-string index
+    // names no string of the file.
+    qint64 m_handed = 0, m_badShared = 0;
 };
 
 bool XlsxCells::load(const QString &path, QString *error)
@@ -373,6 +376,7 @@ bool XlsxCells::restart(QString *error)
     m_xml.reset();
     m_sheet.reset();
     m_row = m_column = 0;
+    m_handed = m_badShared = 0;
     if (m_sheetPart.isEmpty())
         return true;
     QString why;
@@ -507,8 +511,15 @@ bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
     XmlScanner &x = *m_xml;
     for (;;) {
         const XmlScanner::Token t = x.next();
-        if (t == XmlScanner::EndDocument)
+        if (t == XmlScanner::EndDocument) {
+            // Not an empty sheet: its texts are lost.
+            if (m_handed == 0 && m_badShared > 0)
+                return fail(QStringLiteral("Çalışma sayfasındaki %1 metin hücresinin gösterdiği metin dosyanın metin "
+                                           "tablosunda yok; sayfa okunamadı.")
+                                .arg(m_badShared),
+                            error);
             return false;
+        }
         if (t == XmlScanner::Invalid)
             return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
         if (t != XmlScanner::StartElement)
@@ -565,6 +576,11 @@ bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
         }
         if (m_row < 1 || m_row > kMaxRows || m_column < 1 || m_column > kMaxColumns)
             continue;
+        if (type == "s" && m_hasValue) {
+            qint64 i = -1;
+            if (!sharedIndex(i))
+                ++m_badShared;
+        }
         if (!wantText) {
             // Empty or not decides the used range; blank or not the rows with text.
             if (isEmptyValue(type))
@@ -573,6 +589,7 @@ bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
             cell.column = m_column;
             cell.text.clear();
             cell.blank = isBlankValue(type);
+            ++m_handed;
             return true;
         }
         QString text = cellText(type, int(style));
@@ -582,6 +599,7 @@ bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
         cell.column = m_column;
         cell.blank = text.trimmed().isEmpty();
         cell.text = std::move(text);
+        ++m_handed;
         return true;
     }
 }

@@ -58,3 +58,48 @@ void SplitToList(const QString &text, const QString &delimiter, QStringList &lis
     }
     list << rest;
 }
+
+QString CutText(const QString &text, qsizetype size)
+{
+    if (size <= 0)
+        return QStringLiteral("");
+    if (text.size() <= size)
+        return text;
+    if (text.at(size - 1).isHighSurrogate())
+        --size;
+    return text.left(size);
+}
+
+QString CleanText(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    // Most texts are clean: no copy then.
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isNull() || (c.isHighSurrogate() && !(i + 1 < n && text.at(i + 1).isLowSurrogate())) ||
+            c.isLowSurrogate())
+            break;
+        if (c.isHighSurrogate())
+            ++i;
+    }
+    if (i == n)
+        return text;
+    QString out = text.left(i);
+    out.reserve(n);
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isNull() && !c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString FitText(const QString &text, qsizetype size)
+{
+    return CutText(CleanText(text), size);
+}

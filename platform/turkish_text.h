@@ -1,7 +1,8 @@
 #pragma once
 // Turkish upper case by the program's own table (i→İ, ı→I), never the
-// locale's, the Turkish alphabetical order for lists shown to the user, and
-// splitting a text at a delimiter.
+// locale's, the Turkish alphabetical order for lists shown to the user,
+// splitting a text at a delimiter, and the cuts every stored text goes
+// through.
 #include <QString>
 #include <QStringList>
 
@@ -14,3 +15,14 @@ bool TurkishLess(const QString &a, const QString &b);
 void SortTurkish(QStringList &list);
 
 void SplitToList(const QString &text, const QString &delimiter, QStringList &list);
+
+// The first `size` UTF-16 units of a text, one fewer when the last one would
+// be the first half of a pair: a cut never leaves half a character, which
+// the database drivers would pair with whatever follows.
+QString CutText(const QString &text, qsizetype size);
+// The text without NUL and without lone surrogates, as a value from a file,
+// the clipboard or a cut edit may hold them: such a value is stored alike on
+// every database (PostgreSQL ends a bound text at a NUL).
+QString CleanText(const QString &text);
+// CleanText, then CutText.
+QString FitText(const QString &text, qsizetype size);

@@ -521,8 +521,8 @@ bool Tfrmana::ConfirmAndPrepareExit()
         cikis_formu = new Tcikis_formu;
     if (modal::exec(cikis_formu) != QDialog::Accepted)
         return false;
-    if (CloseAddressBook)
-        CloseAddressBook();
+    if (CloseAddressBook && !CloseAddressBook())
+        return false;
     if (cikis_formu->CheckBox1->isChecked())
         RunBackupOnExit();
     tmr1x->stop();

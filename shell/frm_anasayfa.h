@@ -70,8 +70,9 @@ public:
     void LoadCompanyHeader();
     // Closes the program's database connection.
     void DB_CLOSE_();
-    // Closes the address book when it is open (wired in with the address book).
-    std::function<void()> CloseAddressBook;
+    // Closes the address book when it is open (wired in with the address
+    // book); false when it stays open over changes the user keeps.
+    std::function<bool()> CloseAddressBook;
 
     // The close request: the exit window, the automatic backup, then the end.
     bool ConfirmAndPrepareExit();

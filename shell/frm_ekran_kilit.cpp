@@ -1,7 +1,7 @@
 #include "shell/frm_ekran_kilit.h"
 
 #include "platform/messages.h"
-#include "common/md5/md5.h"
+#include "db/login_checks.h"
 #include "db/program_globals.h"
 #include "shell/widgets/window_drag.h"
 
@@ -81,7 +81,7 @@ bool Tekran_kilit::tryUnlock()
         return false;
     }
     // The login keeps only the digest of the password, so digests are compared.
-    if (MD5Hex(S->text()) == ProgramGlobals::LoginPassword)
+    if (PasswordDigest(S->text()) == ProgramGlobals::LoginPassword)
         return true;
     markWrong();
     return false;

@@ -15,7 +15,6 @@
 #include "platform/turkish_text.h"
 #include "shell/applog.h"
 #include "common/maker_links.h"
-#include "common/md5/md5.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
 #include "db/sql_dialect.h"
@@ -476,8 +475,9 @@ void Tsifreyigirin::LoginClick()
 
     edtUname->setText(TurkishUpperCase(edtUname->text()));
     const QString userName = edtUname->text();
-    const QString hash = MD5Hex(edtUPass->text());
-    const std::int32_t userId = UserCheckSystem(userName, hash);
+    // A password no stored user can have is wrong without a look at the users.
+    const std::optional<QString> hash = PasswordDigest(edtUPass->text());
+    const std::int32_t userId = hash ? UserCheckSystem(userName, *hash) : 0;
     if (userId < 1) {
         WriteAppLog(QStringLiteral("Hatalı kullanıcı adı veya parola:Kullanıcı Adı:") + userName);
         msg::box(QStringLiteral("Giriş Başarısız"), QStringLiteral("\r\nHatalı Kullanıcı Adı veya Parola !"),
@@ -501,7 +501,7 @@ void Tsifreyigirin::LoginClick()
     klnc_SDR = true;
     ActiveCompanyCode = code;
     ActiveCompanyName = selectedName();
-    LoginPassword = hash;
+    LoginPassword = *hash;
     CurrentUserID = userId;
     // The login stands; only the name shown next time is not remembered.
     IniFile ini = Ayarlar();
@@ -647,8 +647,18 @@ void Tsifreyigirin::VTGncellemeKontrol1Click()
     const QString code = selectedCode();
     IniFile settings = Ayarlar();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UpgradeResult result = UpdateFieldOfTable(*appdb::current(), code, settings);
+    QStringList twice;
+    const UpgradeResult result = UpdateFieldOfTable(*appdb::current(), code, settings, &twice);
     QApplication::restoreOverrideCursor();
+    if (result == UpgradeResult::DuplicateCodes)
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\n\"") + code +
+                        QStringLiteral("\" şirketinde aynı Stok Kodu birden çok kartta kayıtlı:\r\n\r\n") +
+                        twice.mid(0, 30).join(QStringLiteral("\r\n")) +
+                        (twice.size() > 30 ? QStringLiteral("\r\n... (toplam %1 kod)").arg(twice.size()) : QString()) +
+                        QStringLiteral("\r\n\r\nBu kodlar tek karta indirilince güncelleme yeniden yapılmalı; "
+                                       "o zamana kadar aynı kodla yeni kart açılmasına veri tabanı engel olmaz."),
+                    msg::Ok, msg::Ok, this);
     // Failures have been shown by the error window already.
     if (result == UpgradeResult::Done)
         msg::dialog(msg::Kind::Information,

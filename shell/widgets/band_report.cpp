@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <memory>
 
 namespace {
 
@@ -145,10 +146,34 @@ private:
         }
     }
 
+    void startCaptionedPage()
+    {
+        const auto &lines = m_report.captionedHeader;
+        double left = m_y;
+        for (const auto &[caption, value] : lines) {
+            text(QRectF(0, left, m_width * 0.7, kInfoHeight), caption + value, m_bold, Qt::AlignLeft);
+            left += kInfoHeight;
+        }
+        double right = m_y;
+        for (const QString &s : {m_report.printedAt.toString(QStringLiteral("dd.MM.yyyy")),
+                                 m_report.printedAt.toString(QStringLiteral("hh:mm:ss")),
+                                 QStringLiteral("Sayfa No: ") + QString::number(m_page),
+                                 QStringLiteral("Kayıt Sayısı : ") + QString::number(m_report.recordCount)}) {
+            text(QRectF(m_width * 0.7, right, m_width * 0.3, kInfoHeight), s, m_plain, Qt::AlignRight);
+            right += kInfoHeight;
+        }
+        m_y = std::max(left, right);
+    }
+
     void startPage()
     {
         ++m_page;
         m_y = 0;
+        if (!m_report.captionedHeader.empty()) {
+            startCaptionedPage();
+            startColumns();
+            return;
+        }
         text(QRectF(0, m_y, m_width, kTitleHeight), m_report.title, m_title, Qt::AlignHCenter);
         m_y += kTitleHeight;
         if (!m_report.subtitle.isEmpty()) {
@@ -161,6 +186,11 @@ private:
              QStringLiteral("Rapor Tarihi : ") + m_report.printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
              m_plain, Qt::AlignRight);
         m_y += kInfoHeight;
+        startColumns();
+    }
+
+    void startColumns()
+    {
         line(m_y);
         for (size_t i = 0; i < m_x.size(); ++i) {
             const QRectF box(m_x[i] + kCellPadding, m_y, m_w[i] - 2 * kCellPadding, m_headerHeight);
@@ -179,6 +209,8 @@ private:
 
     void drawFooter()
     {
+        if (!m_report.captionedHeader.empty())
+            return; // the page number is in the header
         text(QRectF(0, m_height - kFooterHeight, m_width, kFooterHeight),
              QStringLiteral("Sayfa No : ") + QString::number(m_page), m_plain, Qt::AlignRight);
     }
@@ -273,4 +305,15 @@ bool previewBandReport(const BandReport &report, QWidget *parent)
     request.title = report.title;
     request.layout = report.pageLayout();
     return printing::run(request, [&report](QPrinter &printer) { return paintBandReport(printer, report); }, parent);
+}
+
+void showBandReport(BandReport report, QWidget *parent)
+{
+    printing::Request request;
+    request.output = printing::Output::Preview;
+    request.title = report.title;
+    request.layout = report.pageLayout();
+    request.previewStaysOpen = true;
+    auto kept = std::make_shared<const BandReport>(std::move(report));
+    printing::run(request, [kept](QPrinter &printer) { return paintBandReport(printer, *kept); }, parent);
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -25,6 +26,10 @@ struct BandColumn {
 struct BandReport {
     QString title;
     QString subtitle; // a line under the title (a date range); empty: none
+    // Set: in place of the centred title, these captioned lines on the left
+    // ("STOK KODU : " + code) and the print date, time, page number and
+    // record count on the right, and no page number at the foot.
+    std::vector<std::pair<QString, QString>> captionedHeader;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     std::vector<BandColumn> columns;
     bool rowLines = false;   // a line under every detail row
@@ -57,3 +62,7 @@ bool paintBandReport(QPagedPaintDevice &device, const BandReport &report);
 // Shows the report in the preview window (printing::run), from which the
 // user may print.
 bool previewBandReport(const BandReport &report, QWidget *parent = nullptr);
+
+// The same preview, left open beside the window, which stays usable; the
+// preview keeps the report until it is closed.
+void showBandReport(BandReport report, QWidget *parent);

@@ -34,11 +34,11 @@ bool adjustPrice(const std::array<Fixed, 4> &prices, int *target, Fixed *value)
     return true;
 }
 
-QString pickCounterparty()
+std::optional<QString> pickCounterparty()
 {
     TSAMU_LIS picker;
     modal::exec(&picker);
-    return picker.drm ? picker.svalue : QString();
+    return picker.drm ? std::optional<QString>(picker.svalue) : std::nullopt;
 }
 
 } // namespace

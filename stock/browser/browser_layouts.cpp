@@ -64,15 +64,6 @@ QString amount(const QString &mask, Fixed v)
     return formatMask(mask, v);
 }
 
-template <class F>
-Fixed sumOf(const std::vector<BalanceRow> &rows, F f)
-{
-    Fixed s = 0;
-    for (const BalanceRow &r : rows)
-        s += f(r);
-    return s;
-}
-
 Fixed difference(const BalanceRow &r)
 {
     return r.DEVIRTUT + r.GTOPLAM - r.CTOPLAM;
@@ -169,33 +160,35 @@ QStringList balanceCells(BalanceReport which, const BalanceRow &r, const QString
 
 } // namespace
 
-BandReport BalanceReportOf(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
-                           bool rowLines, const QString &mask)
+BandReport BalanceReportOf(BalanceReport which, qint64 rowCount, const QString &rangeText, bool rowLines,
+                           const QString &mask)
 {
+    using Total = Fixed (*)(const BalanceRow &);
     BandReport l;
-    QStringList totals;
-    const auto total = [&](auto f) { return amount(mask, sumOf(rows, f)); };
+    // A column's total, or none (nullptr) under a column that has none.
+    std::vector<Total> totals;
+    const Total giren = [](const BalanceRow &r) { return r.GIREN; };
+    const Total cikan = [](const BalanceRow &r) { return r.CIKAN; };
+    const Total bakiye = [](const BalanceRow &r) { return r.BAKIYE; };
+    const Total devirmik = [](const BalanceRow &r) { return r.DEVIRMIK; };
     switch (which) {
     case BalanceReport::Detailed:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Giren Mik.", 11, true},
                                   {"Çıkan Mik.", 11, true}, {"Bakiye Mik.", 11, true}, {"Devir Miktarı", 11, true}},
                      rowLines);
-        totals = {{}, {}, total([](const BalanceRow &r) { return r.GIREN; }),
-                  total([](const BalanceRow &r) { return r.CIKAN; }), total([](const BalanceRow &r) { return r.BAKIYE; }),
-                  total([](const BalanceRow &r) { return r.DEVIRMIK; })};
+        totals = {nullptr, nullptr, giren, cikan, bakiye, devirmik};
         break;
     case BalanceReport::Standard:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 36, false}, {"Bakiye Mik.", 12, true},
                                   {"Kritik Miktar", 12, true}},
                      rowLines);
-        totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {}};
+        totals = {nullptr, nullptr, bakiye, nullptr};
         break;
     case BalanceReport::Value:
         l = layoutOf(kListTitle, {{"Stok Kodu", 13, false}, {"Cinsi", 30, false}, {"Bakiye Mik.", 11, true},
                                   {"Fiyat", 11, true}, {"Stok Değeri", 13, true}},
                      rowLines);
-        totals = {{}, {}, total([](const BalanceRow &r) { return r.BAKIYE; }), {},
-                  total([](const BalanceRow &r) { return fixedMul(r.FIYAT, r.BAKIYE); })};
+        totals = {nullptr, nullptr, bakiye, nullptr, [](const BalanceRow &r) { return fixedMul(r.FIYAT, r.BAKIYE); }};
         break;
     case BalanceReport::Current:
         l = layoutOf(kListTitle,
@@ -205,39 +198,65 @@ BandReport BalanceReportOf(BalanceReport which, const std::vector<BalanceRow> &r
                       {"Devir Tutarı", 10, true}, {"Giriş Ort. Birim Fiyat", 10, true},
                       {"Çıkış Ort. Birim Fiyat", 10, true}},
                      rowLines);
-        totals = {{},
-                  {},
-                  total([](const BalanceRow &r) { return r.GIREN; }),
-                  total([](const BalanceRow &r) { return r.CIKAN; }),
-                  total([](const BalanceRow &r) { return r.BAKIYE; }),
-                  total([](const BalanceRow &r) { return r.DEVIRMIK; }),
-                  total([](const BalanceRow &r) { return r.GTOPLAM; }),
-                  total([](const BalanceRow &r) { return r.CTOPLAM; }),
-                  total(difference),
-                  total([](const BalanceRow &r) { return r.DEVIRTUT; }),
-                  {},
-                  {}};
+        totals = {nullptr,
+                  nullptr,
+                  giren,
+                  cikan,
+                  bakiye,
+                  devirmik,
+                  [](const BalanceRow &r) { return r.GTOPLAM; },
+                  [](const BalanceRow &r) { return r.CTOPLAM; },
+                  difference,
+                  [](const BalanceRow &r) { return r.DEVIRTUT; },
+                  nullptr,
+                  nullptr};
         break;
     case BalanceReport::Outgoing:
         l = layoutOf(QStringLiteral(" S T O K Ç I K I Ş  L İ S T E S İ "),
                      {{"Stok Kodu", 13, false}, {"Cinsi", 32, false}, {"Çıkış Miktarı", 12, true},
                       {"Açıklama-1", 20, false}},
                      rowLines);
-        totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }), {}};
+        totals = {nullptr, nullptr, cikan, nullptr};
         break;
     case BalanceReport::Profit:
         l = layoutOf(QStringLiteral(" KAR / ZARAR LİSTESİ"),
                      {{"Stok Kodu", 13, false}, {"Cinsi", 28, false}, {"Satış Miktarı", 11, true},
                       {"Toplam Kar", 12, true}, {"Ortalama Ürün Karı", 12, true}, {"Toplam Satış", 12, true}},
                      rowLines);
-        totals = {{}, {}, total([](const BalanceRow &r) { return r.CIKAN; }),
-                  total([](const BalanceRow &r) { return r.FIYAT; }), {},
-                  total([](const BalanceRow &r) { return r.DEVIRTUT; })};
+        totals = {nullptr, nullptr, cikan, [](const BalanceRow &r) { return r.FIYAT; }, nullptr,
+                  [](const BalanceRow &r) { return r.DEVIRTUT; }};
         break;
     }
     if (which != BalanceReport::Profit)
         l.subtitle = rangeText;
-    rowsOf(l, int(rows.size()), [which, &rows, mask](int i) { return balanceCells(which, rows[size_t(i)], mask); });
-    l.summary = [totals] { return std::vector<QStringList>{totals}; };
+    l.recordCount = rowCount;
+    // The rows come from the scratch table one by one, so a long run never
+    // sits in memory; the totals add up as they pass.
+    struct State {
+        BalanceTableReader table;
+        std::vector<Fixed> sums;
+        bool readable = true;
+    };
+    auto state = std::make_shared<State>();
+    l.rewind = [state, totals] {
+        state->sums.assign(totals.size(), 0);
+        state->readable = state->table.rewind(nullptr);
+    };
+    l.next = [state, totals, which, mask](QStringList &cells) {
+        BalanceRow r;
+        if (!state->readable || !state->table.next(r))
+            return false;
+        for (size_t i = 0; i < totals.size(); ++i)
+            if (totals[i])
+                state->sums[i] += totals[i](r);
+        cells = balanceCells(which, r, mask);
+        return true;
+    };
+    l.summary = [state, totals, mask] {
+        QStringList cells;
+        for (size_t i = 0; i < totals.size(); ++i)
+            cells << (totals[i] && i < state->sums.size() ? amount(mask, state->sums[i]) : QString());
+        return std::vector<QStringList>{cells};
+    };
     return l;
 }

@@ -23,6 +23,6 @@ BalanceReport BalanceReportOfTag(int tag);
 // The date label: start + " / " + end, or empty.
 QString ReportRangeText(bool on, const QDate &start, const QDate &end);
 
-// The rows must outlive the report.
-BandReport BalanceReportOf(BalanceReport which, const std::vector<BalanceRow> &rows, const QString &rangeText,
-                           bool rowLines, const QString &mask);
+// A run's rows as the data step left them in "bakiyerporu".
+BandReport BalanceReportOf(BalanceReport which, qint64 rowCount, const QString &rangeText, bool rowLines,
+                           const QString &mask);

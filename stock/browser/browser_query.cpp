@@ -1,7 +1,6 @@
 #include "stock/browser/browser_query.h"
 
 #include "db/sql_dialect.h"
-#include "db/sql_literals.h"
 #include "platform/turkish_text.h"
 
 const std::vector<BrowserSearchColumn> &BrowserSearchColumns()
@@ -23,9 +22,22 @@ const BrowserSearchColumn &DefaultSearchColumn()
 
 namespace {
 
-QString folded(const SqlDialect &d, const QString &column, const QString &pattern)
+// The values of a filter line, each under a placeholder of its own.
+class Bound
 {
-    return u'(' + d.like(d.foldCase(column), QuotedStr(TurkishUpperCase(pattern))) + u')';
+public:
+    QString operator()(const QVariant &value)
+    {
+        const QString name = QStringLiteral("BF%1").arg(params.size());
+        params.insert(name, value);
+        return u':' + name;
+    }
+    QVariantMap params;
+};
+
+QString folded(const SqlDialect &d, const QString &column, const QString &pattern, Bound &bind)
+{
+    return u'(' + d.like(d.foldCase(column), bind(TurkishUpperCase(pattern))) + u')';
 }
 
 // The items of one check list joined by "or", the trailing "or" cut.
@@ -42,13 +54,14 @@ QString orPiece(const QStringList &items, Piece piece)
 
 } // namespace
 
-QString BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
+BrowserFilterSql BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
 {
-    const QString units = orPiece(f.units, [](const QString &u) { return QStringLiteral("(BIRIMI=") + QuotedStr(u) + u')'; });
+    Bound bind;
+    const QString units = orPiece(f.units, [&](const QString &u) { return QStringLiteral("(BIRIMI=") + bind(u) + u')'; });
     const QString classes =
-        orPiece(f.classes, [&](const QString &c) { return folded(d, QStringLiteral("SINIFI"), u'%' + c + u'%'); });
+        orPiece(f.classes, [&](const QString &c) { return folded(d, QStringLiteral("SINIFI"), u'%' + c + u'%', bind); });
     const QString groups =
-        orPiece(f.groups, [&](const QString &g) { return folded(d, QStringLiteral("GRUBU"), u'%' + g + u'%'); });
+        orPiece(f.groups, [&](const QString &g) { return folded(d, QStringLiteral("GRUBU"), u'%' + g + u'%', bind); });
 
     QString filter;
     for (const QString &piece : {units, classes, groups})
@@ -62,23 +75,24 @@ QString BrowserFilterLine(const BrowserFilter &f, const SqlDialect &d)
     if (!f.text.isEmpty()) {
         if (search.barcode) {
             if (!f.barcodeCode.isEmpty())
-                condition = QStringLiteral("(STOK_KODU = ") + QuotedStr(f.barcodeCode) + u')';
+                condition = QStringLiteral("(STOK_KODU = ") + bind(f.barcodeCode) + u')';
         } else {
             const QString wildcard = f.joker ? QStringLiteral("%") : QString();
             const QString pattern = f.inside ? wildcard + f.text + wildcard : f.text + wildcard;
-            condition = folded(d, QString::fromLatin1(search.column), pattern);
+            condition = folded(d, QString::fromLatin1(search.column), pattern, bind);
         }
     }
 
     const bool hasFilter = !filter.trimmed().isEmpty();
     const bool hasCondition = !condition.trimmed().isEmpty();
+    QString line = QStringLiteral(" ");
     if (hasFilter && hasCondition)
-        return QStringLiteral("Where ") + filter + QStringLiteral(" and ") + condition;
-    if (hasFilter)
-        return QStringLiteral("Where ") + filter;
-    if (hasCondition)
-        return QStringLiteral("Where ") + condition;
-    return QStringLiteral(" ");
+        line = QStringLiteral("Where ") + filter + QStringLiteral(" and ") + condition;
+    else if (hasFilter)
+        line = QStringLiteral("Where ") + filter;
+    else if (hasCondition)
+        line = QStringLiteral("Where ") + condition;
+    return {line, bind.params};
 }
 
 QString BrowserOrderLine(const QString &field, bool descending)

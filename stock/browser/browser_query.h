@@ -3,6 +3,7 @@
 // its list query, and the statement that fills the search drop-down.
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -29,9 +30,14 @@ struct BrowserFilter {
     bool inside = false; // "%" before it too
 };
 
-// Line 1 of the list query: "Where ..." or a single blank. Texts are
+// Line 1 of the list query: "Where ..." or a single blank, with the typed
+// and ticked values bound to the placeholders :BF0, :BF1, ... Texts are
 // matched by the Turkish case fold on both sides; units exactly.
-QString BrowserFilterLine(const BrowserFilter &filter, const SqlDialect &dialect);
+struct BrowserFilterSql {
+    QString line;
+    QVariantMap params;
+};
+BrowserFilterSql BrowserFilterLine(const BrowserFilter &filter, const SqlDialect &dialect);
 
 // Line 2 after a click on a column title.
 QString BrowserOrderLine(const QString &field, bool descending);

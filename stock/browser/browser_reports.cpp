@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
+#include "platform/turkish_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using sqlrun::fixedOf;
 
@@ -48,6 +50,17 @@ std::vector<ListCard> ListCards(const SqlDataSet &list)
     return cards;
 }
 
+CardListQuery CardListOf(const SqlDataSet &list)
+{
+    CardListQuery q;
+    if (list.SQL.size() > 1 && !list.SQL[1].trimmed().isEmpty())
+        q.filter = list.SQL[1];
+    if (list.SQL.size() > 2 && !list.SQL[2].trimmed().isEmpty())
+        q.order = list.SQL[2];
+    q.params = list.params();
+    return q;
+}
+
 QString ReportDateCondition(bool on, const QDate &start, const QDate &end)
 {
     if (!on)
@@ -63,8 +76,9 @@ QString companyCode()
     return ProgramGlobals::ActiveCompanyCode;
 }
 
-// Runs a report statement forward-only; a failure takes the failure path.
-bool runReport(QSqlQuery &q, const QString &tag, const QString &statement)
+// Runs a report statement forward-only with the list's values bound; a
+// failure takes the failure path.
+bool runReport(QSqlQuery &q, const QString &tag, const QString &statement, const QVariantMap &params = {})
 {
     DbConnection *c = appdb::current();
     if (!c) {
@@ -77,10 +91,100 @@ bool runReport(QSqlQuery &q, const QString &tag, const QString &statement)
     }
     q = QSqlQuery(c->db());
     QString error;
-    if (sqlrun::exec(q, statement, &error))
+    if (sqlrun::execBound(q, statement, params, &error))
         return true;
     ReportSqlFailure(tag, error, statement);
     return false;
+}
+
+// The reads of a report's sums run in a transaction of their own with the
+// database's settings for sums over a whole table (none on SQLite).
+class WholeTableRead
+{
+public:
+    explicit WholeTableRead(const QString &tag)
+    {
+        DbConnection *c = appdb::current();
+        if (!c)
+            return;
+        const QStringList settings = c->dialect().wholeTableReadSettings();
+        if (settings.isEmpty())
+            return;
+        m_transaction.emplace(*c);
+        if (!m_transaction->ok()) {
+            ReportSqlFailure(tag, m_transaction->error(), QStringLiteral("BEGIN"));
+            m_failed = true;
+            return;
+        }
+        for (const QString &setting : settings) {
+            QSqlQuery q(c->db());
+            if (!q.exec(setting)) {
+                ReportSqlFailure(tag, q.lastError().text(), setting);
+                m_failed = true;
+                return;
+            }
+        }
+    }
+    ~WholeTableRead()
+    {
+        if (m_transaction && m_transaction->ok())
+            m_transaction->commit();
+    }
+    WholeTableRead(const WholeTableRead &) = delete;
+    WholeTableRead &operator=(const WholeTableRead &) = delete;
+
+    bool ok() const { return !m_failed; }
+
+private:
+    std::optional<DbTransaction> m_transaction;
+    bool m_failed = false;
+};
+
+// The date condition of the sums and the profit: a range goes through the
+// code's covering index, which also serves the grouping; the date's own
+// index would leave the grouping to a sort.
+QString rangeCondition(const DateRange &range)
+{
+    if (!range.on)
+        return {};
+    const QString column = appdb::current() ? appdb::current()->dialect().withoutIndex(QStringLiteral("TARIHI"))
+                                            : QStringLiteral("TARIHI");
+    return u'(' + column + QStringLiteral(" BETWEEN ") + DateToSQL(range.start) + QStringLiteral(" AND ") +
+           DateToSQL(range.end) + u')';
+}
+
+// The list's cards as a table of the statement, filtered as the list is.
+QString listedCards(const QString &code, const CardListQuery &list)
+{
+    return QStringLiteral("(SELECT * FROM anastokgirisi_") + code + u' ' + list.filter + QStringLiteral(") c");
+}
+
+// The list's order line at the end of a statement.
+QString listOrder(const CardListQuery &list)
+{
+    QString order = list.order.trimmed();
+    while (order.endsWith(u';'))
+        order.chop(1);
+    return u' ' + order;
+}
+
+// The card columns every whole-list statement starts with, in ListCard order.
+const QString kCardColumns = QStringLiteral("c.OTOSN, c.STOK_KODU, c.CINSI, c.BIRIMI, c.ACIKLAMA1, c.FIYAT1, "
+                                            "c.FIYAT2, c.FIYAT3, c.FIYAT4, c.YILB_MIK, c.YILB_TUT, c.KRITIK");
+constexpr int kCardColumnCount = 12;
+
+void readCard(const QSqlQuery &q, ListCard &c)
+{
+    c.OTOSN = q.value(0).toInt();
+    c.STOK_KODU = q.value(1).toString();
+    c.CINSI = q.value(2).toString();
+    c.BIRIMI = q.value(3).toString();
+    c.ACIKLAMA1 = q.value(4).toString();
+    for (int p = 0; p < 4; ++p)
+        c.FIYAT[size_t(p)] = fixedOf(q.value(5 + p));
+    c.YILB_MIK = fixedOf(q.value(9));
+    c.YILB_TUT = fixedOf(q.value(10));
+    c.KRITIK = fixedOf(q.value(11));
 }
 
 } // namespace
@@ -114,59 +218,83 @@ bool ReadMovementSums(QHash<QString, MovementSums> &sums, bool dateRange, const 
     return true;
 }
 
-std::vector<BalanceRow> BalanceRows(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
-                                    const BalanceOptions &o)
+QString CardSumsStatement(const QString &code, const CardListQuery &list, const DateRange &range)
 {
-    std::vector<BalanceRow> rows;
-    rows.reserve(cards.size());
-    for (const ListCard &c : cards) {
-        const MovementSums s = sums.value(c.STOK_KODU);
-        BalanceRow r;
-        r.DEVIRMIK = o.yearStart ? c.YILB_MIK : 0;
-        r.DEVIRTUT = o.yearStart ? c.YILB_TUT : 0;
-        Fixed carryAverage = 0;
-        if (o.tag == kBalanceCurrent && o.carryAverage && c.YILB_TUT > 0 && c.YILB_MIK > 0)
-            carryAverage = fixedDiv(c.YILB_TUT, c.YILB_MIK);
-        r.GIREN = s.inQty;
-        r.CIKAN = s.outQty;
-        r.GTOPLAM = s.inAmount;
-        r.CTOPLAM = s.outAmount;
-        // Averages only for the report that shows them; no quantity gives 0.
-        if (o.tag == kBalanceCurrent) {
-            r.GI_ORT_FIY = fixedDiv(s.inAmount, s.inQty) + carryAverage;
-            r.CI_ORT_FIY = fixedDiv(s.outAmount, s.outQty);
-        }
-        r.BAKIYE = r.DEVIRMIK + s.inQty - s.outQty;
-        if (o.tag == kBalanceValue)
-            r.FIYAT = c.FIYAT[size_t(std::clamp(o.priceIndex, 0, 3))];
-        r.KIRITIK = c.KRITIK;
-        r.STOKKODU = c.STOK_KODU;
-        r.STOKADI = c.CINSI;
-        r.BIRIMI = c.BIRIMI;
-        r.ACIKLAMA1 = c.ACIKLAMA1;
-        r.FIYATN = c.FIYAT;
-        if (o.tag == kBalanceCritical && r.BAKIYE > c.KRITIK + o.criticalMargin)
-            continue;
-        if (!o.zeroRows && (o.tag == kBalanceOutgoing ? r.CIKAN <= 0 : r.BAKIYE <= 0))
-            continue;
-        rows.push_back(std::move(r));
+    const QString where = range.on ? QStringLiteral(" WHERE ") + rangeCondition(range) : QString();
+    return QStringLiteral("SELECT ") + kCardColumns +
+           QStringLiteral(", s.GMIK, s.GTUT, s.CMIK, s.CTUT FROM ") + listedCards(code, list) +
+           QStringLiteral(" LEFT JOIN (SELECT STOK_KODU AS SKOD, SUM(GIREN) AS GMIK, "
+                          "SUM(CASE WHEN GIREN <> 0 THEN TUTAR ELSE 0 END) AS GTUT, SUM(CIKAN) AS CMIK, "
+                          "SUM(CASE WHEN CIKAN <> 0 THEN TUTAR ELSE 0 END) AS CTUT FROM stokhareketi_") +
+           code + where + QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(list);
+}
+
+bool ForEachListCard(const CardListQuery &list, const DateRange &range,
+                     const std::function<bool(const ListCard &, const MovementSums &)> &row)
+{
+    const WholeTableRead read(QStringLiteral("BakiyeRaporu"));
+    if (!read.ok())
+        return false;
+    QSqlQuery q;
+    if (!runReport(q, QStringLiteral("BakiyeRaporu"), CardSumsStatement(companyCode(), list, range), list.params))
+        return false;
+    ListCard card;
+    MovementSums sums;
+    while (q.next()) {
+        readCard(q, card);
+        const int at = kCardColumnCount;
+        sums = {fixedOf(q.value(at)), fixedOf(q.value(at + 1)), fixedOf(q.value(at + 2)), fixedOf(q.value(at + 3))};
+        if (!row(card, sums))
+            return false;
     }
-    return rows;
+    return true;
+}
+
+bool BalanceRowOf(const ListCard &c, const MovementSums &s, const BalanceOptions &o, BalanceRow &r)
+{
+    r = {};
+    r.DEVIRMIK = o.yearStart ? c.YILB_MIK : 0;
+    r.DEVIRTUT = o.yearStart ? c.YILB_TUT : 0;
+    Fixed carryAverage = 0;
+    if (o.tag == kBalanceCurrent && o.carryAverage && c.YILB_TUT > 0 && c.YILB_MIK > 0)
+        carryAverage = fixedDiv(c.YILB_TUT, c.YILB_MIK);
+    r.GIREN = s.inQty;
+    r.CIKAN = s.outQty;
+    r.GTOPLAM = s.inAmount;
+    r.CTOPLAM = s.outAmount;
+    // Averages only for the report that shows them; no quantity gives 0.
+    if (o.tag == kBalanceCurrent) {
+        r.GI_ORT_FIY = fixedDiv(s.inAmount, s.inQty) + carryAverage;
+        r.CI_ORT_FIY = fixedDiv(s.outAmount, s.outQty);
+    }
+    r.BAKIYE = r.DEVIRMIK + s.inQty - s.outQty;
+    if (o.tag == kBalanceValue)
+        r.FIYAT = c.FIYAT[size_t(std::clamp(o.priceIndex, 0, 3))];
+    r.KIRITIK = c.KRITIK;
+    r.STOKKODU = c.STOK_KODU;
+    r.STOKADI = c.CINSI;
+    r.BIRIMI = c.BIRIMI;
+    r.ACIKLAMA1 = c.ACIKLAMA1;
+    r.FIYATN = c.FIYAT;
+    if (o.tag == kBalanceCritical && r.BAKIYE > c.KRITIK + o.criticalMargin)
+        return false;
+    if (!o.zeroRows && (o.tag == kBalanceOutgoing ? r.CIKAN <= 0 : r.BAKIYE <= 0))
+        return false;
+    return true;
+}
+
+bool BalanceRunRows(const CardListQuery &list, const BalanceOptions &o, const DateRange &range,
+                    const BalanceSink &sink, const std::function<void()> &tick)
+{
+    BalanceRow row;
+    return ForEachListCard(list, range, [&](const ListCard &card, const MovementSums &sums) {
+        if (tick)
+            tick();
+        return !BalanceRowOf(card, sums, o, row) || sink(row);
+    });
 }
 
 namespace {
-
-// The date condition of the profit statements; like the sums, a range goes
-// through the code's covering index.
-QString profitRange(bool dateRange, const QDate &start, const QDate &end)
-{
-    if (!dateRange)
-        return {};
-    const QString column = appdb::current() ? appdb::current()->dialect().withoutIndex(QStringLiteral("TARIHI"))
-                                            : QStringLiteral("TARIHI");
-    return QStringLiteral(" AND (") + column + QStringLiteral(" BETWEEN ") + DateToSQL(start) +
-           QStringLiteral(" AND ") + DateToSQL(end) + u')';
-}
 
 // A price in ten-thousandths, as the program's fixed point holds it.
 Fixed scaledOf(const QVariant &v)
@@ -176,131 +304,273 @@ Fixed scaledOf(const QVariant &v)
     return v.typeId() == QMetaType::Double ? std::llround(v.toDouble()) : v.toLongLong();
 }
 
+QString andRange(const DateRange &range)
+{
+    return range.on ? QStringLiteral(" AND ") + rangeCondition(range) : QString();
+}
+
 } // namespace
 
-QString ProfitStatement(const QString &code, bool dateRange, const QDate &start, const QDate &end)
+QString ProfitStatement(const QString &code, const CardListQuery &list, const DateRange &range)
 {
     // An exit of a whole quantity adds price × quantity exactly, so those
     // are summed by the database in ten-thousandths; exits of a fraction
-    // round their products one by one and are only counted here.
+    // round their products one by one and are only counted here. The name
+    // is looked up for the listed codes only, by the last exit's key.
     const QString table = QStringLiteral("stokhareketi_") + code;
-    return QStringLiteral("SELECT s.STOK_KODU, s.TAMMIK, s.TAMCIRO, s.KESIRLI, h.CINSI FROM "
-                          "(SELECT STOK_KODU, SUM(CASE WHEN CIKAN = ROUND(CIKAN) THEN CIKAN ELSE 0 END) AS TAMMIK, "
+    return QStringLiteral("SELECT ") + kCardColumns +
+           QStringLiteral(", s.TAMMIK, s.TAMCIRO, s.KESIRLI, (SELECT h.CINSI FROM ") + table +
+           QStringLiteral(" h WHERE h.GIZLI_NO = s.SON) AS SONADI FROM ") + listedCards(code, list) +
+           QStringLiteral(" JOIN (SELECT STOK_KODU AS SKOD, "
+                          "SUM(CASE WHEN CIKAN = ROUND(CIKAN) THEN CIKAN ELSE 0 END) AS TAMMIK, "
                           "SUM(CASE WHEN CIKAN = ROUND(CIKAN) THEN CAST(ROUND(FIYAT * 10000) AS BIGINT) * "
                           "CAST(CIKAN AS BIGINT) ELSE 0 END) AS TAMCIRO, "
                           "COUNT(CASE WHEN CIKAN <> ROUND(CIKAN) THEN 1 END) AS KESIRLI, "
                           "MAX(GIZLI_NO) AS SON FROM ") +
-           table + QStringLiteral(" WHERE (CIKAN <> 0)") + profitRange(dateRange, start, end) +
-           QStringLiteral(" GROUP BY STOK_KODU) s JOIN ") + table + QStringLiteral(" h ON h.GIZLI_NO = s.SON");
+           table + QStringLiteral(" WHERE (CIKAN <> 0)") + andRange(range) +
+           QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(list);
 }
 
-QString FractionalExitsStatement(const QString &code, bool dateRange, const QDate &start, const QDate &end)
+QString FractionalExitsStatement(const QString &code, const CardListQuery &list, const DateRange &range)
 {
     return QStringLiteral("SELECT STOK_KODU, FIYAT, CIKAN FROM stokhareketi_") + code +
-           QStringLiteral(" WHERE (CIKAN <> 0) AND (CIKAN <> ROUND(CIKAN))") + profitRange(dateRange, start, end);
+           QStringLiteral(" WHERE (CIKAN <> 0) AND (CIKAN <> ROUND(CIKAN))") + andRange(range) +
+           QStringLiteral(" AND STOK_KODU IN (SELECT STOK_KODU FROM anastokgirisi_") + code + u' ' + list.filter +
+           u')';
 }
 
-bool ProfitRows(const std::vector<ListCard> &cards, int purchasePriceIndex, bool dateRange, const QDate &start,
-                const QDate &end, std::vector<BalanceRow> &rows)
+bool ProfitRunRows(const CardListQuery &list, int purchasePriceIndex, const DateRange &range, const BalanceSink &sink,
+                   const std::function<void()> &tick)
 {
-    rows.clear();
-    struct Whole {
-        std::int64_t qty = 0; // the whole quantities' sum
-        Fixed turnover = 0;
-        QString lastName;
-    };
     struct Fraction {
         Fixed price, qty;
     };
-    QHash<QString, Whole> whole;
-    whole.reserve(qsizetype(cards.size()));
+    // Exits of a fraction are few in a shop's data: read once, at the first
+    // code that has any, and kept by code.
     QHash<QString, std::vector<Fraction>> fractions;
-    std::int64_t fractional = 0;
-    rows.reserve(cards.size());
-    {
+    bool fractionsRead = false;
+    const auto readFractions = [&] {
+        fractionsRead = true;
         QSqlQuery q;
-        if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), dateRange, start, end)))
-            return false;
-        while (q.next()) {
-            whole.insert(q.value(0).toString(),
-                         {std::llround(q.value(1).toDouble()), scaledOf(q.value(2)), q.value(4).toString()});
-            fractional += q.value(3).toLongLong();
-        }
-    }
-    if (fractional > 0) {
-        QSqlQuery q;
-        if (!runReport(q, QStringLiteral("KarZararRaporu"),
-                       FractionalExitsStatement(companyCode(), dateRange, start, end)))
+        if (!runReport(q, QStringLiteral("KarZararRaporu"), FractionalExitsStatement(companyCode(), list, range),
+                       list.params))
             return false;
         while (q.next())
             fractions[q.value(0).toString()].push_back({fixedOf(q.value(1)), fixedOf(q.value(2))});
-    }
+        return true;
+    };
+
+    const WholeTableRead read(QStringLiteral("KarZararRaporu"));
+    if (!read.ok())
+        return false;
+    QSqlQuery q;
+    if (!runReport(q, QStringLiteral("KarZararRaporu"), ProfitStatement(companyCode(), list, range), list.params))
+        return false;
     // Every listed card of a code counts the code's exits with its own
     // purchase price: profit += (price − purchase) × quantity per exit,
     // which for whole quantities sums to turnover − purchase × quantity.
     const size_t price = size_t(std::clamp(purchasePriceIndex, 0, 3));
-    for (const ListCard &card : cards) {
-        const auto w = whole.constFind(card.STOK_KODU);
-        if (w == whole.cend())
-            continue;
+    ListCard card;
+    BalanceRow r;
+    while (q.next()) {
+        if (tick)
+            tick();
+        readCard(q, card);
+        const int at = kCardColumnCount;
+        const std::int64_t wholeQty = std::llround(q.value(at).toDouble());
+        const Fixed turnover = scaledOf(q.value(at + 1));
         const Fixed purchase = card.FIYAT[price];
-        BalanceRow r;
+        r = {};
         r.STOKKODU = card.STOK_KODU;
-        r.STOKADI = w->lastName;
-        r.CIKAN = w->qty * kFixedScale;
-        r.DEVIRTUT = w->turnover;
-        r.FIYAT = w->turnover - purchase * w->qty;
-        if (const auto f = fractions.constFind(card.STOK_KODU); f != fractions.cend()) {
-            for (const Fraction &e : *f) {
+        r.STOKADI = q.value(at + 3).toString();
+        r.CIKAN = wholeQty * kFixedScale;
+        r.DEVIRTUT = turnover;
+        r.FIYAT = turnover - purchase * wholeQty;
+        if (q.value(at + 2).toLongLong() > 0) {
+            if (!fractionsRead && !readFractions())
+                return false;
+            for (const Fraction &e : fractions.value(card.STOK_KODU)) {
                 r.CIKAN += e.qty;
                 r.DEVIRTUT += fixedMul(e.price, e.qty);
                 r.FIYAT += fixedMul(e.price - purchase, e.qty);
             }
         }
-        rows.push_back(std::move(r));
+        if (!sink(r))
+            return false;
     }
     return true;
 }
 
-bool FillBalanceTable(const std::vector<BalanceRow> &rows, QString *error)
+// ------------------------------------------------------------ scratch table
+
+struct BalanceTableWriter::Insert {
+    QSqlDatabase db;
+    QSqlQuery q;
+    bool open = false;
+};
+
+BalanceTableWriter::BalanceTableWriter() : m_insert(std::make_unique<Insert>()) {}
+
+BalanceTableWriter::~BalanceTableWriter()
+{
+    if (m_insert->open)
+        m_insert->db.rollback();
+}
+
+bool BalanceTableWriter::begin(QString *error)
+{
+    m_rows = 0;
+    m_error.clear();
+    Insert &w = *m_insert;
+    w.db = TDATAMOD_TMP::scratchDatabase();
+    const auto fail = [&](const QString &text) {
+        if (w.open)
+            w.db.rollback();
+        w.open = false;
+        m_error = text;
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (!w.db.isOpen())
+        return fail(w.db.lastError().text());
+    // Emptied inside the transaction: a table that cannot be emptied stops
+    // the run, and the old rows are never shown as the new run's.
+    if (!w.db.transaction())
+        return fail(w.db.lastError().text());
+    w.open = true;
+    w.q = QSqlQuery(w.db);
+    if (!w.q.exec(QStringLiteral("DELETE FROM bakiyerporu")))
+        return fail(w.q.lastError().text());
+    if (!w.q.prepare(QStringLiteral(
+            "INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, BAKIYE, FIYAT, GTOPLAM, "
+            "CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return fail(w.q.lastError().text());
+    return true;
+}
+
+bool BalanceTableWriter::add(const BalanceRow &r)
+{
+    Insert &w = *m_insert;
+    if (!w.open)
+        return false;
+    const Fixed numbers[] = {r.DEVIRMIK, r.DEVIRTUT, r.GIREN,      r.CIKAN,      r.BAKIYE,
+                             r.FIYAT,    r.GTOPLAM,  r.CTOPLAM,    r.GI_ORT_FIY, r.CI_ORT_FIY,
+                             r.KIRITIK};
+    int at = 0;
+    w.q.bindValue(at++, FitText(r.STOKKODU, 25));
+    w.q.bindValue(at++, FitText(r.STOKADI, 80));
+    for (Fixed n : numbers)
+        w.q.bindValue(at++, fromFixed(n));
+    w.q.bindValue(at++, FitText(r.BIRIMI, 30));
+    w.q.bindValue(at++, FitText(r.ACIKLAMA1, 40));
+    for (Fixed n : r.FIYATN)
+        w.q.bindValue(at++, fromFixed(n));
+    if (!w.q.exec()) {
+        m_error = w.q.lastError().text();
+        w.db.rollback();
+        w.open = false;
+        return false;
+    }
+    ++m_rows;
+    return true;
+}
+
+bool BalanceTableWriter::commit(QString *error)
+{
+    Insert &w = *m_insert;
+    if (w.open && w.db.commit()) {
+        w.open = false;
+        return true;
+    }
+    if (w.open) {
+        m_error = w.db.lastError().text();
+        w.db.rollback();
+        w.open = false;
+    }
+    if (error)
+        *error = m_error;
+    return false;
+}
+
+namespace {
+
+// Runs a data step into the scratch table; see FillBalanceReport.
+bool fillWith(const std::function<bool(const BalanceSink &)> &run, qint64 *rows, QString *error)
+{
+    BalanceTableWriter table;
+    if (!table.begin(error))
+        return false;
+    const bool ran = run([&](const BalanceRow &r) { return table.add(r); });
+    if (!ran) {
+        // A write that failed says why; a failed statement was reported.
+        *error = table.error();
+        return false;
+    }
+    if (!table.commit(error))
+        return false;
+    if (rows)
+        *rows = table.rows();
+    return true;
+}
+
+} // namespace
+
+bool FillBalanceReport(const CardListQuery &list, const BalanceOptions &options, const DateRange &range,
+                       qint64 *rows, QString *error, const std::function<void()> &tick)
+{
+    return fillWith([&](const BalanceSink &sink) { return BalanceRunRows(list, options, range, sink, tick); }, rows,
+                    error);
+}
+
+bool FillProfitReport(const CardListQuery &list, int purchasePriceIndex, const DateRange &range, qint64 *rows,
+                      QString *error, const std::function<void()> &tick)
+{
+    return fillWith(
+        [&](const BalanceSink &sink) { return ProfitRunRows(list, purchasePriceIndex, range, sink, tick); }, rows,
+        error);
+}
+
+struct BalanceTableReader::Query {
+    QSqlQuery q;
+};
+
+BalanceTableReader::BalanceTableReader() : m_query(std::make_unique<Query>()) {}
+BalanceTableReader::~BalanceTableReader() = default;
+
+bool BalanceTableReader::rewind(QString *error)
 {
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
-    if (!db.isOpen()) {
-        *error = db.lastError().text();
+    m_query->q = QSqlQuery(db);
+    m_query->q.setForwardOnly(true);
+    if (db.isOpen() &&
+        m_query->q.exec(QStringLiteral(
+            "SELECT STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, BAKIYE, FIYAT, GTOPLAM, CTOPLAM, "
+            "GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4 FROM bakiyerporu "
+            "ORDER BY REC_ID")))
+        return true;
+    if (error)
+        *error = db.isOpen() ? m_query->q.lastError().text() : db.lastError().text();
+    return false;
+}
+
+bool BalanceTableReader::next(BalanceRow &r)
+{
+    QSqlQuery &q = m_query->q;
+    if (!q.isActive() || !q.next())
         return false;
-    }
-    DELETE_ALL_OF_TMP_TABLE(QStringLiteral("bakiyerporu.db"));
-    // One transaction: row by row the scratch file would sync each insert.
-    if (!db.transaction()) {
-        *error = db.lastError().text();
-        return false;
-    }
-    QSqlQuery q(db);
-    const bool prepared = q.prepare(QStringLiteral(
-        "INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, BAKIYE, FIYAT, GTOPLAM, "
-        "CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    bool ok = prepared;
-    for (size_t i = 0; ok && i < rows.size(); ++i) {
-        const BalanceRow &r = rows[i];
-        const Fixed numbers[] = {r.DEVIRMIK, r.DEVIRTUT, r.GIREN,      r.CIKAN,      r.BAKIYE,
-                                 r.FIYAT,    r.GTOPLAM,  r.CTOPLAM,    r.GI_ORT_FIY, r.CI_ORT_FIY,
-                                 r.KIRITIK};
-        int at = 0;
-        q.bindValue(at++, r.STOKKODU.left(25));
-        q.bindValue(at++, r.STOKADI.left(80));
-        for (Fixed n : numbers)
-            q.bindValue(at++, fromFixed(n));
-        q.bindValue(at++, r.BIRIMI.left(30));
-        q.bindValue(at++, r.ACIKLAMA1.left(40));
-        for (Fixed n : r.FIYATN)
-            q.bindValue(at++, fromFixed(n));
-        ok = q.exec();
-    }
-    if (!ok || !db.commit()) {
-        *error = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
-        db.rollback();
-        return false;
-    }
+    r.STOKKODU = q.value(0).toString();
+    r.STOKADI = q.value(1).toString();
+    Fixed *numbers[] = {&r.DEVIRMIK, &r.DEVIRTUT, &r.GIREN,      &r.CIKAN,      &r.BAKIYE,
+                        &r.FIYAT,    &r.GTOPLAM,  &r.CTOPLAM,    &r.GI_ORT_FIY, &r.CI_ORT_FIY,
+                        &r.KIRITIK};
+    int at = 2;
+    for (Fixed *n : numbers)
+        *n = fixedOf(q.value(at++));
+    r.BIRIMI = q.value(at++).toString();
+    r.ACIKLAMA1 = q.value(at++).toString();
+    for (Fixed &n : r.FIYATN)
+        n = fixedOf(q.value(at++));
     return true;
 }

@@ -8,9 +8,12 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class SqlDataSet;
@@ -25,8 +28,24 @@ struct ListCard {
 // The list's cards in list order (a snapshot).
 std::vector<ListCard> ListCards(const SqlDataSet &list);
 
+// The cards of a list as its statement over the card table picks and
+// orders them: whole-list work reads them again from the database instead
+// of from the rows a grid holds.
+struct CardListQuery {
+    QString filter = QStringLiteral(" ");                 // "Where ..." or blank
+    QString order = QStringLiteral("Order By OTOSN ASC"); // "Order By ..."
+    QVariantMap params;                                   // values of its :NAME placeholders
+};
+// The filter, order and values of the browser's list dataset.
+CardListQuery CardListOf(const SqlDataSet &list);
+
 // The date condition of the reports (both days included), or empty.
 QString ReportDateCondition(bool on, const QDate &start, const QDate &end);
+
+struct DateRange {
+    bool on = false;
+    QDate start, end;
+};
 
 // Entries and exits of one code as the per-card total routine counts them:
 // quantities, and the amounts of the rows whose quantity is not 0.
@@ -37,6 +56,14 @@ struct MovementSums {
 QString MovementSumsStatement(const QString &companyCode, bool dateRange, const QDate &start, const QDate &end);
 // Runs it; false when it failed (reported through the failure path).
 bool ReadMovementSums(QHash<QString, MovementSums> &sums, bool dateRange, const QDate &start, const QDate &end);
+
+// The list's cards, in list order, each with the sums of its code (zero
+// without movements): one statement that the database joins.
+QString CardSumsStatement(const QString &companyCode, const CardListQuery &list, const DateRange &range);
+// Reads it row by row; `row` returns false to stop. False when the
+// statement failed (reported through the failure path) or was stopped.
+bool ForEachListCard(const CardListQuery &list, const DateRange &range,
+                     const std::function<bool(const ListCard &, const MovementSums &)> &row);
 
 // Menu tags of the balance runs.
 enum BalanceTag {
@@ -65,23 +92,77 @@ struct BalanceRow {
     std::array<Fixed, 4> FIYATN{};
 };
 
-// The rows of a balance run, in list order, already without the rows the
-// run drops (tag 5 above the level) or hides (not above zero).
-std::vector<BalanceRow> BalanceRows(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
-                                    const BalanceOptions &options);
+// Takes the rows of a run one by one; false stops the run.
+using BalanceSink = std::function<bool(const BalanceRow &)>;
 
-// The profit report: per code, the exits of whole quantities summed (their
-// quantity and turnover in ten-thousandths), the number of exits of a
-// fraction and the name on the last exit entered.
-QString ProfitStatement(const QString &companyCode, bool dateRange, const QDate &start, const QDate &end);
-// The exits of a fraction, one by one: their products are rounded each.
-QString FractionalExitsStatement(const QString &companyCode, bool dateRange, const QDate &start, const QDate &end);
+// The row of a balance run for one card and its sums; false when the run
+// drops it (tag 5 above the level) or hides it (not above zero).
+bool BalanceRowOf(const ListCard &card, const MovementSums &sums, const BalanceOptions &options, BalanceRow &row);
+
+// The rows of a balance run over the list, in list order. False when the
+// statement failed (reported through the failure path) or the sink stopped.
+// `tick` is called for every card read (a progress bar over the list).
+bool BalanceRunRows(const CardListQuery &list, const BalanceOptions &options, const DateRange &range,
+                    const BalanceSink &sink, const std::function<void()> &tick = {});
+
+// The profit report: the listed cards with exits, in list order, each with
+// its code's exits of whole quantities summed (their quantity and turnover
+// in ten-thousandths), the number of exits of a fraction and the name on
+// the last exit entered.
+QString ProfitStatement(const QString &companyCode, const CardListQuery &list, const DateRange &range);
+// The exits of a fraction of the listed cards, one by one: their products
+// are rounded each.
+QString FractionalExitsStatement(const QString &companyCode, const CardListQuery &list, const DateRange &range);
 // One row per listed card with exits: CIKAN quantity, FIYAT profit,
 // DEVIRTUT turnover, STOKADI the name on the code's last exit entered.
-// False when a statement failed (reported through the failure path).
-bool ProfitRows(const std::vector<ListCard> &cards, int purchasePriceIndex, bool dateRange, const QDate &start,
-                const QDate &end, std::vector<BalanceRow> &rows);
+// False when a statement failed (reported through the failure path) or the
+// sink stopped.
+bool ProfitRunRows(const CardListQuery &list, int purchasePriceIndex, const DateRange &range, const BalanceSink &sink,
+                   const std::function<void()> &tick = {});
 
-// Empties "bakiyerporu" and writes the rows in one transaction; false and
-// `error` when the scratch table could not be written.
-bool FillBalanceTable(const std::vector<BalanceRow> &rows, QString *error);
+// "bakiyerporu" written row by row in one transaction.
+class BalanceTableWriter
+{
+public:
+    BalanceTableWriter();
+    ~BalanceTableWriter(); // rolls back what was not committed
+    BalanceTableWriter(const BalanceTableWriter &) = delete;
+    BalanceTableWriter &operator=(const BalanceTableWriter &) = delete;
+
+    // Empties the table; false and `error` when it cannot, and then nothing
+    // may be added: the old rows are never shown as the new run's.
+    bool begin(QString *error);
+    bool add(const BalanceRow &row);
+    bool commit(QString *error);
+    qint64 rows() const { return m_rows; }
+    QString error() const { return m_error; }
+
+private:
+    struct Insert;
+    std::unique_ptr<Insert> m_insert;
+    qint64 m_rows = 0;
+    QString m_error;
+};
+
+// The data step of a run: its rows into "bakiyerporu". False when the
+// statement failed (reported; `error` empty) or the table could not be
+// written (`error` says why).
+bool FillBalanceReport(const CardListQuery &list, const BalanceOptions &options, const DateRange &range,
+                       qint64 *rows, QString *error, const std::function<void()> &tick = {});
+bool FillProfitReport(const CardListQuery &list, int purchasePriceIndex, const DateRange &range, qint64 *rows,
+                      QString *error, const std::function<void()> &tick = {});
+
+// The rows of "bakiyerporu" in the order they were written, one by one.
+class BalanceTableReader
+{
+public:
+    BalanceTableReader();
+    ~BalanceTableReader();
+    // From the first row; false and `error` when the table cannot be read.
+    bool rewind(QString *error);
+    bool next(BalanceRow &row);
+
+private:
+    struct Query;
+    std::unique_ptr<Query> m_query;
+};

@@ -7,6 +7,7 @@
 #include "db/program_globals.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
+#include "platform/turkish_text.h"
 
 #include <QSqlQuery>
 
@@ -29,10 +30,10 @@ bool AssignClassOrGroup(bool group, std::int32_t otosn, const QString &text)
         ReportSqlFailure(QStringLiteral("Update_SimpleSQL"), QStringLiteral("Geçersiz şirket kodu: ") + code, {});
         return false;
     }
-    return Update_SimpleSQL(QStringLiteral("Update anastokgirisi_") + code +
-                            (group ? QStringLiteral(" Set GRUBU = ") : QStringLiteral(" Set SINIFI = ")) +
-                            QuotedStr(text.left(kChosenNamesLimit)) + QStringLiteral(" Where OTOSN = ") +
-                            IntToSQL(otosn));
+    return Update_SimpleSQL(BoundStatement(QStringLiteral("Update anastokgirisi_") + code +
+                                           (group ? QStringLiteral(" Set GRUBU = ") : QStringLiteral(" Set SINIFI = ")))
+                            << KeyValue(FitText(text, kChosenNamesLimit)) << QStringLiteral(" Where OTOSN = ")
+                            << IntValue(otosn));
 }
 
 QStringList DefinitionNames(const QString &value)
@@ -66,11 +67,12 @@ void AddMissingDefinitionNames(const QString &table, const QString &column, cons
     for (const QString &whole : DefinitionNames(value)) {
         // Cut to what the list column holds, so the check finds what an
         // earlier transfer wrote.
-        const QString name = whole.left(size).trimmed();
+        const QString name = FitText(whole, size).trimmed();
         if (name.isEmpty() || SQLFILTER(name, column, table, 0, companyCode) != 0)
             continue;
-        Update_SimpleSQL(QStringLiteral("INSERT INTO ") + table + u'_' + companyCode + QStringLiteral(" (") + column +
-                         QStringLiteral(")VALUES (") + QuotedStr(name) + u')');
+        Update_SimpleSQL(BoundStatement(QStringLiteral("INSERT INTO ") + table + u'_' + companyCode +
+                                        QStringLiteral(" (") + column + QStringLiteral(")VALUES ("))
+                         << KeyValue(name) << QStringLiteral(")"));
     }
 }
 
@@ -117,18 +119,21 @@ TransferStep TransferCard(const TStokValueAllOf &card, const TransferCompany &co
         return TransferStep::NoId;
     // Texts keep their apostrophes, the form the existence check looks for.
     const auto text = [&](const QString &value, const char *column) {
-        return QuotedStr(value.left(columnSize(cards, QString::fromLatin1(column))));
+        return KeyValue(FitText(value, columnSize(cards, QString::fromLatin1(column))));
     };
-    const QStringList values{
-        IntToSQL(id),         text(card.STOK_KODU, "STOK_KODU"), text(card.CINSI, "CINSI"),
+    const QList<SqlValue> values{
+        IntValue(id),         text(card.STOK_KODU, "STOK_KODU"), text(card.CINSI, "CINSI"),
         text(card.BIRIMI, "BIRIMI"), text(card.SINIFI, "SINIFI"), text(card.GRUBU, "GRUBU"),
         text(card.ACIKLAMA1, "ACIKLAMA1"), text(card.ACIKLAMA2, "ACIKLAMA2"), text(card.ACIKLAMA3, "ACIKLAMA3"),
-        CurrToSQL(card.FIYAT1), CurrToSQL(card.FIYAT2), CurrToSQL(card.FIYAT3), CurrToSQL(card.FIYAT4),
-        CurrToSQL(card.KRITIK), CurrToSQL(card.KDV), CurrToSQL(card.ISKONTO), QStringLiteral("''"),
-        text(card.OZELKOD1, "OZELKOD1"), text(card.OZELKOD2, "OZELKOD2"), CurrToSQL(card.YILB_MIK),
-        CurrToSQL(card.YILB_TUT), text(card.RAFNO, "RAFNO"), text(card.GOZNO, "GOZNO"), DateToSQL(today)};
-    if (!InsertSQL(values, cards, {}, company.KOD))
-        return TransferStep::InsertFailed;
+        CurrValue(card.FIYAT1), CurrValue(card.FIYAT2), CurrValue(card.FIYAT3), CurrValue(card.FIYAT4),
+        CurrValue(card.KRITIK), CurrValue(card.KDV), CurrValue(card.ISKONTO), TextValue({}),
+        text(card.OZELKOD1, "OZELKOD1"), text(card.OZELKOD2, "OZELKOD2"), CurrValue(card.YILB_MIK),
+        CurrValue(card.YILB_TUT), text(card.RAFNO, "RAFNO"), text(card.GOZNO, "GOZNO"), DateValue(today)};
+    // Another user may have added the code since the count: the unique
+    // index refuses it, and the card counts as one that exists.
+    bool duplicate = false;
+    if (!InsertSQL(values, cards, {}, company.KOD, nullptr, &duplicate))
+        return duplicate ? TransferStep::Exists : TransferStep::InsertFailed;
     AddMissingDefinitionNames(QStringLiteral("birimtanimlari"), QStringLiteral("BIRIMADI"), company.KOD, card.BIRIMI);
     AddMissingDefinitionNames(QStringLiteral("gruplar"), QStringLiteral("GRUP_ADI"), company.KOD, card.GRUBU);
     AddMissingDefinitionNames(QStringLiteral("siniflar"), QStringLiteral("SINIF"), company.KOD, card.SINIFI);

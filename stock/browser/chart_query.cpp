@@ -1,15 +1,14 @@
 #include "stock/browser/chart_query.h"
 
-#include "db/sql_literals.h"
-
-QString ChartFilterLine(const QDate &start, const QDate &end, const QString &counterparty, const QString &stockCode)
+BoundStatement ChartFilterLine(const QDate &start, const QDate &end, const QString &counterparty,
+                               const QString &stockCode)
 {
-    QString line = QStringLiteral("WHERE (CIKAN <> 0) AND ((TARIHI >= ") + DateToSQL(start) +
-                   QStringLiteral(") AND (TARIHI <= ") + DateToSQL(end) + QStringLiteral("))");
+    BoundStatement line(QStringLiteral("WHERE (CIKAN <> 0) AND ((TARIHI >= "));
+    line << DateValue(start) << QStringLiteral(") AND (TARIHI <= ") << DateValue(end) << QStringLiteral("))");
     if (!counterparty.isEmpty())
-        line += QStringLiteral(" AND (ISLEMYAPILAN = ") + StrToSQL(counterparty, true) + u')';
+        line << QStringLiteral(" AND (ISLEMYAPILAN = ") << KeyValue(counterparty) << QStringLiteral(")");
     if (!stockCode.isEmpty())
-        line += QStringLiteral(" AND (STOK_KODU = ") + StrToSQL(stockCode, true) + u')';
+        line << QStringLiteral(" AND (STOK_KODU = ") << KeyValue(stockCode) << QStringLiteral(")");
     // The points follow the days; several exits of a day in their order.
-    return line + QStringLiteral(" ORDER BY TARIHI, GIZLI_NO");
+    return line << QStringLiteral(" ORDER BY TARIHI, GIZLI_NO");
 }

@@ -7,6 +7,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_dataset.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
 
@@ -66,11 +67,15 @@ void Tkritikseviyedekistoklar::reopen()
         ReportSqlFailure(QStringLiteral("KTIKLISTE"), e.message(), e.statement());
         return;
     }
-    // Code, name, then the four amounts, in characters.
+    // Code, name, then the four amounts, in characters; laid out once, so a
+    // user's widths stay through later choices.
+    if (m_columnsLaidOut)
+        return;
     static const int widths[] = {13, 32, 14, 18, 18, 14};
     const int charWidth = DBGrid1->fontMetrics().averageCharWidth();
     for (int c = 0; c < DBGrid1->model()->columnCount() && c < 6; ++c)
         DBGrid1->setColumnWidth(c, widths[c] * charWidth + 12);
+    m_columnsLaidOut = DBGrid1->model()->columnCount() > 0;
 }
 
 void Tkritikseviyedekistoklar::sortChanged()
@@ -119,7 +124,15 @@ void Tkritikseviyedekistoklar::exportList()
     SqlDataSet *q = list();
     if (!q || !q->isOpen())
         return;
-    ExportDataSet(*q, windowTitle(), QStringLiteral("kritik_stoklar"), this);
+    // Every listed card, by a statement of its own.
+    std::unique_ptr<SqlDataSet> whole;
+    try {
+        whole = q->wholeList();
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("KTIKLISTE"), e.message(), e.statement());
+        return;
+    }
+    ExportDataSet(*whole, windowTitle(), QStringLiteral("kritik_stoklar"), this);
 }
 
 void Tkritikseviyedekistoklar::showChart()

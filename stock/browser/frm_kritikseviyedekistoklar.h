@@ -37,6 +37,8 @@ private:
     SqlDataSet *list() const;
     void sortChanged();
     void criterionChanged();
+
+    bool m_columnsLaidOut = false;
 };
 
 extern QPointer<Tkritikseviyedekistoklar> kritikseviyedekistoklar;

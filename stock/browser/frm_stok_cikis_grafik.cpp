@@ -13,7 +13,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +56,9 @@ Tstok_cikis_grafik::Tstok_cikis_grafik(QWidget *parent) : QDialog(parent)
     series->setPen(QPen(Qt::red, 2));
     series->setPointsVisible(true); // a day with one exit is a point, not a line
     chart->addSeries(series);
-    auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("dd.MM.yyyy"));
+    // One point per exit, one after the other, each labelled with its date.
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(x, Qt::AlignBottom);
     auto *y = new QValueAxis;
     chart->addAxis(y, Qt::AlignLeft);
@@ -137,14 +139,18 @@ void Tstok_cikis_grafik::buildChart()
     q->close();
     while (q->SQL.size() < 3)
         q->SQL << QString();
-    q->SQL[2] = ChartFilterLine(basl->date(), bits->date(), gislemturu->text(), code);
+    QVariantMap params;
+    q->SQL[2] = NamedMarks(ChartFilterLine(basl->date(), bits->date(), gislemturu->text(), code), QStringLiteral("GR"),
+                           params);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q->setParam(it.key(), it.value());
     QList<QPointF> points;
+    QStringList labels;
     try {
         q->open();
         for (int row = 0; row < q->rowCount(); ++row) {
-            const QDate d = q->value(row, QStringLiteral("TARIHI")).toDate();
-            points << QPointF(QDateTime(d, QTime(0, 0)).toMSecsSinceEpoch(),
-                              q->value(row, QStringLiteral("CIKAN")).toDouble());
+            labels << q->value(row, QStringLiteral("TARIHI")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            points << QPointF(row, q->value(row, QStringLiteral("CIKAN")).toDouble());
         }
     } catch (const DbError &e) {
         ReportSqlFailure(QStringLiteral("StokHareketGrafik"), e.message(), e.statement());
@@ -152,8 +158,16 @@ void Tstok_cikis_grafik::buildChart()
     series->replace(points);
     const auto axes = kGrafik->chart()->axes();
     for (QAbstractAxis *axis : axes) {
-        if (auto *x = qobject_cast<QDateTimeAxis *>(axis))
-            x->setRange(QDateTime(basl->date(), QTime(0, 0)), QDateTime(bits->date().addDays(1), QTime(0, 0)));
+        if (auto *x = qobject_cast<QCategoryAxis *>(axis)) {
+            for (const QString &old : x->categoriesLabels())
+                x->remove(old);
+            // The axis keeps one label per text: a second exit of a day gets
+            // its date followed by invisible zero-width spaces.
+            QHash<QString, int> seen;
+            for (qsizetype i = 0; i < labels.size(); ++i)
+                x->append(labels[i] + QString(seen[labels[i]]++, QChar(0x200B)), double(i));
+            x->setRange(-0.5, std::max<double>(0.5, double(labels.size()) - 0.5));
+        }
         if (auto *y = qobject_cast<QValueAxis *>(axis)) {
             double top = 0;
             for (const QPointF &p : points)
@@ -186,10 +200,11 @@ void Tstok_cikis_grafik::pickCounterpartyClicked()
 {
     if (!pickCounterparty)
         return;
-    const QString picked = pickCounterparty();
-    if (picked.isEmpty())
+    // An empty pick is a pick too: all counterparties again.
+    const std::optional<QString> picked = pickCounterparty();
+    if (!picked)
         return;
-    gislemturu->setText(picked);
+    gislemturu->setText(*picked);
     gislemturu->setFocus();
     buildChart();
 }

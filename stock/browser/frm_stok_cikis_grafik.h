@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -36,8 +37,9 @@ public:
     // Queries the exits and redraws the chart.
     void buildChart();
     void printChart();
-    // The picker of counterparties, when one is wired in.
-    std::function<QString()> pickCounterparty;
+    // The picker of counterparties, when one is wired in: the picked text
+    // (may be empty), nothing when the user picked nothing.
+    std::function<std::optional<QString>()> pickCounterparty;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -12,6 +12,7 @@
 #include "db/user_rights.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/windowed_list_model.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
@@ -24,6 +25,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -142,6 +144,8 @@ void Tstok_karti::buildControls()
     aranan_bilgi = ui::make<QComboBox>(SORGU, "aranan_bilgi");
     aranan_bilgi->setEditable(true);
     aranan_bilgi->setInsertPolicy(QComboBox::NoInsert);
+    // The combo box takes the keys before its line edit sees them.
+    aranan_bilgi->installEventFilter(this);
     aranan_bilgi->lineEdit()->installEventFilter(this);
     page->addWidget(aranan_bilgi);
 
@@ -188,6 +192,11 @@ void Tstok_karti::buildControls()
         });
     }
     connect(aranan_bilgi->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (Eanlsorgulamakulaln1->isChecked())
+            runQuery();
+    });
+    // A value picked from the drop-down changes the text as typing does.
+    connect(aranan_bilgi, &QComboBox::activated, this, [this] {
         if (Eanlsorgulamakulaln1->isChecked())
             runQuery();
     });
@@ -393,8 +402,28 @@ void Tstok_karti::showEvent(QShowEvent *event)
             reopenList();
     }
     fillCheckLists();
-    KAYSAY->setText(QString::number(RCRD_CNT(QStringLiteral("anastokgirisi"), {}, true)));
+    showCardCount();
     aranan_bilgi->setFocus();
+}
+
+void Tstok_karti::showCardCount()
+{
+    // The unfiltered list just opened counts every card: its count, which
+    // comes once the first screen is painted, is the number shown.
+    SqlDataSet *q = list();
+    WindowedListModel *rows = q && q->isOpen() ? q->windowedRows() : nullptr;
+    if (!rows) {
+        KAYSAY->setText(QString::number(RCRD_CNT(QStringLiteral("anastokgirisi"), {}, true)));
+        return;
+    }
+    if (rows->countKnown()) {
+        KAYSAY->setText(QString::number(q->rowCount()));
+        return;
+    }
+    KAYSAY->setText({});
+    connect(
+        rows, &WindowedListModel::counted, KAYSAY, [this, q] { KAYSAY->setText(QString::number(q->rowCount())); },
+        Qt::SingleShotConnection);
 }
 
 void Tstok_karti::closeEvent(QCloseEvent *event)
@@ -410,6 +439,7 @@ void Tstok_karti::closeEvent(QCloseEvent *event)
         q->close();
         if (q->SQL.size() > 1)
             q->SQL[1] = QStringLiteral(" ");
+        q->setParams({});
     }
     QWidget::closeEvent(event);
 }
@@ -454,7 +484,7 @@ void Tstok_karti::setDefaultColumnWidths()
     }
 }
 
-bool Tstok_karti::reopenList(int keepRow)
+bool Tstok_karti::reopenList(const QVariant &keepCard)
 {
     SqlDataSet *q = list();
     if (!q)
@@ -472,11 +502,33 @@ bool Tstok_karti::reopenList(int keepRow)
             ui::loadGridLayout(wwDBGrid1, kGridSection);
         m_layoutLoaded = true;
     }
-    const int row = keepRow >= 0 ? std::min(keepRow, q->rowCount() - 1) : (q->rowCount() > 0 ? 0 : -1);
-    if (row >= 0)
-        ui::moveToRow(wwDBGrid1, row);
-    q->setCurrentRow(row);
+    int row = q->rowCount() > 0 ? 0 : -1;
+    if (keepCard.isValid() && row >= 0)
+        row = std::max(q->locateKey(keepCard), 0);
+    moveListTo(row);
     return true;
+}
+
+void Tstok_karti::moveListTo(int row)
+{
+    SqlDataSet *q = list();
+    if (!q || row < 0 || row >= q->rowCount())
+        return;
+    ui::moveToRow(wwDBGrid1, row);
+    q->setCurrentRow(row);
+}
+
+std::unique_ptr<SqlDataSet> Tstok_karti::wholeList()
+{
+    SqlDataSet *q = list();
+    if (!q)
+        return nullptr;
+    try {
+        return q->wholeList();
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("KAYIT_SORGULA"), e.message(), e.statement());
+        return nullptr;
+    }
 }
 
 void Tstok_karti::gridRowChanged()
@@ -524,7 +576,9 @@ void Tstok_karti::runQuery()
         f.barcodeCode = GetBar2StokNo(f.text);
     DbConnection *c = appdb::current();
     if (c && q->SQL.size() > 1) {
-        q->SQL[1] = BrowserFilterLine(f, c->dialect());
+        const BrowserFilterSql filter = BrowserFilterLine(f, c->dialect());
+        q->SQL[1] = filter.line;
+        q->setParams(filter.params);
         reopenList();
     }
     MBtn11->setEnabled(true);
@@ -537,6 +591,7 @@ void Tstok_karti::newQuery()
         return;
     if (q->SQL.size() > 1)
         q->SQL[1] = QStringLiteral(" ");
+    q->setParams({});
     q->close();
     if (chkKartListe->isChecked())
         reopenList();
@@ -646,6 +701,8 @@ void Tstok_karti::moveTo(int tag)
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nGösterilebilecek kayıt yok !"), msg::Icon::Warning);
         return;
     }
+    if (tag == 4)
+        q->fetchCount();
     const int rows = q->rowCount();
     if (rows == 0)
         return;
@@ -668,7 +725,8 @@ void Tstok_karti::moveTo(int tag)
 
 bool Tstok_karti::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == aranan_bilgi->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == aranan_bilgi || watched == aranan_bilgi->lineEdit()) && event->type() == QEvent::KeyPress &&
+        !aranan_bilgi->view()->isVisible()) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Up: moveTo(2); return true;
         case Qt::Key_Down: moveTo(3); return true;

@@ -3,7 +3,10 @@
 #include "stock/browser/browser_reports.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -71,6 +74,8 @@ public:
     void sortByColumn(int column);
     void naturalOrder();
     void moveTo(int tag); // 1 first, 2 previous, 3 next, 4 last
+    // Moves the list's current row (the editor stays on its card).
+    void moveListTo(int row);
     void setAllChecks(bool checked);
 
     void showCard();
@@ -106,7 +111,13 @@ private:
     void toggleOption(QAction *item);
     void applyOwnRights();
     void fillCheckLists();
-    bool reopenList(int keepRow = -1);
+    // "Stok Sayısı": every card of the company.
+    void showCardCount();
+    // Opens the list again on the card with the id, or on its first row.
+    bool reopenList(const QVariant &keepCard = {});
+    // The listed cards read by their own statement, for the work over all
+    // of them; null when it failed (reported).
+    std::unique_ptr<SqlDataSet> wholeList();
     void setDefaultColumnWidths();
     void fillSearchDropDown(const BrowserSearchColumn &column);
     const BrowserSearchColumn &searchColumn() const;
@@ -122,7 +133,7 @@ private:
     // Opens (or, with `switching`, moves) the card editor to the current row.
     void openInEditor(bool switching);
     bool changeAllowed();
-    void previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText);
+    void previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText);
 
     bool m_busy = false;
     bool m_rowLines = false;

@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -162,9 +163,11 @@ void Tstok_karti::changeClassOrGroup(bool group)
     if (!ChooseNames(group, &chosen))
         return;
     SqlDataSet *q = list();
-    const int row = q->currentRow();
-    if (AssignClassOrGroup(group, q->value(QStringLiteral("OTOSN")).toInt(), chosen))
-        reopenList(row);
+    const QVariant card = q->value(QStringLiteral("OTOSN"));
+    // Nothing of the list stays open while its table is written.
+    q->release();
+    if (AssignClassOrGroup(group, card.toInt(), chosen))
+        reopenList(card);
 }
 
 // ------------------------------------------------------------ transfers
@@ -186,10 +189,23 @@ void Tstok_karti::transferCards(int tag)
     }
     // The keys first: what the list shows while cards are written does not move.
     std::vector<std::int32_t> ids;
-    const int first = tag == 1 ? 0 : q->currentRow();
-    const int last = tag == 0 ? q->currentRow() : q->rowCount() - 1;
-    for (int row = first; row <= last; ++row)
-        ids.push_back(q->value(row, QStringLiteral("OTOSN")).toInt());
+    const std::int32_t current = q->value(QStringLiteral("OTOSN")).toInt();
+    if (tag == 0) {
+        ids.push_back(current);
+    } else {
+        // Every listed card, or those from the current one on, in the list's order.
+        const std::unique_ptr<SqlDataSet> whole = wholeList();
+        if (!whole)
+            return;
+        bool from = tag == 1;
+        for (int row = 0; row < whole->rowCount(); ++row) {
+            const std::int32_t id = whole->value(row, QStringLiteral("OTOSN")).toInt();
+            from = from || id == current;
+            if (from)
+                ids.push_back(id);
+        }
+    }
+    q->release();
 
     const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
     const BrowserBusy busy(this, false);
@@ -233,20 +249,31 @@ void Tstok_karti::transferCards(int tag)
 
 void Tstok_karti::printList(int which)
 {
-    SqlDataSet *q = listForWork(kClosedReport, false);
-    if (!q)
+    if (!listForWork(kClosedReport, false))
+        return;
+    // The list stays usable beside its preview, which keeps the rows it
+    // was painted from.
+    const std::shared_ptr<SqlDataSet> rows = wholeList();
+    if (!rows)
         return;
     const auto kind = ListReport(std::clamp(which, 0, 4));
-    previewBandReport(ListReportOf(kind, *q, ProgramGlobals::GDisplayFormat, m_rowLines), this);
+    BandReport report = ListReportOf(kind, *rows, ProgramGlobals::GDisplayFormat, m_rowLines);
+    report.rewind = [rewind = report.rewind, rows] {
+        if (rewind)
+            rewind();
+    };
+    showBandReport(std::move(report), this);
 }
 
 void Tstok_karti::exportList()
 {
-    if (SqlDataSet *q = listForWork(kClosedWork, false))
-        ExportDataSet(*q, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
+    if (!listForWork(kClosedWork, false))
+        return;
+    if (const std::unique_ptr<SqlDataSet> whole = wholeList())
+        ExportDataSet(*whole, QStringLiteral("Stok Listesi"), QStringLiteral("stok_listesi"), this);
 }
 
-void Tstok_karti::previewBalanceRows(int reportKind, const std::vector<BalanceRow> &rows, const QString &rangeText)
+void Tstok_karti::previewBalanceRows(int reportKind, qint64 rows, const QString &rangeText)
 {
     const auto kind = BalanceReport(reportKind);
     previewBandReport(BalanceReportOf(kind, rows, rangeText, m_rowLines, ProgramGlobals::GDisplayFormat), this);
@@ -268,10 +295,9 @@ void Tstok_karti::runBalanceReport(int tag)
     o.yearStart = YilbasiBakiyeMiktariDahil1->isChecked();
     o.zeroRows = d->CheckBox2->isChecked();
     o.carryAverage = tag == kBalanceCurrent && d->CheckBox3->isChecked();
-    const bool range = d->CheckBox1->isChecked();
-    const QDate start = d->ba->date(), end = d->bi->date();
+    const DateRange range{d->CheckBox1->isChecked(), d->ba->date(), d->bi->date()};
 
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
         if (tag == kBalanceCritical) {
@@ -291,16 +317,11 @@ void Tstok_karti::runBalanceReport(int tag)
                 return;
             o.priceIndex = prices->chosenPrice();
         }
-        const std::vector<ListCard> cards = ListCards(*q);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        QHash<QString, MovementSums> sums;
-        if (!ReadMovementSums(sums, range, start, end))
-            return;
-        rows = BalanceRows(cards, sums, o);
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillBalanceReport(CardListOf(*q), o, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }
@@ -317,7 +338,7 @@ void Tstok_karti::runBalanceReport(int tag)
         table->close();
         return;
     }
-    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range, start, end));
+    previewBalanceRows(int(BalanceReportOfTag(tag)), rows, ReportRangeText(range.on, range.start, range.end));
 }
 
 void Tstok_karti::runProfitReport()
@@ -327,36 +348,29 @@ void Tstok_karti::runProfitReport()
         return;
     Tfiyatbelirle *prices = PriceLevelDialog();
     prices->F1->setChecked(true);
-    const QString caption = prices->windowTitle();
-    prices->setWindowTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
+    prices->GroupBox1->setTitle(QStringLiteral("Alış Fiyatınızı Seçiniz"));
     modal::exec(prices);
-    prices->setWindowTitle(caption);
+    prices->GroupBox1->setTitle(QStringLiteral("Fiyat Seçimi"));
     if (!FiyatBelirleOK)
         return;
     const int purchase = prices->chosenPrice();
-    bool range = false;
-    QDate start, end;
+    DateRange range;
     if (msg::dialog(msg::Kind::Confirmation,
                     QStringLiteral("\r\nİŞLEMİ BELİRLİ BİR TARİH ARALIĞINDA YAPMAK İSTERMİSİNİZ?"),
                     msg::Yes | msg::No, msg::Yes) == msg::Yes) {
         Ttarih_secimi_3 *dates = tarih_secimi_3();
         if (!dates->ask())
             return;
-        range = true;
-        start = dates->startDate();
-        end = dates->endDate();
+        range = {true, dates->startDate(), dates->endDate()};
     }
-    std::vector<BalanceRow> rows;
+    qint64 rows = 0;
     {
         const BrowserBusy busy(this, true);
-        const std::vector<ListCard> cards = ListCards(*q);
-        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), int(cards.size()));
-        if (!ProfitRows(cards, purchase, range, start, end, rows))
-            return;
-        wait.step(int(cards.size()));
+        ProgressWait wait(QStringLiteral("Rapor hazırlanıyor..."), q->rowCount());
         QString error;
-        if (!FillBalanceTable(rows, &error)) {
-            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
+        if (!FillProfitReport(CardListOf(*q), purchase, range, &rows, &error, [&wait] { wait.step(1); })) {
+            if (!error.isEmpty())
+                msg::dialog(msg::Kind::Error, QStringLiteral("\r\nRapor tablosu yazılamadı.\r\n\r\n") + error);
             return;
         }
     }
@@ -382,21 +396,25 @@ void Tstok_karti::repriceList()
     const RepriceSettings settings = d->settings();
     if (q->rowCount() == 0)
         return;
+    const std::unique_ptr<SqlDataSet> whole = wholeList();
+    if (!whole)
+        return;
     // The keys and prices first: the list is reread after, never while.
     std::vector<RepriceCard> cards;
-    for (const ListCard &c : ListCards(*q)) {
+    for (const ListCard &c : ListCards(*whole)) {
         RepriceCard r;
         r.OTOSN = c.OTOSN;
         std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
         cards.push_back(r);
     }
-    const int row = q->currentRow();
+    const QVariant card = q->value(QStringLiteral("OTOSN"));
+    q->release();
     {
         const BrowserBusy busy(this, false);
         const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
         RepriceCards(cards, settings);
     }
-    reopenList(row);
+    reopenList(card);
 }
 
 // ------------------------------------------------------------ labels
@@ -414,7 +432,10 @@ void Tstok_karti::exportLabels()
     const QString path = HandoverPath();
     {
         const BrowserBusy busy(this, true);
-        const std::vector<ListCard> cards = ListCards(*q);
+        const std::unique_ptr<SqlDataSet> whole = wholeList();
+        if (!whole)
+            return;
+        const std::vector<ListCard> cards = ListCards(*whole);
         ProgressWait wait(QStringLiteral("Veriler hazırlanıyor..."), int(cards.size()));
         QHash<QString, MovementSums> sums;
         if (!o.listOnly && !ReadMovementSums(sums, o.dateRange, o.start, o.end))
@@ -422,9 +443,13 @@ void Tstok_karti::exportLabels()
         QHash<std::int32_t, QStringList> barcodes;
         if (o.barcodes && !ReadBarcodes(barcodes))
             return;
+        QStringList cut;
         const std::vector<TStokExRecord> records =
-            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat);
+            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut);
         wait.step(int(cards.size()));
+        if (!cut.isEmpty() && msg::dialog(msg::Kind::Warning, CutLabelsQuestion(cut), msg::Yes | msg::No, msg::No,
+                                          this) != msg::Yes)
+            return;
         // The whole file or none: the label program never reads half a list.
         QString error;
         if (!writeHandoverFile(path, records, &error)) {
@@ -433,7 +458,8 @@ void Tstok_karti::exportLabels()
             return;
         }
     }
-    moveTo(1);
+    // Back to the first row: the list only, a showing editor keeps its card.
+    moveListTo(0);
     const QString program = LabelProgramPath();
     if (!QFileInfo(program).isFile()) {
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nDosya bulunamadı.\r\n\r\nDudode.exe"));

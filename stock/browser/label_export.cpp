@@ -12,13 +12,18 @@
 
 #include <algorithm>
 
-int LabelCount(Fixed quantityIn, Fixed quantityOut, Fixed yearStart, const LabelExportOptions &o)
+int LabelCount(Fixed quantityIn, Fixed quantityOut, Fixed yearStart, const LabelExportOptions &o, bool *cut)
 {
+    if (cut)
+        *cut = false;
     if (o.listOnly)
         return 1;
     // Whole labels, truncated toward zero.
     const Fixed balance = quantityIn + (o.yearStart ? yearStart : 0) - quantityOut;
-    const auto count = static_cast<int>(std::clamp<Fixed>(balance / kFixedScale, -1'000'000, 1'000'000));
+    const Fixed whole = balance / kFixedScale;
+    if (cut && whole > kMaxLabelsPerCard)
+        *cut = true;
+    const auto count = static_cast<int>(std::clamp<Fixed>(whole, -kMaxLabelsPerCard, kMaxLabelsPerCard));
     return (o.zeroAsOne && count <= 0) ? 1 : count;
 }
 
@@ -38,12 +43,15 @@ QString LabelSuffix(const ListCard &card, int priceChoice, const QString &curren
 
 std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                         const QHash<std::int32_t, QStringList> &barcodes,
-                                        const LabelExportOptions &o, const QString &mask)
+                                        const LabelExportOptions &o, const QString &mask, QStringList *cut)
 {
     std::vector<TStokExRecord> records;
     for (const ListCard &card : cards) {
         const MovementSums s = o.listOnly ? MovementSums{} : sums.value(card.STOK_KODU);
-        const int count = LabelCount(s.inQty, s.outQty, card.YILB_MIK, o);
+        bool cardCut = false;
+        const int count = LabelCount(s.inQty, s.outQty, card.YILB_MIK, o, &cardCut);
+        if (cardCut && cut)
+            *cut << card.STOK_KODU;
         if (count <= 0)
             continue;
         const QString text = card.CINSI + LabelSuffix(card, o.priceChoice, o.currency, mask);
@@ -53,6 +61,18 @@ std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, cons
                 records.push_back({code, text});
     }
     return records;
+}
+
+QString CutLabelsQuestion(const QStringList &codes)
+{
+    // A long list names its first cards only.
+    constexpr qsizetype shown = 10;
+    QString list = codes.mid(0, shown).join(QStringLiteral("\r\n"));
+    if (codes.size() > shown)
+        list += QStringLiteral("\r\n... (") + QString::number(codes.size()) + QStringLiteral(" kart)");
+    return QStringLiteral("\r\nBir stok kartı için en çok ") + formatMask(QStringLiteral("#,###0"), double(kMaxLabelsPerCard)) +
+           QStringLiteral(" etiket aktarılabilir. Şu kartların etiket sayısı bu sayıya indirildi:\r\n\r\n") + list +
+           QStringLiteral("\r\n\r\nİşleme devam edilsin mi?");
 }
 
 bool ReadBarcodes(QHash<std::int32_t, QStringList> &barcodes)

@@ -24,17 +24,27 @@ struct LabelExportOptions {
     bool barcodes = false;   // the card's barcode numbers instead of its code
 };
 
-// The labels of one card from its quantities.
-int LabelCount(Fixed quantityIn, Fixed quantityOut, Fixed yearStart, const LabelExportOptions &options);
+// The most labels one card gets.
+constexpr int kMaxLabelsPerCard = 1'000'000;
+
+// The labels of one card from its quantities, at most kMaxLabelsPerCard;
+// *cut tells whether the balance asked for more.
+int LabelCount(Fixed quantityIn, Fixed quantityOut, Fixed yearStart, const LabelExportOptions &options,
+               bool *cut = nullptr);
 
 // " [price + currency]" (or two prices joined by " ; ") beside the name.
 QString LabelSuffix(const ListCard &card, int priceChoice, const QString &currency, const QString &displayMask);
 
 // The records of a list, in list order: `sums` by stock code (unused for
-// listOnly), `barcodes` by card id in the database's order.
+// listOnly), `barcodes` by card id in the database's order. `cut` gets the
+// codes of the cards whose count was cut to kMaxLabelsPerCard.
 std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                         const QHash<std::int32_t, QStringList> &barcodes,
-                                        const LabelExportOptions &options, const QString &displayMask);
+                                        const LabelExportOptions &options, const QString &displayMask,
+                                        QStringList *cut = nullptr);
+
+// The question asked before a list whose counts were cut is handed over.
+QString CutLabelsQuestion(const QStringList &codes);
 
 // Every barcode number of the company's cards, by card id, in the order the
 // database returns them; false when the statement failed (reported).

@@ -1,6 +1,7 @@
 #include "stock/bulk/bulk_lines.h"
 
 #include "db/datamod_tmp.h"
+#include "platform/turkish_text.h"
 #include "stock/common/stock_text.h"
 #include "stock/movements/movement_writer.h"
 
@@ -42,14 +43,14 @@ QString TypedStockCode(const QString &typed)
 
 void cutToColumns(BulkLine &l)
 {
-    l.DUDODENO.truncate(25);
-    l.STOK_KODU.truncate(22);
-    l.CINSI.truncate(80);
-    l.ACIKLAMA1.truncate(40);
+    l.DUDODENO = FitText(l.DUDODENO, 25);
+    l.STOK_KODU = FitText(l.STOK_KODU, 22);
+    l.CINSI = FitText(l.CINSI, 80);
+    l.ACIKLAMA1 = FitText(l.ACIKLAMA1, 40);
     l.ISLEMYAPILAN = movement::fitCounterparty(l.ISLEMYAPILAN);
-    l.EVRAKNO.truncate(15);
-    l.BIRIMI.truncate(30);
-    l.OZELNO.truncate(6);
+    l.EVRAKNO = FitText(l.EVRAKNO, 15);
+    l.BIRIMI = FitText(l.BIRIMI, 30);
+    l.OZELNO = FitText(l.OZELNO, 6);
 }
 
 void applyHeader(BulkLine &line, const Header &header)

@@ -56,7 +56,7 @@ bool exec(const QString &tag, const QString &text, const QVariantList &values)
 
 QString recipeName(const QString &typed)
 {
-    return typed.trimmed().left(kNameSize);
+    return FitText(typed.trimmed(), kNameSize);
 }
 
 bool list(QVector<Recipe> &out)

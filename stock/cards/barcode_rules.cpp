@@ -31,8 +31,11 @@ BarcodeAdd AddBarcode(std::int32_t cardId, const QString &number, const QString 
     if (holders > 0)
         return BarcodeAdd::Duplicate;
     int rows = -1;
-    const bool ok = InsertSQL({IntToSQL(cardId), StrToSQL(number, true), StrToSQL(StoredText(description, 40), true)},
-                              kBars, {}, {}, &rows);
+    bool duplicate = false;
+    const bool ok = InsertSQL({IntValue(cardId), TextValue(number), TextValue(StoredText(description, 40))}, kBars,
+                              {}, {}, &rows, &duplicate);
+    if (duplicate)
+        return BarcodeAdd::Duplicate; // added by another user since the count
     return ok && rows == 1 ? BarcodeAdd::Added : BarcodeAdd::Failed;
 }
 

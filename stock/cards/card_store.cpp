@@ -10,15 +10,16 @@
 #include "stock/common/stock_text.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
 
 const QString kCards = QStringLiteral("anastokgirisi");
 
-QString text(const QString &t)
+SqlValue text(const QString &t)
 {
-    return StrToSQL(t, true);
+    return TextValue(t);
 }
 
 // A transaction on the program's connection; its own failure goes the
@@ -56,9 +57,31 @@ bool renameMovements(const QString &oldCode, const QString &code, const QString 
         ReportSqlFailure(QStringLiteral("Update_SimpleSQL"), QStringLiteral("Geçersiz şirket kodu"), company);
         return false;
     }
-    return Update_SimpleSQL(QStringLiteral("Update stokhareketi_") + company + QStringLiteral(" SET STOK_KODU = ") +
-                            QuotedStr(code) + QStringLiteral(" , CINSI = ") + QuotedStr(name) +
-                            QStringLiteral(" Where STOK_KODU = ") + QuotedStr(oldCode));
+    return Update_SimpleSQL(BoundStatement(QStringLiteral("Update stokhareketi_") + company +
+                                           QStringLiteral(" SET STOK_KODU = "))
+                            << KeyValue(code) << QStringLiteral(" , CINSI = ") << KeyValue(name)
+                            << QStringLiteral(" Where STOK_KODU = ") << KeyValue(oldCode));
+}
+
+// Locks the card's row until the transaction ends; false on failure (reported).
+bool lockCard(std::int32_t otosn)
+{
+    const QString company = ProgramGlobals::ActiveCompanyCode;
+    DbConnection *c = appdb::current();
+    if (!c || !isValidCompanyCode(company)) {
+        ReportSqlFailure(QStringLiteral("SQLFILTER"), QStringLiteral("Geçersiz şirket kodu"), company);
+        return false;
+    }
+    const BoundStatement s = BoundStatement(QStringLiteral("SELECT OTOSN FROM anastokgirisi_") + company +
+                                            QStringLiteral(" WHERE OTOSN = "))
+                             << IntValue(otosn) << c->dialect().lockRows();
+    QSqlQuery q(c->db());
+    QString error;
+    if (!sqlrun::execValues(q, s.text, s.values, &error)) {
+        ReportSqlFailure(QStringLiteral("SQLFILTER"), error, s.shown);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -97,29 +120,28 @@ int CountMovementsOfCode(const QString &code)
     return SQLFILTER(code, QStringLiteral("STOK_KODU"), QStringLiteral("stokhareketi"), 0);
 }
 
-QStringList CardInsertValues(const TStokValueAllOf &c, const QDate &created)
+QList<SqlValue> CardInsertValues(const TStokValueAllOf &c, const QDate &created)
 {
-    return {IntToSQL(c.OTOSN),     text(c.STOK_KODU),    text(c.CINSI),        text(c.BIRIMI),
-            text(c.SINIFI),        text(c.GRUBU),        text(c.ACIKLAMA1),    text(c.ACIKLAMA2),
-            text(c.ACIKLAMA3),     CurrToSQL(c.FIYAT1),  CurrToSQL(c.FIYAT2),  CurrToSQL(c.FIYAT3),
-            CurrToSQL(c.FIYAT4),   CurrToSQL(c.KRITIK),  CurrToSQL(c.KDV),     CurrToSQL(c.ISKONTO),
-            text(c.RESADI),        text(c.OZELKOD1),     text(c.OZELKOD2),     CurrToSQL(c.YILB_MIK),
-            CurrToSQL(c.YILB_TUT), text(c.RAFNO),        text(c.GOZNO),        DateToSQL(created)};
+    const auto n = [](Fixed v) { return CurrValue(v); };
+    return {IntValue(c.OTOSN), text(c.STOK_KODU), text(c.CINSI),    text(c.BIRIMI),    text(c.SINIFI),
+            text(c.GRUBU),     text(c.ACIKLAMA1), text(c.ACIKLAMA2), text(c.ACIKLAMA3), n(c.FIYAT1),
+            n(c.FIYAT2),       n(c.FIYAT3),       n(c.FIYAT4),       n(c.KRITIK),       n(c.KDV),
+            n(c.ISKONTO),      text(c.RESADI),    text(c.OZELKOD1),  text(c.OZELKOD2),  n(c.YILB_MIK),
+            n(c.YILB_TUT),     text(c.RAFNO),     text(c.GOZNO),     DateValue(created)};
 }
 
-QStringList CardUpdatePairs(const TStokValueAllOf &c)
+QList<SqlPair> CardUpdatePairs(const TStokValueAllOf &c)
 {
-    return {QStringLiteral("STOK_KODU=") + text(c.STOK_KODU), QStringLiteral("CINSI=") + text(c.CINSI),
-            QStringLiteral("BIRIMI=") + text(c.BIRIMI),       QStringLiteral("SINIFI=") + text(c.SINIFI),
-            QStringLiteral("GRUBU=") + text(c.GRUBU),         QStringLiteral("ACIKLAMA1=") + text(c.ACIKLAMA1),
-            QStringLiteral("ACIKLAMA2=") + text(c.ACIKLAMA2), QStringLiteral("ACIKLAMA3=") + text(c.ACIKLAMA3),
-            QStringLiteral("FIYAT1=") + CurrToSQL(c.FIYAT1),  QStringLiteral("FIYAT2=") + CurrToSQL(c.FIYAT2),
-            QStringLiteral("FIYAT3=") + CurrToSQL(c.FIYAT3),  QStringLiteral("FIYAT4=") + CurrToSQL(c.FIYAT4),
-            QStringLiteral("KRITIK=") + CurrToSQL(c.KRITIK),  QStringLiteral("KDV=") + CurrToSQL(c.KDV),
-            QStringLiteral("ISKONTO=") + CurrToSQL(c.ISKONTO), QStringLiteral("RESADI=") + text(c.RESADI),
-            QStringLiteral("OZELKOD1=") + text(c.OZELKOD1),   QStringLiteral("OZELKOD2=") + text(c.OZELKOD2),
-            QStringLiteral("YILB_MIK=") + CurrToSQL(c.YILB_MIK), QStringLiteral("YILB_TUT=") + CurrToSQL(c.YILB_TUT),
-            QStringLiteral("RAFNO=") + text(c.RAFNO),         QStringLiteral("GOZNO=") + text(c.GOZNO)};
+    const auto t = [](const char *column, const QString &v) { return SqlPair{QLatin1String(column), text(v)}; };
+    const auto n = [](const char *column, Fixed v) { return SqlPair{QLatin1String(column), CurrValue(v)}; };
+    return {t("STOK_KODU", c.STOK_KODU), t("CINSI", c.CINSI),         t("BIRIMI", c.BIRIMI),
+            t("SINIFI", c.SINIFI),       t("GRUBU", c.GRUBU),         t("ACIKLAMA1", c.ACIKLAMA1),
+            t("ACIKLAMA2", c.ACIKLAMA2), t("ACIKLAMA3", c.ACIKLAMA3), n("FIYAT1", c.FIYAT1),
+            n("FIYAT2", c.FIYAT2),       n("FIYAT3", c.FIYAT3),       n("FIYAT4", c.FIYAT4),
+            n("KRITIK", c.KRITIK),       n("KDV", c.KDV),             n("ISKONTO", c.ISKONTO),
+            t("RESADI", c.RESADI),       t("OZELKOD1", c.OZELKOD1),   t("OZELKOD2", c.OZELKOD2),
+            n("YILB_MIK", c.YILB_MIK),   n("YILB_TUT", c.YILB_TUT),   t("RAFNO", c.RAFNO),
+            t("GOZNO", c.GOZNO)};
 }
 
 CardSaveResult SaveCard(const TStokValueAllOf &card, const TStokValueAllOf &previous, const PictureChange &picture,
@@ -162,8 +184,16 @@ CardSaveResult SaveCard(const TStokValueAllOf &card, const TStokValueAllOf &prev
     }
 
     int rows = -1;
-    bool written = isNew ? InsertSQL(CardInsertValues(row, QDate::currentDate()), kCards, {}, {}, &rows)
-                         : Update_SQL_(CardUpdatePairs(row), kCards, QStringLiteral("OTOSN"), row.OTOSN, {}, &rows);
+    // Two users saving one new code at once both count none; the unique
+    // index refuses the second, which is told as the count would.
+    bool duplicate = false;
+    bool written =
+        isNew ? InsertSQL(CardInsertValues(row, QDate::currentDate()), kCards, {}, {}, &rows, &duplicate)
+              : Update_SQL_(CardUpdatePairs(row), kCards, QStringLiteral("OTOSN"), row.OTOSN, {}, &rows, &duplicate);
+    if (duplicate) {
+        r.outcome = CardSaveResult::DuplicateCode;
+        return r;
+    }
     written = written && rows == 1;
     if (written && !isNew && (row.STOK_KODU != previous.STOK_KODU || row.CINSI != previous.CINSI))
         written = renameMovements(previous.STOK_KODU, row.STOK_KODU, row.CINSI);
@@ -176,7 +206,7 @@ CardSaveResult SaveCard(const TStokValueAllOf &card, const TStokValueAllOf &prev
         r.pictureFailed = true;
         r.pictureError = copy.error();
         // The row names no file that is not there.
-        if (Update_SQL_({QStringLiteral("RESADI=''")}, kCards, QStringLiteral("OTOSN"), row.OTOSN))
+        if (Update_SQL_({{QStringLiteral("RESADI"), TextValue({})}}, kCards, QStringLiteral("OTOSN"), row.OTOSN))
             r.resadi.clear();
     }
     if (picture.kind == PictureChange::Remove && !previous.RESADI.isEmpty())
@@ -190,6 +220,10 @@ CardDeleteResult DeleteCard(const TStokValueAllOf &card, const QString &pictureD
     CardDeleteResult r;
     CardTransaction tx(tag);
     if (!tx.ok())
+        return r;
+    // The card's row is locked before its movements are counted: a movement
+    // being written for it either is counted or finds the card gone.
+    if (!lockCard(card.OTOSN))
         return r;
     const int movements = CountMovementsOfCode(card.STOK_KODU);
     if (movements < 0)

@@ -5,6 +5,7 @@
 // changed only after the rows are written. The SQL routines report their
 // own failures (log and error window); these functions say what happened.
 #include "db/global_class.h"
+#include "db/sql_routines.h"
 
 #include <QString>
 
@@ -59,10 +60,10 @@ struct CardDeleteResult {
 // refused while movements carry its code; the picture file goes after.
 CardDeleteResult DeleteCard(const TStokValueAllOf &card, const QString &pictureDir);
 
-// The 24 literals of the positional insert of a card, the creation date last.
-QStringList CardInsertValues(const TStokValueAllOf &card, const QDate &created);
-// The 22 "COLUMN=literal" pairs of a card's update.
-QStringList CardUpdatePairs(const TStokValueAllOf &card);
+// The 24 values of the positional insert of a card, the creation date last.
+QList<SqlValue> CardInsertValues(const TStokValueAllOf &card, const QDate &created);
+// The 22 "COLUMN=value" pairs of a card's update.
+QList<SqlPair> CardUpdatePairs(const TStokValueAllOf &card);
 
 // "Son Stok Kart Bilgileri": the code and name of the card with the last id
 // the counter issued (Ctrl+F2 of the card windows).

@@ -153,8 +153,12 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
     btnSinif = ui::place<QToolButton>(pnlFields, "btnSinif", {554, 92, 26, 24});
     Q6 = combo("Q6", QStringLiteral("Grubu"), {fx, 120, 446, 24}, cardsize::grubu);
     btnGrup = ui::place<QToolButton>(pnlFields, "btnGrup", {554, 120, 26, 24});
-    for (QToolButton *b : {btnSinif, btnGrup})
+    // Reached by the mouse or F1 in their box, never by Enter or Tab: what
+    // is typed after Enter belongs to the next box.
+    for (QToolButton *b : {btnSinif, btnGrup}) {
         b->setText(QStringLiteral("..."));
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     Q9 = line("Q9", QStringLiteral("Açıklama 1"), cardsize::aciklama, {fx, 148, 476, 24});
     Q10 = line("Q10", QStringLiteral("Açıklama 2"), cardsize::aciklama, {fx, 176, 476, 24});
     Q11 = line("Q11", QStringLiteral("Açıklama 3"), cardsize::aciklama, {fx, 204, 476, 24});
@@ -182,6 +186,8 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
     btnResimTemizle = ui::place<QToolButton>(this, "btnResimTemizle", {704, 206, 90, 24});
     btnResimTemizle->setText(QStringLiteral("Temizle"));
     btnResimTemizle->setToolTip(QStringLiteral("Resim Temizle"));
+    for (QToolButton *b : {btnResimEkle, btnResimTemizle})
+        b->setFocusPolicy(Qt::NoFocus); // mouse only, as the other buttons
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto action = [this](const char *name, const QString &text) {
@@ -267,6 +273,7 @@ Tyeni_stok_karti::Tyeni_stok_karti(QWidget *parent) : QWidget(parent, Qt::Window
         if (!key.isEmpty())
             b->setToolTip(text + QStringLiteral(" [") + key + u']');
         b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus); // reached by the mouse or its key, not by Enter
         return b;
     };
     YeniStok = button("YeniStok", QStringLiteral("Yeni Stok"), QStringLiteral("F5"));
@@ -578,16 +585,20 @@ bool Tyeni_stok_karti::editable() const
 
 // ---- Commands ----
 
+bool Tyeni_stok_karti::confirmDroppingChanges()
+{
+    return msg::box(kTitle,
+                    QStringLiteral("\r\nAktif Stok Kartında değişiklikler yapılmış. Değişiklikler iptal edilecek."
+                                   "\r\n\r\nişleme devam edilsin mi?"),
+                    msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) == msg::Yes;
+}
+
 void Tyeni_stok_karti::newCard()
 {
     if (!YeniStok->isEnabled() || !pnlButtons->isEnabled() || RECSTATUS == LOOK__)
         return;
     setEditable(true);
-    if (!SModif_() &&
-        msg::box(kTitle,
-                 QStringLiteral("\r\nAktif Stok Kartında değişiklikler yapılmış. Değişiklikler iptal edilecek."
-                                "\r\n\r\nişleme devam edilsin mi?"),
-                 msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
+    if (!SModif_() && !confirmDroppingChanges())
         return;
     StripOff off(pnlButtons);
     WaitWindow wait(QStringLiteral("YENİ KART AÇILIYOR... LÜTFEN BEKLEYİN..."), m_busy);
@@ -652,11 +663,12 @@ void Tyeni_stok_karti::saveCard()
             if (!pictures::SameFile(m_picturePath, stored))
                 picture = {PictureChange::Copy, m_picturePath};
         } else {
+            // Only the new choice is dropped; the card keeps the picture it had.
             warn(QStringLiteral("\r\nResim Bulunmadı:\r\n") + m_picturePath);
             removePictureShown();
-            m_picturePath.clear();
-            if (!SCRD.RESADI.isEmpty())
-                picture.kind = PictureChange::Remove;
+            m_picturePath = SCRD.RESADI;
+            if (pictures::StoredPictureExists(_resdir, SCRD.RESADI))
+                showPictureFile(stored);
         }
     }
 
@@ -754,6 +766,9 @@ bool Tyeni_stok_karti::needsStoredCard()
 void Tyeni_stok_karti::showMovementList()
 {
     if (m_busy || !HareketListesi->isEnabled() || !needsStoredCard())
+        return;
+    // The card is read again afterwards: typed changes go only when the user says so.
+    if (!SModif_() && !confirmDroppingChanges())
         return;
     cardEditorLinks().movementList(SCRD.STOK_KODU, Q2->text());
     loadCard(SCRD.OTOSN, RECSTATUS);

@@ -96,6 +96,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool confirmDroppingChanges(); // asks before typed changes go
     TStokValueAllOf typedCard() const;
     void setControls(const TStokValueAllOf &card);
     void restoreFromSnapshot();

@@ -5,6 +5,7 @@
 #include "shell/widgets/window_drag.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,10 +26,12 @@ int ExitPriceLevel()
 Tfiyatbelirle::Tfiyatbelirle(QWidget *parent) : QDialog(parent)
 {
     ui::setupFixedDialog(this, "fiyatbelirle", QStringLiteral(".:: Fiyat Seçimi ::."), {300, 170});
-    F1 = ui::place<QRadioButton>(this, "F1", {20, 12, 260, 22});
-    F2 = ui::place<QRadioButton>(this, "F2", {20, 38, 260, 22});
-    F3 = ui::place<QRadioButton>(this, "F3", {20, 64, 260, 22});
-    F4 = ui::place<QRadioButton>(this, "F4", {20, 90, 260, 22});
+    GroupBox1 = ui::place<QGroupBox>(this, "GroupBox1", {10, 4, 280, 118});
+    GroupBox1->setTitle(QStringLiteral("Fiyat Seçimi"));
+    F1 = ui::place<QRadioButton>(GroupBox1, "F1", {12, 20, 250, 22});
+    F2 = ui::place<QRadioButton>(GroupBox1, "F2", {12, 44, 250, 22});
+    F3 = ui::place<QRadioButton>(GroupBox1, "F3", {12, 68, 250, 22});
+    F4 = ui::place<QRadioButton>(GroupBox1, "F4", {12, 92, 250, 22});
     F1->setChecked(true);
     btnTamam = ui::place<QPushButton>(this, "btnTamam", {110, 130, 85, 28}, QStringLiteral("T&amam"));
     btnVazgec = ui::place<QPushButton>(this, "btnVazgec", {205, 130, 85, 28}, QStringLiteral("&Vazgeç"));

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
@@ -15,6 +16,7 @@ class Tfiyatbelirle : public QDialog
 public:
     explicit Tfiyatbelirle(QWidget *parent = nullptr);
 
+    QGroupBox *GroupBox1; // its title names what is asked
     QRadioButton *F1, *F2, *F3, *F4;
     QPushButton *btnTamam, *btnVazgec;
 

@@ -40,14 +40,17 @@ namespace {
 const QString kSection = QStringLiteral("AYARLAR");
 const QString kInside = QStringLiteral("icerisinde_ara");
 const QString kNoCondition = QStringLiteral(" ");
+const QString kCodeOrder = QStringLiteral("Order By STOK_KODU ASC");
 
-// The grid's columns; every other field of the list is hidden.
+// The grid's columns, with their widths in characters; every other field
+// of the list is hidden.
 const struct {
     const char *field;
     const char *title;
-} kColumns[] = {{"STOK_KODU", "Stok Kodu"}, {"CINSI", "Cinsi"},     {"BIRIMI", "Birimi"},
-                {"GRUBU", "Grubu"},         {"FIYAT1", "Fiyat 1"}, {"FIYAT2", "Fiyat 2"},
-                {"FIYAT3", "Fiyat 3"},      {"FIYAT4", "Fiyat 4"}};
+    int chars;
+} kColumns[] = {{"STOK_KODU", "Stok Kodu", 13}, {"CINSI", "Cinsi", 34},    {"BIRIMI", "Birimi", 7},
+                {"GRUBU", "Grubu", 12},         {"FIYAT1", "Fiyat 1", 9}, {"FIYAT2", "Fiyat 2", 9},
+                {"FIYAT3", "Fiyat 3", 9},       {"FIYAT4", "Fiyat 4", 9}};
 const char *const kHidden[] = {"OTOSN",     "SINIFI",    "KRITIK",   "KDV",      "ISKONTO",  "ACIKLAMA1",
                                "ACIKLAMA2", "ACIKLAMA3", "OZELKOD1", "OZELKOD2", "RESADI",   "YILB_MIK",
                                "YILB_TUT",  "RAFNO",     "GOZNO",    "KAYIT_TARIHI"};
@@ -104,8 +107,6 @@ Tstok_sorgulama_listesi::Tstok_sorgulama_listesi(QWidget *parent) : QDialog(pare
             ds->setFieldTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
         for (const char *f : kHidden)
             ds->setFieldVisible(QString::fromLatin1(f), false);
-        // Every card of the company: the rows come as the grid scrolls.
-        ds->setFetchAll(false);
         DBGrid1 = ui::datasetGrid(this, "DBGrid1", ds);
     } else {
         DBGrid1 = ui::make<QTableView>(this, "DBGrid1");
@@ -198,8 +199,11 @@ void Tstok_sorgulama_listesi::showEvent(QShowEvent *event)
     IcerisindeAra->setChecked(Ayarlar().readBool(kSection, kInside, false));
     miktar->setValue(kFixedScale);
     fillCheckLists();
-    if (SqlDataSet *ds = list())
+    if (SqlDataSet *ds = list()) {
+        // Every showing lists the cards by code, whatever a title click chose last time.
         ds->SQL[1] = kNoCondition;
+        ds->SQL[2] = kCodeOrder;
+    }
     reopen();
     if (SECENEKNEDIR->currentIndex() < 0)
         SECENEKNEDIR->setCurrentIndex(1);
@@ -240,10 +244,15 @@ void Tstok_sorgulama_listesi::reopen()
     }
     if (ds->rowCount() > 0)
         ui::moveToRow(DBGrid1, 0);
-    // Code, name, unit, group, then the four prices.
-    const int widths[] = {110, 250, 60, 100};
-    for (int c = 0; c < 4; ++c)
-        DBGrid1->setColumnWidth(ds->model()->columnCount() > c ? c : 0, widths[c]);
+    // The columns keep what the user makes of them once they are laid out.
+    if (!m_columnsLaidOut) {
+        const int charWidth = DBGrid1->fontMetrics().averageCharWidth();
+        const QSqlRecord r = ds->columns();
+        for (const auto &c : kColumns)
+            if (const int column = r.indexOf(QString::fromLatin1(c.field)); column >= 0)
+                DBGrid1->setColumnWidth(column, c.chars * charWidth + 12);
+        m_columnsLaidOut = r.count() > 0;
+    }
 }
 
 QString Tstok_sorgulama_listesi::conditionLine() const
@@ -265,8 +274,14 @@ void Tstok_sorgulama_listesi::runFilter()
     s.units = ticked(lstBirim);
     s.classes = ticked(lstSinif);
     s.groups = ticked(lstGrup);
-    ds->SQL[1] = PickerConditionLine(s, c->dialect(),
-                                     [](const QString &number) { return GetBar2StokNo(NormalizeBarcode(number)); });
+    QVariantMap params;
+    ds->SQL[1] = NamedMarks(PickerConditionLine(s, c->dialect(),
+                                                [](const QString &number) {
+                                                    return GetBar2StokNo(NormalizeBarcode(number));
+                                                }),
+                            QStringLiteral("PK"), params);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
     reopen();
 }
 
@@ -327,6 +342,9 @@ void Tstok_sorgulama_listesi::moveRow(int delta)
     const int row = currentRow();
     if (row < 0)
         return;
+    // Past the rows read so far the list counts itself first.
+    if (row + delta >= ds->rowCount())
+        ds->fetchCount();
     const int to = std::clamp(row + delta, 0, ds->rowCount() - 1);
     ui::moveToRow(DBGrid1, to);
 }
@@ -363,6 +381,8 @@ void Tstok_sorgulama_listesi::cancel()
 void Tstok_sorgulama_listesi::newCard()
 {
     QString code;
+    if (SqlDataSet *ds = list())
+        ds->release();
     if (CreateCardOnTheSpot(code))
         reopen();
 }

@@ -69,6 +69,7 @@ private:
     void moveRow(int delta);
 
     bool m_filling = false;
+    bool m_columnsLaidOut = false;
 };
 
 // True only after a card was chosen; false from every showing.

@@ -26,56 +26,76 @@ QString PickerFieldColumn(int index)
 
 namespace {
 
-// "(item) or (item)" of one check list, or empty.
-QString group(const QStringList &items, const std::function<QString(const QString &)> &condition)
+// "(item) or (item)" of one check list; empty without items.
+BoundStatement group(const QStringList &items, const std::function<void(BoundStatement &, const QString &)> &condition)
 {
-    QStringList parts;
-    for (const QString &item : items)
-        parts << condition(item);
-    return parts.join(QStringLiteral(" or ")).trimmed();
+    BoundStatement out;
+    for (const QString &item : items) {
+        if (!out.text.isEmpty())
+            out << QStringLiteral(" or ");
+        condition(out, item);
+    }
+    return out;
+}
+
+// A backslash is the escape character on both databases, so a typed one is
+// doubled.
+QString escapeBackslash(const QString &text)
+{
+    QString out = text;
+    return out.replace(u'\\', QStringLiteral("\\\\"));
 }
 
 } // namespace
 
-QString PickerConditionLine(const PickerSearch &s, const SqlDialect &dialect,
-                            const std::function<QString(const QString &)> &barcodeCode)
+BoundStatement PickerConditionLine(const PickerSearch &s, const SqlDialect &dialect,
+                                   const std::function<QString(const QString &)> &barcodeCode)
 {
-    QStringList filters;
+    // A class or group name is looked for as it stands: "%" and "_" in it are
+    // plain characters, like the backslash.
     const auto like = [](const char *column) {
-        return [column](const QString &item) {
-            return u'(' + QLatin1String(column) + QStringLiteral(" LIKE ") + QuotedStr(u'%' + item + u'%') + u')';
+        return [column](BoundStatement &out, const QString &item) {
+            QString pattern = escapeBackslash(item);
+            pattern.replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+            out << u'(' + QLatin1String(column) + QStringLiteral(" LIKE ") << KeyValue(u'%' + pattern + u'%')
+                << QStringLiteral(" ESCAPE '\\')");
         };
     };
-    for (const QString &g : {group(s.units, [](const QString &item) { return QStringLiteral("(BIRIMI=") + QuotedStr(item) + u')'; }),
-                             group(s.classes, like("SINIFI")), group(s.groups, like("GRUBU"))})
-        if (!g.isEmpty())
-            filters << u'(' + g + u')';
+    QList<BoundStatement> filters;
+    for (const BoundStatement &g :
+         {group(s.units, [](BoundStatement &out, const QString &item) {
+              out << QStringLiteral("(BIRIMI=") << KeyValue(item) << QStringLiteral(")");
+          }),
+          group(s.classes, like("SINIFI")), group(s.groups, like("GRUBU"))})
+        if (!g.text.isEmpty())
+            filters << (BoundStatement(QStringLiteral("(")).append(g.text, g.shown, g.values) << QStringLiteral(")"));
 
     const QString text = s.text.trimmed();
-    QString search;
+    BoundStatement search;
     if (!text.isEmpty()) {
         if (s.field == kPickerBarcodeField) {
             const QString code = barcodeCode(text);
             if (!code.isEmpty())
-                search = QStringLiteral("(STOK_KODU = ") + QuotedStr(code) + u')';
+                search << QStringLiteral("(STOK_KODU = ") << KeyValue(code) << QStringLiteral(")");
         } else {
-            // The backslash is the escape character on both databases, so a
-            // typed one is doubled; % and _ stay wildcards.
-            QString pattern = TurkishUpperCase(text);
-            pattern.replace(u'\\', QStringLiteral("\\\\"));
+            // "%" and "_" typed stay wildcards.
+            QString pattern = escapeBackslash(TurkishUpperCase(text));
             pattern = s.contains ? u'%' + pattern + u'%' : pattern + u'%';
-            search = u'(' + dialect.foldCase(PickerFieldColumn(s.field)) + QStringLiteral(" like ") +
-                     QuotedStr(pattern) + QStringLiteral(" ESCAPE '\\')");
+            search << u'(' + dialect.foldCase(PickerFieldColumn(s.field)) + QStringLiteral(" like ")
+                   << KeyValue(pattern) << QStringLiteral(" ESCAPE '\\')");
         }
     }
-    const QString conditions = filters.join(QStringLiteral(" and "));
-    if (!conditions.isEmpty() && !search.isEmpty())
-        return QStringLiteral("Where ") + conditions + QStringLiteral(" and ") + search;
-    if (!conditions.isEmpty())
-        return QStringLiteral("Where ") + conditions;
-    if (!search.isEmpty())
-        return QStringLiteral("Where ") + search;
-    return QStringLiteral(" ");
+    if (!search.text.isEmpty())
+        filters << search;
+    if (filters.isEmpty())
+        return BoundStatement(QStringLiteral(" "));
+    BoundStatement line(QStringLiteral("Where "));
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (i > 0)
+            line << QStringLiteral(" and ");
+        line.append(filters[i].text, filters[i].shown, filters[i].values);
+    }
+    return line;
 }
 
 Fixed PickerPrice(int level, Fixed fiyat1, Fixed fiyat2, Fixed fiyat3, Fixed fiyat4)

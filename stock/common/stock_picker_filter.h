@@ -1,9 +1,10 @@
 #pragma once
 // The condition line of the stock picker's list: the ticked units, classes
 // and groups, and the search text in the chosen field. The search ignores
-// letter case by the Turkish rules on every database, and treats a
-// backslash alike on both (an explicit escape character).
+// letter case by the Turkish rules on every database, and every LIKE treats
+// a backslash alike on both (an explicit escape character).
 #include "db/global_class.h"
+#include "db/sql_literals.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,10 +27,11 @@ struct PickerSearch {
     QStringList units, classes, groups; // ticked items, in list order
 };
 
-// "Where " + the conditions, or " " when there are none. `barcodeCode`
-// gives the stock code of a barcode number (empty when unknown).
-QString PickerConditionLine(const PickerSearch &search, const SqlDialect &dialect,
-                            const std::function<QString(const QString &)> &barcodeCode);
+// "Where " + the conditions, or " " when there are none, with every typed
+// or ticked text bound. `barcodeCode` gives the stock code of a barcode
+// number (empty when unknown).
+BoundStatement PickerConditionLine(const PickerSearch &search, const SqlDialect &dialect,
+                                   const std::function<QString(const QString &)> &barcodeCode);
 
 // The price a chosen card gives at a price level: 0-3 price 1-4, any other
 // level ("Fiyat Belirleme") 0.

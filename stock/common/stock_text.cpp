@@ -7,7 +7,7 @@ namespace {
 
 QString normalized(const QString &typed, int size, bool upper)
 {
-    QString t = typed;
+    QString t = CleanText(typed);
     t.replace(u'\'', u' ');
     QString kept;
     kept.reserve(t.size());
@@ -17,7 +17,7 @@ QString normalized(const QString &typed, int size, bool upper)
     kept = kept.trimmed();
     if (upper)
         kept = TurkishUpperCase(kept);
-    return kept.left(size).trimmed();
+    return CutText(kept, size).trimmed();
 }
 
 } // namespace
@@ -34,9 +34,9 @@ QString NormalizeStockName(const QString &typed, int size)
 
 QString StoredText(const QString &typed, int size)
 {
-    QString t = typed;
+    QString t = CleanText(typed);
     t.replace(u'\'', u' ');
-    return t.left(size);
+    return CutText(t, size);
 }
 
 void InstallCodeKeys(QWidget *edit)

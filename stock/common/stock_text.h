@@ -18,7 +18,9 @@ inline constexpr int kod = 22, cinsi = 80, birimi = 30, sinifi = 120, grubu = 12
 
 // Apostrophes become blanks (as StrToSQL writes them), the other forbidden
 // characters go, the blanks at both ends go, letters are upper-cased by the
-// Turkish table; cut to the column.
+// Turkish table; cut to the column. Every text here loses NUL and lone
+// surrogates first (a paste, a file, an edit cut by its maximum length) and
+// is cut without splitting a pair.
 QString NormalizeStockCode(const QString &typed, int size = cardsize::kod);
 // The same without the upper case.
 QString NormalizeStockName(const QString &typed, int size = cardsize::cinsi);

@@ -36,6 +36,7 @@ void createContactsWindows(Tfrmana &main)
     main.setCommand(main.ADRESDEFTER1, [](QAction *) { showOnce(frm_adresler); });
     main.CloseAddressBook = [] {
         if (frm_adresler && frm_adresler->isVisible())
-            frm_adresler->close();
+            return frm_adresler->close();
+        return true;
     };
 }

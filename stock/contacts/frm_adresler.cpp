@@ -8,6 +8,7 @@
 #include "db/user_rights.h"
 #include "platform/desktop.h"
 #include "platform/messages.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/common/frm_picture_prew.h"
@@ -224,7 +225,7 @@ void Tfrm_adresler::buildControls()
         connect(e, &QPlainTextEdit::textChanged, this, [this, e, size] {
             if (e->toPlainText().size() > size) {
                 QSignalBlocker block(e);
-                e->setPlainText(e->toPlainText().left(size));
+                e->setPlainText(CutText(e->toPlainText(), size));
                 e->moveCursor(QTextCursor::End);
             }
             if (!m_loading)
@@ -391,13 +392,40 @@ void Tfrm_adresler::showEvent(QShowEvent *event)
 
 void Tfrm_adresler::closeEvent(QCloseEvent *event)
 {
+    // Typed changes go only when the user says so; an empty new address
+    // goes without a word.
+    if (m_addresses && m_addresses->isOpen() && m_modified) {
+        switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
+                            msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
+        case msg::Yes:
+            if (!saveAddress()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case msg::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
     if (m_addresses) {
-        m_addresses->cancel();
+        dropPending();
         m_addresses->close();
     }
     m_row = -1;
     m_new = m_modified = false;
     QWidget::closeEvent(event);
+}
+
+void Tfrm_adresler::dropPending()
+{
+    // The list reacts to the dropped row; it must not move the window then.
+    const bool loading = m_loading;
+    m_loading = true;
+    m_addresses->cancel();
+    m_loading = loading;
 }
 
 void Tfrm_adresler::updateButtons()
@@ -594,7 +622,7 @@ bool Tfrm_adresler::writePictureName(const QString &name)
         m_addresses->post();
         return true;
     } catch (const DbError &e) {
-        m_addresses->cancel();
+        dropPending();
         ReportSqlFailure(QStringLiteral("RESADI"), e.message(), e.statement());
         return false;
     }
@@ -728,13 +756,19 @@ void Tfrm_adresler::moveToListRow(int row)
 {
     if (!m_addresses || !m_addresses->isOpen() || shownCount() == 0)
         return;
+    // An address added and left empty is dropped before any move, the
+    // move to itself (the last row) too; it is the list's last row, so
+    // the rows before it keep their places.
+    if (m_new && !m_modified) {
+        cancelChanges();
+        if (shownCount() == 0)
+            return;
+    }
     row = std::clamp(row, 0, shownCount() - 1);
     const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
     if (source != m_row) {
         const QVariant target = m_addresses->value(source, QStringLiteral("SN"));
-        if (m_new && !m_modified) {
-            cancelChanges(); // an address added and left empty is dropped
-        } else if ((m_new || m_modified) && !saveAddress()) {
+        if ((m_new || m_modified) && !saveAddress()) {
             selectInList();
             return;
         }
@@ -793,13 +827,13 @@ bool Tfrm_adresler::saveAddress()
         for (const AddressField &f : AddressFields()) {
             const QString column = QString::fromLatin1(f.column);
             const QString text = column == QLatin1String("ADI_SOYADI") ? name : fieldText(column);
-            if (!m_addresses->setValue(row, column, text.left(f.size)))
+            if (!m_addresses->setValue(row, column, FitText(text, f.size)))
                 throw DbError(QStringLiteral("Adres yazılamadı."), m_addresses->TableName);
         }
         m_addresses->post();
     } catch (const DbError &e) {
         // What was typed stays on screen; only the table's copy is undone.
-        m_addresses->cancel();
+        dropPending();
         if (m_new) {
             m_row = m_addresses->append();
             static_cast<AddressFilter *>(m_filter)->keepRow(m_row);
@@ -818,7 +852,7 @@ void Tfrm_adresler::cancelChanges()
 {
     if (!m_addresses || !m_addresses->isOpen())
         return;
-    m_addresses->cancel();
+    dropPending();
     if (m_new) {
         m_new = false;
         static_cast<AddressFilter *>(m_filter)->keepRow(-1);
@@ -843,7 +877,7 @@ void Tfrm_adresler::deleteAddress()
     } else {
         const int listed = listRow();
         try {
-            m_addresses->cancel();
+            dropPending();
             m_addresses->deleteRow(m_row);
         } catch (const DbError &e) {
             ReportSqlFailure(QStringLiteral("Sil"), e.message(), e.statement());

@@ -87,6 +87,7 @@ private:
     void applyFilter();
     void selectInList();
     void updateButtons();
+    void dropPending(); // reverts the table's unsaved copy
     int rowOfKey(int sn) const;
     int lastRowByKey() const;
     std::vector<QSqlRecord> shownAddresses() const;

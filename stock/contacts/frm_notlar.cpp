@@ -7,6 +7,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/date_box.h"
 #include "shell/widgets/window_drag.h"
@@ -167,8 +168,9 @@ void Tfrm_notlar::buildControls()
         // The column holds 240 characters; what is typed beyond them is dropped.
         if (ACIKLAMA->toPlainText().size() > kNoteLength) {
             QSignalBlocker block(ACIKLAMA);
-            const int cursor = std::min<int>(ACIKLAMA->textCursor().position(), kNoteLength);
-            ACIKLAMA->setPlainText(ACIKLAMA->toPlainText().left(kNoteLength));
+            const QString cut = CutText(ACIKLAMA->toPlainText(), kNoteLength);
+            const int cursor = std::min<int>(ACIKLAMA->textCursor().position(), int(cut.size()));
+            ACIKLAMA->setPlainText(cut);
             QTextCursor c = ACIKLAMA->textCursor();
             c.setPosition(cursor);
             ACIKLAMA->setTextCursor(c);
@@ -224,12 +226,21 @@ void Tfrm_notlar::closeEvent(QCloseEvent *event)
 {
     // Unsaved changes are dropped, as "İptal" drops them.
     if (m_notes) {
-        m_notes->cancel();
+        dropPending();
         m_notes->close();
     }
     m_row = -1;
     m_new = m_modified = false;
     QWidget::closeEvent(event);
+}
+
+void Tfrm_notlar::dropPending()
+{
+    // The grid reacts to a dropped new row; it must not move the window then.
+    const bool loading = m_loading;
+    m_loading = true;
+    m_notes->cancel();
+    m_loading = loading;
 }
 
 void Tfrm_notlar::keyPressEvent(QKeyEvent *event)
@@ -339,14 +350,14 @@ bool Tfrm_notlar::saveNote()
                         m_notes->setValue(row, QStringLiteral("UDAY"), number(UDAY)) &&
                         m_notes->setValue(row, QStringLiteral("UMON"), number(UMON)) &&
                         m_notes->setValue(row, QStringLiteral("UYEA"), number(UYEA)) &&
-                        m_notes->setValue(row, QStringLiteral("ACIKLAMA"), ACIKLAMA->toPlainText().left(kNoteLength)) &&
+                        m_notes->setValue(row, QStringLiteral("ACIKLAMA"), FitText(ACIKLAMA->toPlainText(), kNoteLength)) &&
                         m_notes->setValue(row, QStringLiteral("DURUM"), DURUM->isChecked() ? 1 : 0);
         if (!ok)
             throw DbError(QStringLiteral("Not yazılamadı."), m_notes->TableName);
         m_notes->post();
     } catch (const DbError &e) {
         // The typed note stays on screen; only the table's copy is undone.
-        m_notes->cancel();
+        dropPending();
         if (m_new) {
             m_row = m_notes->append();
             if (m_row < 0)
@@ -369,7 +380,7 @@ void Tfrm_notlar::cancelChanges()
 {
     if (!m_notes || !m_notes->isOpen())
         return;
-    m_notes->cancel();
+    dropPending();
     if (m_new) {
         m_new = false;
         m_row = std::min(m_row, m_notes->rowCount() - 1);
@@ -390,7 +401,7 @@ void Tfrm_notlar::deleteNote()
             cancelChanges();
         } else {
             try {
-                m_notes->cancel();
+                dropPending();
                 m_notes->deleteRow(m_row);
             } catch (const DbError &e) {
                 reportFailure(QStringLiteral("Sil"), e.message(), e.statement());

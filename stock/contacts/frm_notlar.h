@@ -60,6 +60,7 @@ private:
     void showNote();
     void updateStatus();
     void updateButtons();
+    void dropPending(); // reverts the table's unsaved copy
     void markModified();
     void selectRow(int row);
     int rowOfNote(std::int32_t sn) const;

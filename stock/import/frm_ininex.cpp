@@ -1,4 +1,5 @@
 #include "stock/import/frm_ininex.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
@@ -9,6 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/numberformat.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "stock/import/stock_import.h"
 
@@ -40,10 +42,10 @@ struct Column {
     const char *name;
     const char *title;
     int chars; // display width in characters
-    int size;  // text length kept; 0 for numbers
+    int size;  // text length kept; 0 for numbers, -1 kept whole
 };
 const Column kColumns[] = {
-    {"STOK_KODU", "Stok Kodu", 22, 22}, {"DUDODENO", "Bakod Numarası", 15, 25}, {"CINSI", "Stok Adı", 30, 40},
+    {"STOK_KODU", "Stok Kodu", 22, 22}, {"DUDODENO", "Bakod Numarası", 15, -1}, {"CINSI", "Stok Adı", 30, 40},
     {"BIRIMI", "Birimi", 9, 7},         {"SINIFI", "Sınıfı", 9, 120},          {"GRUBU", "Grubu", 9, 120},
     {"FIYAT1", "Fiyat 1", 10, 0},       {"FIYAT2", "Fiyat 2", 10, 0},          {"FIYAT3", "Fiyat 3", 10, 0},
     {"FIYAT4", "Fiyat 4", 10, 0},       {"KDVOR", "Kdv Or.", 5, 0},            {"MIKTAR", "Stok Miktarı", 10, 0},
@@ -98,6 +100,7 @@ Tininex::Tininex(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(900, 560);
+    CenterOnScreen(this);
 
     Label1 = ui::place<QLabel>(this, "Label1", QRect(10, 14, 96, 20), QStringLiteral("Excel Dosyası :"));
     Edit2 = ui::place<QLineEdit>(this, "Edit2", QRect(108, 12, 500, 24));
@@ -135,7 +138,7 @@ Tininex::Tininex(QWidget *parent) : QWidget(parent, Qt::Window)
             for (const Column &c : kColumns) {
                 const int i = r.indexOf(QString::fromLatin1(c.name));
                 if (c.size > 0 && i >= 0 && !r.isNull(i))
-                    r.setValue(i, r.value(i).toString().trimmed().left(c.size));
+                    r.setValue(i, FitText(r.value(i).toString().trimmed(), c.size));
             }
         };
         wwDBGrid1->setModel(m_list->model());

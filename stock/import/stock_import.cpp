@@ -26,8 +26,11 @@
 
 namespace {
 
-// The lengths the scratch rows keep, whatever the scratch table allows.
-constexpr int kCodeLen = 22, kBarcodesLen = 25, kNameLen = 40, kUnitLen = 7, kListLen = 120, kStatusLen = 40;
+// The lengths the scratch rows keep, whatever the scratch table allows. The
+// barcode cell is kept whole: cut, it would end in part of a number; it is
+// split into its numbers, and each is checked against its column.
+constexpr int kCodeLen = 22, kNameLen = 40, kUnitLen = 7, kListLen = 120, kStatusLen = 40;
+constexpr int kBarcodeLen = 30;
 
 const QString kCards = QStringLiteral("anastokgirisi");
 const QString kBars = QStringLiteral("anastokgirisi_bar");
@@ -40,10 +43,11 @@ QVariant textValue(const QString &text)
 
 // A row's statements run thousands of times with new values: each is
 // prepared once on the connection (the key names the company) and bound.
-// Null on failure, reported under `tag`; finish() the query after use.
+// Null on failure, reported under `tag`; finish() the query after use. With
+// `duplicate` given, a row refused by a unique index only sets it.
 template <class Text>
 QSqlQuery *runKept(DbConnection &c, const DbConnection::StatementKey &key, Text text, const QVariantList &values,
-                   const QString &tag)
+                   const QString &tag, bool *duplicate = nullptr)
 {
     QString error;
     QSqlQuery *q = c.prepared(key, text, &error);
@@ -53,7 +57,12 @@ QSqlQuery *runKept(DbConnection &c, const DbConnection::StatementKey &key, Text 
         if (q->exec())
             return q;
         error = q->lastError().text();
+        const bool refused = duplicate && c.dialect().isUniqueViolation(q->lastError());
         q->finish();
+        if (refused) {
+            *duplicate = true;
+            return nullptr;
+        }
     }
     ReportSqlFailure(tag, error, text());
     return nullptr;
@@ -104,7 +113,7 @@ bool insertBarcode(DbConnection &c, const QString &company, std::int32_t cardId,
             return QStringLiteral("INSERT INTO %1 (OTOSN, DUDODENO, aciklama) VALUES (?, ?, ?)")
                 .arg(CompanyTable(kBars, company));
         },
-        {cardId, textValue(StrToSQL(number, false)), QStringLiteral("")}, QStringLiteral("InsertSQL"));
+        {cardId, textValue(number), QStringLiteral("")}, QStringLiteral("InsertSQL"));
     if (!q)
         return false;
     const int rows = q->numRowsAffected();
@@ -112,9 +121,11 @@ bool insertBarcode(DbConnection &c, const QString &company, std::int32_t cardId,
     return rows == 1;
 }
 
-bool insertCard(DbConnection &c, const QString &company, const TStokValueAllOf &k, const QDate &created)
+// The card's texts are normalised already (NormalizedCard).
+bool insertCard(DbConnection &c, const QString &company, const TStokValueAllOf &k, const QDate &created,
+                bool *duplicate)
 {
-    const auto t = [](const QString &v) { return textValue(StrToSQL(v, false)); };
+    const auto t = [](const QString &v) { return textValue(v); };
     const auto n = [](Fixed v) { return QVariant(fromFixed(v)); };
     const QVariantList values{k.OTOSN,      t(k.STOK_KODU), t(k.CINSI),    t(k.BIRIMI),   t(k.SINIFI),
                               t(k.GRUBU),   t(k.ACIKLAMA1), t(k.ACIKLAMA2), t(k.ACIKLAMA3), n(k.FIYAT1),
@@ -130,7 +141,7 @@ bool insertCard(DbConnection &c, const QString &company, const TStokValueAllOf &
             return QStringLiteral("INSERT INTO %1 VALUES (%2)")
                 .arg(CompanyTable(kCards, company), marks.join(QStringLiteral(", ")));
         },
-        values, QStringLiteral("InsertSQL"));
+        values, QStringLiteral("InsertSQL"), duplicate);
     if (!q)
         return false;
     const int rows = q->numRowsAffected();
@@ -162,7 +173,7 @@ bool insertScratch(QSqlQuery &q, const ImportRow &r)
         q.bindValue(6 + i, fixedValue(r.prices[size_t(i)]));
     q.bindValue(10, fromFixed(r.kdv));
     q.bindValue(11, fromFixed(r.miktar));
-    q.bindValue(12, r.status.left(kStatusLen));
+    q.bindValue(12, FitText(r.status, kStatusLen));
     return q.exec();
 }
 
@@ -188,19 +199,25 @@ std::optional<QString> ensureListName(DefinitionPage page, const QString &raw, c
         break;
     }
     int rows = -1;
-    if (!InsertSQL({StrToSQL(name, true)}, list.table, QStringLiteral(" (%1) ").arg(list.column), {}, &rows) ||
+    if (!InsertSQL({KeyValue(name)}, list.table, QStringLiteral(" (%1) ").arg(list.column), {}, &rows) ||
         rows != 1)
         return std::nullopt;
     return name;
 }
 
-// The row's barcode pieces, trimmed, without empty ones and repeats.
-QStringList barcodeNumbers(const QString &barcodes)
+// The row's barcode pieces, trimmed, without empty ones and repeats; a
+// number longer than its column goes to `tooLong`, never cut.
+QStringList barcodeNumbers(const QString &barcodes, QStringList *tooLong)
 {
     QStringList pieces, numbers;
     SplitToList(barcodes, QStringLiteral(";"), pieces);
     for (const QString &piece : pieces) {
-        const QString number = NormalizeBarcode(piece);
+        const QString whole = StoredText(piece.trimmed(), int(piece.size())).trimmed();
+        if (whole.size() > kBarcodeLen) {
+            *tooLong << whole;
+            continue;
+        }
+        const QString number = NormalizeBarcode(whole);
         if (!number.isEmpty() && !numbers.contains(number))
             numbers << number;
     }
@@ -209,9 +226,8 @@ QStringList barcodeNumbers(const QString &barcodes)
 
 // Adds the numbers no card holds yet; a refused number leaves the card and
 // the others.
-QString addBarcodes(DbConnection &c, const QString &company, std::int32_t cardId, const QString &barcodes)
+QString addNumbers(DbConnection &c, const QString &company, std::int32_t cardId, const QStringList &numbers)
 {
-    const QStringList numbers = barcodeNumbers(barcodes);
     if (numbers.isEmpty())
         return importstatus::Added;
     if (!BarcodeChangeAllowed())
@@ -251,11 +267,22 @@ QString addBarcodes(DbConnection &c, const QString &company, std::int32_t cardId
     return status;
 }
 
-// The code was counted in the row's transaction: the card goes straight in.
-QString addCard(DbConnection &c, const QString &company, ImportRow &row, TStokValueAllOf card)
+// The cell's numbers, added; a number too long for its column is refused and
+// said so in the row's status.
+QString addBarcodes(DbConnection &c, const QString &company, std::int32_t cardId, const QString &barcodes)
+{
+    QStringList tooLong;
+    const QStringList numbers = barcodeNumbers(barcodes, &tooLong);
+    const QString status = addNumbers(c, company, cardId, numbers);
+    return tooLong.isEmpty() || status != importstatus::Added ? status : importstatus::BarcodeTooLong;
+}
+
+// The code was counted in the row's transaction: the card goes straight in,
+// unless another user added the code since (`duplicate`).
+QString addCard(DbConnection &c, const QString &company, ImportRow &row, TStokValueAllOf card, bool *duplicate)
 {
     card.OTOSN = GetRecID(kCards);
-    if (card.OTOSN == 0 || !insertCard(c, company, card, QDate::currentDate()))
+    if (card.OTOSN == 0 || !insertCard(c, company, card, QDate::currentDate(), duplicate))
         return importstatus::Failed;
     if (row.miktar > 0) {
         TStokHareketAllOf m;
@@ -280,10 +307,10 @@ QString addCard(DbConnection &c, const QString &company, ImportRow &row, TStokVa
 
 QString updateCardPrices(const TStokValueAllOf &card, const ImportRow &row)
 {
-    QStringList pairs;
+    QList<SqlPair> pairs;
     for (int i = 0; i < 4; ++i)
         if (row.prices[size_t(i)])
-            pairs << QStringLiteral("FIYAT%1=%2").arg(i + 1).arg(CurrToSQL(*row.prices[size_t(i)]));
+            pairs << SqlPair{QStringLiteral("FIYAT%1").arg(i + 1), CurrValue(*row.prices[size_t(i)])};
     if (pairs.isEmpty())
         return importstatus::Found;
     TStokValueAllOf stored;
@@ -299,7 +326,7 @@ QString updateCardPrices(const TStokValueAllOf &card, const ImportRow &row)
 
 ImportRow ImportRowFromCells(const QStringList &cells)
 {
-    const auto text = [&cells](int i, int size) { return cells.value(i).trimmed().left(size); };
+    const auto text = [&cells](int i, int size) { return FitText(cells.value(i).trimmed(), size); };
     const auto number = [&cells](int i) -> std::optional<Fixed> {
         bool ok = false;
         const Fixed v = parseFixed(cells.value(i).trimmed(), &ok);
@@ -307,7 +334,7 @@ ImportRow ImportRowFromCells(const QStringList &cells)
     };
     ImportRow r;
     r.code = text(0, kCodeLen);
-    r.barcodes = text(1, kBarcodesLen);
+    r.barcodes = CleanText(cells.value(1).trimmed());
     r.name = text(2, kNameLen);
     r.unit = text(3, kUnitLen);
     r.sinif = text(4, kListLen);
@@ -429,12 +456,12 @@ bool saveScratch(QSqlQuery &q, const ImportRow &row, QString *error)
 {
     q.bindValue(13, row.recId);
     ImportRow cut = row;
-    cut.code = row.code.left(kCodeLen);
-    cut.barcodes = row.barcodes.left(kBarcodesLen);
-    cut.name = row.name.left(kNameLen);
-    cut.unit = row.unit.left(kUnitLen);
-    cut.sinif = row.sinif.left(kListLen);
-    cut.grup = row.grup.left(kListLen);
+    cut.code = FitText(row.code, kCodeLen);
+    cut.barcodes = CleanText(row.barcodes);
+    cut.name = FitText(row.name, kNameLen);
+    cut.unit = FitText(row.unit, kUnitLen);
+    cut.sinif = FitText(row.sinif, kListLen);
+    cut.grup = FitText(row.grup, kListLen);
     if (insertScratch(q, cut))
         return true;
     if (error)
@@ -480,15 +507,14 @@ void ImportNames::add(DefinitionPage page, const QString &name)
         m_names[size_t(page)].insert(name);
 }
 
-QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames *known)
+namespace {
+
+QString transferOnce(ImportRow &row, bool updatePrices, bool *fatal, ImportNames *known, bool *duplicate)
 {
     const auto stop = [fatal] {
-        if (fatal)
-            *fatal = true;
+        *fatal = true;
         return importstatus::Failed;
     };
-    if (fatal)
-        *fatal = false;
     DbConnection *c = appdb::current();
     if (!c)
         return stop();
@@ -527,7 +553,7 @@ QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames 
         return stop();
     QString status = importstatus::Found;
     if (holders == 0)
-        status = addCard(*c, company, row, card);
+        status = addCard(*c, company, row, card, duplicate);
     else if (updatePrices)
         status = updateCardPrices(card, row);
     if (status == importstatus::Failed || !tx.commit())
@@ -537,6 +563,24 @@ QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames 
         known->add(DefinitionPage::Grup, *grup);
         known->add(DefinitionPage::Sinif, *sinif);
     }
+    return status;
+}
+
+} // namespace
+
+QString TransferRow(ImportRow &row, bool updatePrices, bool *fatal, ImportNames *known)
+{
+    bool stopped = false;
+    bool duplicate = false;
+    QString status = transferOnce(row, updatePrices, &stopped, known, &duplicate);
+    // Another user added the code between the count and the insert: the
+    // row's transaction is gone, and a second run finds the card.
+    if (duplicate) {
+        duplicate = false;
+        status = transferOnce(row, updatePrices, &stopped, known, &duplicate);
+    }
+    if (fatal)
+        *fatal = stopped;
     return status;
 }
 

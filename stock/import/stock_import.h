@@ -25,7 +25,8 @@ struct ImportRow {
 };
 
 // The twelve cells A..L of a sheet row as a scratch row: trimmed, cut to the
-// scratch lengths; numbers read with either decimal point.
+// scratch lengths (the barcode cell kept whole); numbers read with either
+// decimal point.
 ImportRow ImportRowFromCells(const QStringList &cells);
 
 // The status texts of a transferred row.
@@ -34,6 +35,8 @@ inline const QString Added = QStringLiteral("Eklendi...");
 inline const QString PricesUpdated = QStringLiteral("Fiyat Güncellendi...");
 inline const QString Found = QStringLiteral("Mevcut...");
 inline const QString BarcodeFailed = QStringLiteral("Vovada eklenemedi !");
+// A number of the cell is longer than the barcode column: it is not stored.
+inline const QString BarcodeTooLong = QStringLiteral("Vovada 30 karakterden uzun, eklenmedi !");
 inline const QString Failed = QStringLiteral("!!! EKLENEMEDİ");
 } // namespace importstatus
 

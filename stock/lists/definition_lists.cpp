@@ -2,6 +2,7 @@
 
 #include "db/sql_routines.h"
 #include "platform/numberformat.h"
+#include "platform/turkish_text.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ qsizetype characters(const QString &text)
 
 QString DefinitionName(const QString &typed, int size)
 {
-    const QString name = typed.trimmed();
+    const QString name = CleanText(typed).trimmed();
     qsizetype end = 0;
     for (int kept = 0; end < name.size() && kept < size; ++kept)
         end += (name[end].isHighSurrogate() && end + 1 < name.size() && name[end + 1].isLowSurrogate()) ? 2 : 1;
@@ -62,7 +63,7 @@ QString DefinitionName(const QString &typed, int size)
 
 bool DefinitionNameFits(const DefinitionList &list, const QString &typed)
 {
-    return characters(typed.trimmed()) <= list.size;
+    return characters(CleanText(typed).trimmed()) <= list.size;
 }
 
 NameCheck CheckNewDefinitionName(const DefinitionList &list, const QString &typed, QString *name)

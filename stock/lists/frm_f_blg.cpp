@@ -5,6 +5,7 @@
 #include "db/failure_hook.h"
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
+#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/lists/definition_lists.h"
@@ -96,7 +97,7 @@ void Tf_blg::saveHeader()
             throw DbError(QStringLiteral("Firma bilgileri yazılamadı."), m_table->TableName);
         for (const HeaderField &f : CompanyHeaderFields()) {
             const QString column = QString::fromLatin1(f.column);
-            if (!m_table->setValue(row, column, m_edits[column]->text().left(f.size)))
+            if (!m_table->setValue(row, column, FitText(m_edits[column]->text(), f.size)))
                 throw DbError(QStringLiteral("Firma bilgileri yazılamadı."), m_table->TableName);
         }
         m_table->post();

@@ -40,10 +40,9 @@ void createListsWindows(Tfrmana &main)
         main.LoadCompanyHeader();
     });
 
-    // Of the carry-over sub-menu only the item with a window is offered.
+    // The carry-over sub-menu is reached once its one working item is there;
+    // its other two items have no window and stay disabled.
     main.setCommand(main.DevirTarihiniDuzelt1,
                     [](QAction *) { runOnce<Tdevir_tarihislemleri>([](Tdevir_tarihislemleri &) {}); });
-    main.DevirIslemleri2->setVisible(false);
-    main.DevirBilgiSifirla1->setVisible(false);
     main.DevirIslemleri1->menuAction()->setVisible(true);
 }

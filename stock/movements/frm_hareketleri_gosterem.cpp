@@ -1,6 +1,7 @@
 #include "stock/movements/frm_hareketleri_gosterem.h"
 
 #include "db/data_tablolar.h"
+#include "db/sql_dataset.h"
 #include "db/db_connection.h"
 #include "db/sql_routines.h"
 #include "db/user_rights.h"
@@ -20,27 +21,35 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
+#include <QIdentityProxyModel>
+#include <QSqlRecord>
 #include <QTableView>
 
-// The type filter of the list ("Tümü", "Girişler", "Çıkışlar") and the
-// column titles of this window, over the shared movement query.
-class MovementTypeFilter : public QSortFilterProxyModel
+// The column titles and alignments of this window over the shared movement
+// query; the type filter ("Tümü", "Girişler", "Çıkışlar") is a condition of
+// the query itself, so the list is read as the grid shows it.
+class MovementTypeFilter : public QIdentityProxyModel
 {
 public:
     enum class Type { All, Entries, Exits };
 
-    MovementTypeFilter(SqlDataSet *dataSet, QObject *parent) : QSortFilterProxyModel(parent), m_data(dataSet)
+    MovementTypeFilter(SqlDataSet *dataSet, QObject *parent) : QIdentityProxyModel(parent), m_data(dataSet)
     {
         setSourceModel(dataSet->model());
     }
 
-    void setType(Type type)
-    {
-        m_type = type;
-        invalidateFilter();
-    }
+    void setType(Type type) { m_type = type; }
     Type type() const { return m_type; }
+    // The condition line of the query for the card and the type.
+    QString conditionLine() const
+    {
+        switch (m_type) {
+        case Type::Entries: return QStringLiteral("WHERE STOK_KODU = :SKN AND (GIREN <> 0)");
+        case Type::Exits: return QStringLiteral("WHERE STOK_KODU = :SKN AND (CIKAN <> 0)");
+        case Type::All: break;
+        }
+        return QStringLiteral("WHERE STOK_KODU = :SKN ");
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -49,7 +58,7 @@ public:
             if (!title.isEmpty())
                 return title;
         }
-        return QSortFilterProxyModel::headerData(section, orientation, role);
+        return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -60,7 +69,7 @@ public:
             if (numbers.contains(fieldName(index.column())))
                 return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         }
-        return QSortFilterProxyModel::data(index, role);
+        return QIdentityProxyModel::data(index, role);
     }
 
     QString fieldName(int column) const
@@ -85,20 +94,6 @@ public:
                                         {QStringLiteral("OZELNO"), QStringLiteral("ÖZEL NO"), 70},
                                         {QStringLiteral("ACIKLAMA1"), QStringLiteral("AÇIKLAMA"), 110}};
         return list;
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &) const override
-    {
-        switch (m_type) {
-        case Type::All:
-            return true;
-        case Type::Entries:
-            return m_data->value(row, QStringLiteral("GIREN")).toDouble() != 0;
-        case Type::Exits:
-            return m_data->value(row, QStringLiteral("CIKAN")).toDouble() != 0;
-        }
-        return true;
     }
 
 private:
@@ -188,6 +183,8 @@ Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
             DBGrid1->selectRow(0);
     });
     connect(btnSon, &QPushButton::clicked, this, [this] {
+        if (SqlDataSet *query = movementsQuery())
+            query->fetchCount();
         if (shownCount() > 0)
             DBGrid1->selectRow(shownCount() - 1);
     });
@@ -220,8 +217,7 @@ int Thareketleri_gosterem::currentSourceRow() const
     if (!m_filter || shownCount() == 0)
         return -1;
     const QModelIndex current = DBGrid1->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    return m_filter->mapToSource(m_filter->index(row, 0)).row();
+    return current.isValid() ? current.row() : 0;
 }
 
 void Thareketleri_gosterem::refreshCaption()
@@ -237,13 +233,16 @@ void Thareketleri_gosterem::reopen()
         return;
     query->close();
     query->setParam(QStringLiteral("SKN"), STOKNO__);
+    if (query->SQL.size() > 2)
+        query->SQL[2] = m_filter->conditionLine();
     try {
         query->open();
+        // The caption shows how many there are.
+        query->fetchCount();
     } catch (const DbError &e) {
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
                  this);
     }
-    m_filter->invalidate();
     // Only the Part's columns, in its order.
     QHeaderView *header = DBGrid1->horizontalHeader();
     const auto &shown = MovementTypeFilter::columns();
@@ -273,9 +272,7 @@ void Thareketleri_gosterem::chooseType(QAction *item)
     item->setChecked(true);
     using T = MovementTypeFilter::Type;
     m_filter->setType(item == Girisler ? T::Entries : item == Cikislar ? T::Exits : T::All);
-    if (shownCount() > 0)
-        DBGrid1->selectRow(0);
-    refreshCaption();
+    reopen();
 }
 
 void Thareketleri_gosterem::deleteMovement()
@@ -307,6 +304,8 @@ void Thareketleri_gosterem::deleteMovement()
                                     "bağlı olunan hareket kaydıda silinecektir.\r\n\r\nişleme devam edilsin mi?"),
                      msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
             return;
+        // Nothing of the list stays open while its table is written.
+        query->release();
         if (!writer.remove(stored.GIZLI_NO)) {
             msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nKayıt silinemedi !"), msg::Icon::Error, msg::Ok,
                      msg::Ok, this);
@@ -344,8 +343,19 @@ void Thareketleri_gosterem::printList(int which)
     BandReport report;
     report.title = QStringLiteral("STOK KODU : ") + lblStokNo->text() + QStringLiteral("     STOK CİNSİ : ") +
                    lblStokAdi->text();
+    report.captionedHeader = {{QStringLiteral("STOK KODU : "), lblStokNo->text()},
+                              {QStringLiteral("STOK CİNSİ : "), lblStokAdi->text()}};
     report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
-    report.recordCount = shownCount();
+    // Every listed row, read by a statement of its own.
+    std::unique_ptr<SqlDataSet> whole;
+    try {
+        whole = query->wholeList();
+    } catch (const DbError &e) {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
+                 this);
+        return;
+    }
+    report.recordCount = whole->rowCount();
     for (const Column &c : columns)
         report.columns.push_back({QString::fromUtf8(c.title), c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
     int row = 0;
@@ -355,11 +365,11 @@ void Thareketleri_gosterem::printList(int which)
         std::fill(sums.begin(), sums.end(), 0);
     };
     report.next = [&](QStringList &cells) {
-        if (row >= shownCount())
+        if (row >= whole->rowCount())
             return false;
-        const int source = m_filter->mapToSource(m_filter->index(row++, 0)).row();
+        const int source = row++;
         for (size_t i = 0; i < columns.size(); ++i) {
-            const QVariant v = query->value(source, QString::fromLatin1(columns[i].field));
+            const QVariant v = whole->value(source, QString::fromLatin1(columns[i].field));
             if (columns[i].number) {
                 const Fixed f = sqlrun::fixedOf(v);
                 sums[i] += f;
@@ -389,12 +399,17 @@ void Thareketleri_gosterem::exportList()
     SqlDataSet *query = movementsQuery();
     if (!query || !query->isOpen())
         return;
-    // The rows the type filter lets through, in the list's order.
-    std::vector<int> rows;
-    rows.reserve(static_cast<size_t>(shownCount()));
-    for (int r = 0; r < shownCount(); ++r)
-        rows.push_back(m_filter->mapToSource(m_filter->index(r, 0)).row());
-    ExportDataSetRows(*query, std::move(rows), windowTitle(), QStringLiteral("stokhareketi"), this);
+    // The rows the type filter lets through, in the list's order, read by a
+    // statement of their own.
+    std::unique_ptr<SqlDataSet> whole;
+    try {
+        whole = query->wholeList();
+    } catch (const DbError &e) {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
+                 this);
+        return;
+    }
+    ExportDataSet(*whole, windowTitle(), QStringLiteral("stokhareketi"), this);
 }
 
 void Thareketleri_gosterem::done(int result)

@@ -1,4 +1,5 @@
 #include "stock/movements/frm_hizli_stok_cik.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "db/db_connection.h"
 #include "db/user_rights.h"
@@ -63,6 +64,7 @@ Thizli_stok_cik::Thizli_stok_cik(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(480, 356);
+    CenterOnScreen(this);
 
     auto *find = ui::place<QGroupBox>(this, "grpUrunBul", QRect(8, 6, 464, 62), QStringLiteral("  Ürün Bul  "));
     cmbAramaTuru = ui::place<QComboBox>(find, "cmbAramaTuru", QRect(10, 26, 150, 26));
@@ -236,7 +238,8 @@ void Thizli_stok_cik::saveExit()
         notice.text = QStringLiteral("\r\nKayıt işlemi gerçekleştirilemedi!\r\n") + e.message();
     }
     notice.show(this);
-    if (result == movement::QuickExitResult::Stored || result == movement::QuickExitResult::Failed) {
+    // A failure keeps its card on screen, so the user sees what was not stored.
+    if (result == movement::QuickExitResult::Stored) {
         // Cleared at once, so the next scan starts in an empty field; only
         // the panel stays for its half second.
         clearExit();

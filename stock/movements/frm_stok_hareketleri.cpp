@@ -1,4 +1,5 @@
 #include "stock/movements/frm_stok_hareketleri.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "db/data_tablolar.h"
 #include "db/db_connection.h"
@@ -93,6 +94,7 @@ Tstok_hareketleri::Tstok_hareketleri(QWidget *parent) : QWidget(parent, Qt::Wind
     setObjectName(QStringLiteral("stok_hareketleri"));
     setWindowTitle(QStringLiteral("Stok Hareket Gezgini"));
     resize(1000, 600);
+    CenterOnScreen(this);
 
     m_list = new MovementListModel(this);
     stok_hareket_sorgula = new Tstok_hareket_sorgula(this);
@@ -231,6 +233,11 @@ QString Tstok_hareketleri::companyTable() const
 
 void Tstok_hareketleri::showEvent(QShowEvent *event)
 {
+    // A restore from the task bar shows the list the user left.
+    if (event->spontaneous()) {
+        QWidget::showEvent(event);
+        return;
+    }
     SorguSihirbaziDuzelt1->setVisible(false);
     ToolBar1->setEnabled(true);
     chkHareketListe->setChecked(Ayarlar().readBool(kSettings, kLastForty, true));

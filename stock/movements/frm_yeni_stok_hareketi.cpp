@@ -1,4 +1,5 @@
 #include "stock/movements/frm_yeni_stok_hareketi.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "db/db_connection.h"
 #include "db/program_globals.h"
@@ -46,6 +47,8 @@ namespace {
 const QString kStokKodu = QStringLiteral("STOK_KODU");
 const QString kDudodeNo = QStringLiteral("DUDODENO");
 const QString kNewModeText = QStringLiteral("\r\nYeni kayıt modundasınız.");
+// Marks a list item that only the shown record brought.
+constexpr int kRecordValueRole = Qt::UserRole + 1;
 
 TFormRights rights()
 {
@@ -89,6 +92,7 @@ Tyeni_stok_hareketi::Tyeni_stok_hareketi(QWidget *parent) : QWidget(parent, Qt::
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(640, 436);
+    CenterOnScreen(this);
     buildFields();
     buildButtons();
     ui::installRecordKeys(this);
@@ -222,10 +226,14 @@ void Tyeni_stok_hareketi::buildButtons()
         this->*b.member = button;
         connect(button, &QPushButton::clicked, this, [this, action = b.action] { (this->*action)(); });
         y += 40;
+        if (button == btnKaydet) {
+            // "Çıkış" stands right under the save button.
+            btnCikis = ui::place<QPushButton>(this, "btnCikis", QRect(506, y, 126, 34), QStringLiteral("Çıkış"));
+            btnCikis->setFocusPolicy(Qt::NoFocus);
+            connect(btnCikis, &QPushButton::clicked, this, [this] { close(); });
+            y += 40;
+        }
     }
-    btnCikis = ui::place<QPushButton>(this, "btnCikis", QRect(506, 394, 126, 34), QStringLiteral("Çıkış"));
-    btnCikis->setFocusPolicy(Qt::NoFocus);
-    connect(btnCikis, &QPushButton::clicked, this, [this] { close(); });
 }
 
 // ---- opening ----
@@ -243,6 +251,7 @@ void Tyeni_stok_hareketi::open(TRECTYPE mode, std::int32_t id, int direction)
     } else if (mode == NEW__) {
         ClearHRecord();
         applyDirection();
+        setNewCaption();
     } else {
         GooHRecord__(id);
         if (mode == LOOK__)
@@ -278,6 +287,9 @@ void Tyeni_stok_hareketi::showEvent(QShowEvent *event)
     }
     btnSil->setEnabled(rights().Delx && RECSTATUS != LOOK__);
     btnYeni->setEnabled(rights().Insx);
+    // Only a showing names the direction of what it shows.
+    if (!windowTitle().startsWith(u'['))
+        setWindowTitle(movement::directionPrefix(static_cast<Direction>(Tag)) + windowTitle());
 }
 
 // The lists, the price level and the caption of the window's direction.
@@ -295,7 +307,6 @@ void Tyeni_stok_hareketi::applyDirection()
     }
     showListValue(Q4, counterparty);
     showListValue(Q6, document);
-    setCaptionFor(RECSTATUS == NEW__ ? QString() : HCRD.STOK_KODU);
 }
 
 void Tyeni_stok_hareketi::fillList(QComboBox *combo, int kind, int maxLength)
@@ -324,6 +335,10 @@ void Tyeni_stok_hareketi::showListValue(QComboBox *combo, const QString &value)
         combo->setEditText(value);
         return;
     }
+    // A value a record brought that the list lacks belongs to that record only.
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kRecordValueRole).toBool())
+            combo->removeItem(i);
     if (value.isEmpty()) {
         combo->setCurrentIndex(-1);
         return;
@@ -331,6 +346,7 @@ void Tyeni_stok_hareketi::showListValue(QComboBox *combo, const QString &value)
     int i = combo->findText(value, Qt::MatchExactly);
     if (i < 0) {
         combo->insertItem(0, value);
+        combo->setItemData(0, true, kRecordValueRole);
         i = 0;
     }
     combo->setCurrentIndex(i);
@@ -338,9 +354,12 @@ void Tyeni_stok_hareketi::showListValue(QComboBox *combo, const QString &value)
 
 void Tyeni_stok_hareketi::setCaptionFor(const QString &stokKodu)
 {
-    const QString prefix = movement::directionPrefix(static_cast<Direction>(Tag));
-    setWindowTitle(prefix + (stokKodu.isEmpty() && RECSTATUS == NEW__ ? QStringLiteral("Yeni Stok Hareketi")
-                                                                       : movement::storedCaption(stokKodu)));
+    setWindowTitle(movement::storedCaption(stokKodu));
+}
+
+void Tyeni_stok_hareketi::setNewCaption()
+{
+    setWindowTitle(movement::directionPrefix(static_cast<Direction>(Tag)) + QStringLiteral("Yeni Stok Hareketi"));
 }
 
 // ---- the record and the controls ----
@@ -358,12 +377,12 @@ void Tyeni_stok_hareketi::ClearHRecord()
     HCRD.TARIHI = QDate::currentDate();
     HCRD.ISLEMCINSI = QStringLiteral("NORMAL");
     HCRD.KAYNAK = QStringLiteral("STOK");
-    pnlStok->setEnabled(true);
+    pnlStok->setEnabled(m_editable);
     Q3->setDate(HCRD.TARIHI);
     Q16->setCurrentIndex(0);
     Q16->setEditText(Q16->itemText(0));
     pnlArama->hide();
-    pnlAlanlar->setEnabled(true);
+    openFieldPanel();
     Q18->setText(HCRD.KAYNAK);
     setWindowTitle(QStringLiteral("Yeni Stok Hareketi"));
     focusIfEnabled(Q1);
@@ -381,6 +400,7 @@ void Tyeni_stok_hareketi::GooHRecord__(std::int32_t id)
         SetEditRights(rights().Insx);
         ClearHRecord();
         applyDirection();
+        setNewCaption();
         return;
     }
     HCRD = loaded;
@@ -392,7 +412,7 @@ void Tyeni_stok_hareketi::GooHRecord__(std::int32_t id)
     EnableHFields(HCRD.KAYNAK == QLatin1String("STOK"));
     hideWait();
     pnlArama->hide();
-    pnlAlanlar->setEnabled(true);
+    openFieldPanel();
     pnlStok->setEnabled(false);
     if (pnlAlanlar->isEnabled())
         focusIfEnabled(Q3);
@@ -467,14 +487,24 @@ void Tyeni_stok_hareketi::EnableHFields(bool enabled)
 
 bool Tyeni_stok_hareketi::fieldsLocked() const
 {
-    return !Q3->isEnabled();
+    // Locked by the source module, not by the panel around the fields.
+    return !Q3->isEnabledTo(pnlAlanlar);
 }
 
 void Tyeni_stok_hareketi::SetEditRights(bool enabled)
 {
+    m_editable = enabled;
     btnKaydet->setEnabled(enabled);
     btnStokListesi->setEnabled(enabled);
-    pnlAlanlar->setEnabled(enabled);
+    if (!enabled)
+        pnlStok->setEnabled(false);
+    openFieldPanel();
+}
+
+void Tyeni_stok_hareketi::openFieldPanel()
+{
+    // Without the right nothing is typed; the open search panel holds the fields too.
+    pnlAlanlar->setEnabled(m_editable && pnlArama->isHidden());
 }
 
 movement::Amounts Tyeni_stok_hareketi::amounts() const
@@ -540,7 +570,11 @@ void Tyeni_stok_hareketi::FindStock(const QString &column, const QString &value)
     if (value.trimmed().isEmpty())
         return;
     // A pasted lower-case code finds its card, never offers a second one.
-    const QString code = column == kDudodeNo ? GetBar2StokNo(value.trimmed()) : movement::normalStockCode(value);
+    bool failed = false;
+    const QString code =
+        column == kDudodeNo ? GetBar2StokNo(value.trimmed(), &failed) : movement::normalStockCode(value);
+    if (failed)
+        return; // reported; an unread table is no unknown barcode
     try {
         const int cards =
             code.isEmpty() ? 0 : SQLFILTER(code, kStokKodu, QStringLiteral("anastokgirisi"), 0);
@@ -664,9 +698,9 @@ void Tyeni_stok_hareketi::openSearch(const QString &column)
 
 void Tyeni_stok_hareketi::runSearch()
 {
-    pnlAlanlar->setEnabled(true);
     const QString text = edtArama->text();
     pnlArama->hide();
+    openFieldPanel();
     FindStock(m_searchColumn, text);
     focusIfEnabled(Q4);
 }
@@ -674,7 +708,7 @@ void Tyeni_stok_hareketi::runSearch()
 void Tyeni_stok_hareketi::closeSearch()
 {
     pnlArama->hide();
-    pnlAlanlar->setEnabled(true);
+    openFieldPanel();
 }
 
 // ---- commands ----
@@ -693,6 +727,7 @@ void Tyeni_stok_hareketi::newMovement()
     RECSTATUS = NEW__;
     ClearHRecord();
     applyDirection();
+    setNewCaption();
     btnSil->setEnabled(rights().Delx);
     hideWait();
 }
@@ -718,6 +753,9 @@ void Tyeni_stok_hareketi::saveMovement()
     // The window's own rights, whoever opened it.
     if ((RECSTATUS == NEW__ && !rights().Insx) || (RECSTATUS == EDIT__ && !rights().Updx))
         return;
+    // Saving saves the fields; a search left open is given up.
+    if (!pnlArama->isHidden())
+        closeSearch();
     if (fieldsLocked()) {
         msg::dialog(msg::Kind::Warning,
                     QStringLiteral("\r\nStok Hareket, Hızlı Stok Giriş/Çıkış Modüllerinden giriş yapılan\r\nStok "
@@ -905,8 +943,8 @@ void Tyeni_stok_hareketi::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    pnlAlanlar->setEnabled(true);
     pnlArama->hide();
+    openFieldPanel();
     event->accept();
 }
 

@@ -98,6 +98,8 @@ private:
     void showListValue(QComboBox *combo, const QString &value);
     void takeStock(const TStokValue &card);
     void setCaptionFor(const QString &stokKodu);
+    void setNewCaption();
+    void openFieldPanel();
     TStokHareketAllOf fromControls() const;
     movement::Amounts amounts() const;
     void setAmounts(const movement::Amounts &a);
@@ -109,6 +111,7 @@ private:
 
     QString m_searchColumn;
     bool m_busy = false;
+    bool m_editable = true; // the right to type into the fields
 };
 
 extern QPointer<Tyeni_stok_hareketi> yeni_stok_hareketi;

@@ -50,8 +50,8 @@ bool makeCondition(const MovementField &field, Compare op, const QString &typed,
     Condition c{field.column, op, {}};
     switch (field.kind) {
     case FieldKind::Text:
-        // Stored texts never hold an apostrophe: the writers make it a blank.
-        c.value = StrToSQL(typed, false);
+        // Compared as stored: a counterparty keeps its apostrophe.
+        c.value = typed;
         break;
     case FieldKind::Number: {
         bool ok = false;
@@ -321,7 +321,7 @@ MovementFilter SimpleFilterConditions(const SimpleFilterInput &input)
         out.push_back(DateRangeLine(input.start, input.end));
     const QStringList &columns = SimpleFilterTextColumns();
     for (qsizetype i = 0; i < columns.size() && i < input.texts.size(); ++i) {
-        const QString v = StrToSQL(input.texts[i].trimmed(), false);
+        const QString v = input.texts[i].trimmed();
         if (v.isEmpty())
             continue;
         out.push_back({{columns[i], v.contains(u'%') ? Compare::Pattern : Compare::Equal, v}, {}, false});

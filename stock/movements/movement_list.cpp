@@ -235,10 +235,11 @@ int CountMovementsWithId(const QString &company, qint32 id)
 
 MovementCounts CountEntriesAndExits(const QString &company)
 {
+    // A row whose mark is empty is not counted either: NULL <> 1 is not true.
     if (!isValidCompanyCode(company))
         throw DbError(QStringLiteral("Geçersiz şirket kodu"), company);
     const QString text = QStringLiteral("SELECT COUNT(CASE WHEN GIREN <> 0 THEN 1 END), COUNT(CASE WHEN CIKAN <> 0 THEN 1 "
-                                        "END) FROM %1 WHERE COALESCE(NORMAL_DEGIL, 0) <> 1")
+                                        "END) FROM %1 WHERE NORMAL_DEGIL <> 1")
                              .arg(CompanyTable(QStringLiteral("stokhareketi"), company));
     QSqlQuery q(sqlrun::connection().db());
     q.setForwardOnly(true);

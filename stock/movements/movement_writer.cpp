@@ -72,8 +72,7 @@ int columnSize(const QString &column)
 void cut(QString &text, const char *column)
 {
     const int size = columnSize(QString::fromLatin1(column));
-    if (size > 0 && text.size() > size)
-        text.truncate(size);
+    text = size > 0 ? FitText(text, size) : CleanText(text);
 }
 
 // Never a null text: Qt binds a null QString as NULL, and the rows keep ''.
@@ -210,22 +209,27 @@ QString counterpartyCode(const QString &counterparty)
 QString companyCounterparty(const QString &name, const QString &code)
 {
     const qsizetype room = kCounterpartySize - 1 - code.size();
-    return name.left(std::max<qsizetype>(room, 0)) + u'#' + code;
+    return CutText(CleanText(name), std::max<qsizetype>(room, 0)) + u'#' + code;
 }
 
-QString fitCounterparty(const QString &text)
+QString fitCounterparty(const QString &typed)
 {
+    const QString text = CleanText(typed);
     if (text.size() <= kCounterpartySize)
         return text;
     const qsizetype hash = text.lastIndexOf(u'#');
     if (hash < 0 || text.size() - hash > kCounterpartySize)
-        return text.left(kCounterpartySize);
+        return CutText(text, kCounterpartySize);
     return companyCounterparty(text.left(hash), text.mid(hash + 1));
 }
 
 QString normalStockCode(const QString &code)
 {
-    return TurkishUpperCase(code).trimmed();
+    // A card code never holds an apostrophe: a pasted one is the blank the
+    // card stores in its place.
+    QString c = CleanText(code);
+    c.replace(u'\'', u' ');
+    return TurkishUpperCase(c).trimmed();
 }
 
 void cutToColumns(TStokHareketAllOf &m)
@@ -453,6 +457,40 @@ Checked MovementWriter::checkTarget(const QString &counterparty, const QString &
     return result;
 }
 
+int MovementWriter::lockCard(const QString &company, const QString &stokKodu)
+{
+    QSqlQuery *q = run(m_c, QStringLiteral("SQLFILTER"),
+                       QStringLiteral("SELECT OTOSN FROM anastokgirisi_%1 WHERE STOK_KODU = ?").arg(company) +
+                           m_c.dialect().lockRows(),
+                       {stokKodu});
+    if (!q)
+        return -1;
+    const bool found = q->next();
+    q->finish();
+    return found ? 1 : 0;
+}
+
+Notice MovementWriter::lockCards(const QString &stokKodu, const QString &target)
+{
+    // Lower company code first, as the counters, so that two transfers in
+    // opposite directions wait for each other instead of deadlocking.
+    QStringList companies{m_own.code};
+    if (!target.isEmpty())
+        companies.insert(m_own.code < target ? 1 : 0, target);
+    for (const QString &company : companies) {
+        const int found = lockCard(company, stokKodu);
+        if (found < 0)
+            return checkFailed();
+        if (found == 0 && company == m_own.code)
+            return warningBox(Reason::NoCard, QStringLiteral("Dikkat !"),
+                              QStringLiteral("\r\nAktif stok kartı bulunamadı!\r\n") + stokKodu);
+        if (found == 0)
+            return warningBox(Reason::CardMissingInTarget, QStringLiteral("Dikkat"),
+                              QStringLiteral("\r\nAktif stok kartı hedef şirkette bulunamadı! : ") + target);
+    }
+    return {};
+}
+
 bool MovementWriter::insertRow(const TStokHareketAllOf &m, const QString &company)
 {
     QSqlQuery *q = run(m_c, QStringLiteral("InsertSQL"), insertStatement(company), allValues(m));
@@ -477,6 +515,12 @@ Written MovementWriter::insert(TStokHareketAllOf m, const QString &target)
     if (!tx.ok()) {
         ReportSqlFailure(QStringLiteral("InsertSQL"), tx.error(), QStringLiteral("BEGIN"));
         result.notice = failed;
+        return result;
+    }
+    // The cards were checked before the window's questions; one deleted
+    // since then stops the save, and the locks keep them until the commit.
+    if (const Notice gone = lockCards(m.STOK_KODU, target); !gone.isEmpty()) {
+        result.notice = gone;
         return result;
     }
     // Counters are taken lower company code first, so two transfers in
@@ -570,8 +614,9 @@ bool MovementWriter::updateRow(const TStokHareketAllOf &m, const QString &compan
         return false;
     const int changed = q->numRowsAffected();
     q->finish();
-    // A child that is gone has nothing left to follow its master.
-    return child || changed > 0;
+    // No row matched: the row (a master's mirrored row too) is gone, and
+    // nothing was changed.
+    return changed > 0;
 }
 
 Written MovementWriter::update(const TStokHareketAllOf &changed)
@@ -607,19 +652,23 @@ Written MovementWriter::update(const TStokHareketAllOf &changed)
                                                   "şirket tarafından aktarılmış."));
         return result;
     }
+    const bool mirrored = mrec && partner > 0 && !target.isEmpty();
+    if (mirrored && !isValidCompanyCode(target)) {
+        ReportSqlFailure(QStringLiteral("Update_SQL_"), QStringLiteral("Geçersiz şirket kodu"), target);
+        result.notice = errorBox(Reason::ChildUpdateFailed,
+                                 QStringLiteral("\r\nHedef şirket için kayıt güncelleme işlemi gerçekleştirilemedi!"));
+        return result;
+    }
+    if (const Notice gone = lockCards(m.STOK_KODU, mirrored ? target : QString()); !gone.isEmpty()) {
+        result.notice = gone;
+        return result;
+    }
     if (!updateRow(m, m_own.code, m.GIZLI_NO, 0)) {
         result.notice = failed;
         return result;
     }
     QStringList log{changedLog(m_own.code, m.GIZLI_NO, "master")};
-    const bool mirrored = mrec && partner > 0 && !target.isEmpty();
     if (mirrored) {
-        if (!isValidCompanyCode(target)) {
-            ReportSqlFailure(QStringLiteral("Update_SQL_"), QStringLiteral("Geçersiz şirket kodu"), target);
-            result.notice = errorBox(Reason::ChildUpdateFailed,
-                                     QStringLiteral("\r\nHedef şirket için kayıt güncelleme işlemi gerçekleştirilemedi!"));
-            return result;
-        }
         TStokHareketAllOf child = m;
         child.ISLEMYAPILAN = companyCounterparty(m_own.name, m_own.code);
         child.GIREN = m.CIKAN;

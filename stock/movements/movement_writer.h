@@ -36,9 +36,11 @@ QString companyCounterparty(const QString &name, const QString &code);
 // A counterparty text cut to its column: a text with "#" is cut in the part
 // before its last "#", so the company code stays whole.
 QString fitCounterparty(const QString &text);
-// The stock code as every lookup takes it: Turkish upper case, trimmed.
+// The stock code as every lookup takes it: an apostrophe as the blank the
+// card keeps, Turkish upper case, trimmed.
 QString normalStockCode(const QString &code);
-// Every text of the movement cut to its column.
+// Every text of the movement cut to its column, without NUL or half a
+// character.
 void cutToColumns(TStokHareketAllOf &m);
 
 // Discount, net, VAT and gross of quantity × price, in fixed point.
@@ -151,6 +153,12 @@ public:
 
 private:
     bool countRows(const QString &statement, const QVariantList &values, int *count);
+    // Inside the writing transaction: 1 when the company still has the card,
+    // whose row then stays locked until the transaction ends (no delete or
+    // rename of it meanwhile); 0 when it is gone; -1 on failure (reported).
+    int lockCard(const QString &company, const QString &stokKodu);
+    // The same for the own card and the target's; the notice when one is gone.
+    Notice lockCards(const QString &stokKodu, const QString &target);
     bool insertRow(const TStokHareketAllOf &m, const QString &company);
     bool updateRow(const TStokHareketAllOf &m, const QString &company, std::int32_t id, std::int32_t partnerId);
     bool deleteRow(const QString &company, std::int32_t id, std::int32_t partnerId);

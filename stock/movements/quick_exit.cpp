@@ -33,7 +33,13 @@ bool quickExitSearch(SearchKind kind, const QString &text, const QuickExitLevels
     *card = QuickExitCard{};
     *notice = Notice{};
     const QString typed = text.trimmed();
-    const QString code = kind == SearchKind::Barcode ? GetBar2StokNo(typed) : normalStockCode(typed);
+    bool failed = false;
+    const QString code = kind == SearchKind::Barcode ? GetBar2StokNo(typed, &failed) : normalStockCode(typed);
+    if (failed) {
+        // Reported already: an unread barcode table is no unknown barcode.
+        notice->reason = Reason::CheckFailed;
+        return false;
+    }
     const int cards = cardsWithCode(code);
     if (cards < 0) {
         notice->reason = Reason::CheckFailed;

@@ -63,6 +63,8 @@ TEST(HandoverFile, RefusesWhatTheWriterNeverMakes)
         {"code length 23", handoverRecord("1", "a") + longCode, HandoverRead::BadLength, 2},
         {"text length 61", longText, HandoverRead::BadLength, 1},
         {"unassigned byte", handoverRecord("1", "a\x81"), HandoverRead::BadCharacter, 1},
+        // A file of NUL bytes would replace the group by empty labels.
+        {"three records of NUL bytes", QByteArray(3 * TStokExRecord::kSize, '\0'), HandoverRead::NoLabels, 0},
     };
     for (const Case &c : cases) {
         const HandoverRead r = parseHandover(c.bytes);
@@ -71,6 +73,15 @@ TEST(HandoverFile, RefusesWhatTheWriterNeverMakes)
         EXPECT_TRUE(r.labels.empty()) << c.what;
         EXPECT_FALSE(handoverFailureText(r, QStringLiteral("/p/TStokEx.txt")).isEmpty()) << c.what;
     }
+}
+
+TEST(HandoverFile, EmptyRecordsAmongLabelsStay)
+{
+    const HandoverRead r = parseHandover(QByteArray(TStokExRecord::kSize, '\0') + handoverRecord("1", "a"));
+    EXPECT_EQ(r.status, HandoverRead::Ok);
+    EXPECT_EQ(r.labels.size(), 2u);
+    EXPECT_TRUE(handoverFailureText(parseHandover(QByteArray(TStokExRecord::kSize * 2, '\0')), "/p/TStokEx.txt")
+                    .contains("2 kaydın hiçbirinde etiket bilgisi yok"));
 }
 
 TEST(HandoverFile, MissingFileAndFileOnDisk)

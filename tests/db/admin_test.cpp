@@ -185,8 +185,9 @@ TEST_P(AdminTool, RunsAddingOneUserAtOnceMakeItOnce)
     EXPECT_EQ(q.value(0).toInt(), 3);
     EXPECT_EQ(q.value(1).toInt(), 3);
     q.finish();
-    // The schema itself refuses the same name in another letter case.
-    EXPECT_FALSE(q.exec("INSERT INTO Users (UserName, UserPass, UserLock) VALUES ('yarıŞ1', 'x', 0)"));
+    // The schema itself refuses the name as the writers store it (Turkish
+    // upper case), with an index any SQLite tool reads.
+    EXPECT_FALSE(q.exec("INSERT INTO Users (UserName, UserPass, UserLock) VALUES ('YARIŞ1', 'x', 0)"));
 }
 
 TEST(AdminToolSqlite, WillNotMakeAFileExceptWithCreateDb)

@@ -9,6 +9,8 @@
 #include "db/program_globals.h"
 #include "db/sql_routines.h"
 
+#include <QItemSelectionModel>
+
 
 namespace {
 
@@ -77,6 +79,48 @@ TEST_P(DataModules, NoteSaveRulesFillKeyDateAndReminderColumns)
     EXPECT_EQ(errors.count(), 0);
 }
 
+TEST_P(DataModules, AnAppendedRowIsCancelledOnceWhateverAViewDoesMeanwhile)
+{
+    for (const char *name : {"Ali", "Veli", "Zeki"})
+        exec(QString("INSERT INTO Adresler_001 (ADI_SOYADI) VALUES ('%1')").arg(name));
+    SqlDataSet *book = tablolar->TADRES;
+    book->SortColumn = "SN";
+    book->open();
+    ASSERT_EQ(book->rowCount(), 3);
+    // A view whose current row is the new one, and that cancels again when
+    // its current row moves: as a window does that drops an empty new row.
+    QItemSelectionModel selection(book->model());
+    int moved = 0;
+    bool armed = false;
+    QObject::connect(&selection, &QItemSelectionModel::currentRowChanged, [&] {
+        if (!armed)
+            return;
+        ++moved;
+        book->cancel();
+    });
+    for (bool typed : {false, true}) {
+        const int row = book->append();
+        ASSERT_EQ(row, 3);
+        if (typed)
+            book->setValue(row, "ADI_SOYADI", "Yazılan");
+        selection.setCurrentIndex(book->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+        moved = 0;
+        armed = true;
+        book->cancel();
+        armed = false;
+        EXPECT_GE(moved, 1) << typed;
+        EXPECT_EQ(book->rowCount(), 3) << typed;
+        EXPECT_EQ(book->value(2, "ADI_SOYADI").toString(), "Zeki") << typed;
+        EXPECT_EQ(book->currentRow(), 2) << typed;
+    }
+    // The book still writes.
+    const int row = book->append();
+    book->setValue(row, "ADI_SOYADI", "Yeni");
+    book->post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Adresler_001").toInt(), 4);
+    EXPECT_EQ(errors.count(), 0);
+}
+
 TEST_P(DataModules, DueNotesShowTheReminderDayAsText)
 {
     exec("INSERT INTO Notlar_001 (SN, TARIH, ACIKLAMA, DURUM, UDAY, UMON, UYEA) VALUES (1, '2026-01-01', 'a', 0, 15, 0, 0)");
@@ -125,9 +169,13 @@ TEST_P(DataModules, RecipeComponentsFollowTheRecipeList)
     insertCard(2, "SUT", "Süt");
     const int kek = scalar("SELECT REC_ID FROM Receteler_001 WHERE RECETE = 'Kek'").toInt();
     const int ayran = scalar("SELECT REC_ID FROM Receteler_001 WHERE RECETE = 'Ayran'").toInt();
-    ASSERT_TRUE(InsertSQL({IntToSQL(kek), "1", "0.5"}, "recete2stok", " (recete_id,stok_id,miktar) "));
-    ASSERT_TRUE(InsertSQL({IntToSQL(kek), "2", "0.25"}, "recete2stok", " (recete_id,stok_id,miktar) "));
-    ASSERT_TRUE(InsertSQL({IntToSQL(ayran), "2", "1"}, "recete2stok", " (recete_id,stok_id,miktar) "));
+    const auto component = [](int recipe, int card, double quantity) {
+        return InsertSQL({IntValue(recipe), IntValue(card), CurrValue(toFixed(quantity))}, "recete2stok",
+                         " (recete_id,stok_id,miktar) ");
+    };
+    ASSERT_TRUE(component(kek, 1, 0.5));
+    ASSERT_TRUE(component(kek, 2, 0.25));
+    ASSERT_TRUE(component(ayran, 2, 1));
 
     tablolar->receteListesi->open(); // ordered by name: Ayran, Kek
     ASSERT_TRUE(tablolar->stok2recete->isOpen());

@@ -4,6 +4,15 @@
 
 #include "common/md5/md5.h"
 
+TEST(PasswordDigest, OnlyForPasswordsTheCodePageHolds)
+{
+    EXPECT_EQ(PasswordDigest("Şifre'1"), MD5Hex(QString("Şifre'1")));
+    EXPECT_EQ(PasswordDigest(""), MD5Hex(QString()));
+    for (const char *typed : {"gizli😀1", "gizli中1", "€uro ok? no: ☃"})
+        EXPECT_FALSE(PasswordDigest(QString::fromUtf8(typed))) << typed;
+    EXPECT_TRUE(PasswordDigest("gizli?1"));
+}
+
 namespace {
 
 using LoginChecks = DbTest;

@@ -53,17 +53,18 @@ TEST_P(QueryPlans, HotStatementsUseIndexes)
         QString table;
     } hot[] = {
         {"balance of one card", sqltext::SQL_MIKTAR("A", code), moves},
-        {"entry totals", sqltext::GetStokHareketToplam("A", "GIREN", {}, code), moves},
+        {"entry totals", sqltext::GetStokHareketToplam("A", "GIREN", {}, code).shown, moves},
         {"exit totals in a date range",
-         sqltext::GetStokHareketToplam("A", "CIKAN", " and TARIHI >= '2026-01-01' and TARIHI <= '2026-12-31'", code),
+         sqltext::GetStokHareketToplam("A", "CIKAN", " and TARIHI >= '2026-01-01' and TARIHI <= '2026-12-31'", code)
+             .shown,
          moves},
-        {"last entry", sqltext::GetStokSonHareket("A", "GIREN", code), moves},
-        {"extreme exits", sqltext::GetStokEnuEnP("A", "CIKAN", code), moves},
+        {"last entry", sqltext::GetStokSonHareket("A", "GIREN", code).shown, moves},
+        {"extreme exits", sqltext::GetStokEnuEnP("A", "CIKAN", code).shown, moves},
         {"all balances", "SELECT STOK_KODU, SUM(GIREN) AS G, SUM(CIKAN) AS C FROM stokhareketi_001 GROUP BY STOK_KODU",
          moves},
         {"movements of a date range", "SELECT * FROM stokhareketi_001 WHERE TARIHI BETWEEN '2026-01-01' AND '2026-01-31'",
          moves},
-        {"card by code", sqltext::GetStokValue("STOK_KODU", "A", code), "anastokgirisi_001"},
+        {"card by code", sqltext::GetStokValue("STOK_KODU", "A", code).shown, "anastokgirisi_001"},
         {"barcode", QString(sqltext::BAR2STOKNO(code)).replace(":BARX", "'8690000000012'"), "anastokgirisi_bar_001"},
         {"barcode joins its card", QString(sqltext::BAR2STOKNO(code)).replace(":BARX", "'8690000000012'"),
          "anastokgirisi_001"},

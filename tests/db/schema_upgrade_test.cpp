@@ -5,9 +5,39 @@
 #include "db/sql_literals.h"
 #include "platform/inifile.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace {
+
+// Runs a statement as a stock sqlite3 would, without this program's
+// functions: the first column of the first row, or the error, or "".
+QString stockSqlite(const QString &file, const char *statement)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_close(h);
+        return why;
+    }
+    sqlite3_busy_timeout(h, 5000);
+    sqlite3_stmt *st = nullptr;
+    QString out;
+    if (sqlite3_prepare_v2(h, statement, -1, &st, nullptr) != SQLITE_OK) {
+        out = QString::fromUtf8(sqlite3_errmsg(h));
+    } else {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        else if (rc != SQLITE_DONE)
+            out = QString::fromUtf8(sqlite3_errmsg(h));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return out;
+}
 
 // A company as an older version left it: narrow class and group columns, no
 // transfer columns in the movements, no user-to-company table.
@@ -60,6 +90,15 @@ protected:
         QSqlDatabase d = db().db();
         return dialect().tableExists(d, table);
     }
+    // Whether a second card with a code is refused (the table is emptied).
+    bool codeIsUnique()
+    {
+        QSqlQuery q(db().db());
+        const bool refused = q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (1, 'X')") &&
+                             !q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (2, 'X')");
+        exec("DELETE FROM anastokgirisi_001");
+        return refused;
+    }
     // The declared width the upgrade leaves: SQLite keeps the declaration,
     // as it does not enforce lengths.
     int widened(int before) const { return GetParam() == Backend::SQLite ? before : 120; }
@@ -74,7 +113,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
 
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(counter(), 4);
     EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
     EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
     EXPECT_TRUE(hasTable("users2kblg"));
@@ -100,7 +139,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
     setCounter(1);
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(counter(), 4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
 }
@@ -109,8 +148,9 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
 {
     const struct {
         int counterBefore; // 0: absent
-        bool widens, addsColumns;
-    } cases[] = {{0, true, true}, {1, true, true}, {2, false, true}, {3, false, false}};
+        bool widens, addsColumns, addsUniqueCode;
+    } cases[] = {{0, true, true, true}, {1, true, true, true}, {2, false, true, true}, {3, false, false, true},
+                 {4, false, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.counterBefore);
         makeOldLayout("001", 30);
@@ -119,10 +159,11 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
         if (c.counterBefore)
             setCounter(c.counterBefore);
         EXPECT_EQ(upgrade(), UpgradeResult::Done);
-        EXPECT_EQ(counter(), 3);
+        EXPECT_EQ(counter(), 4);
         EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
         EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
         EXPECT_EQ(hasTable("users2kblg"), c.widens);
+        EXPECT_EQ(codeIsUnique(), c.addsUniqueCode);
     }
     EXPECT_EQ(errors.count(), 0);
 }
@@ -169,6 +210,45 @@ TEST_P(SchemaUpgrade, AFailedStepIsReportedAndRepeatedNextTime)
     EXPECT_EQ(upgrade("1; DROP"), UpgradeResult::Failed);
     EXPECT_EQ(errors.count(), 1);
     EXPECT_TRUE(hasTable("anastokgirisi_001"));
+}
+
+// A company whose cards already share codes keeps them: the upgrade names
+// the codes and changes nothing, and runs once they are made unique.
+TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
+{
+    for (const auto &[id, code] : std::vector<std::pair<int, QString>>{{1, "B"}, {2, "A"}, {3, "B"}, {4, "C"}, {5, "A"}})
+        exec(QStringLiteral("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (%1, '%2')").arg(id).arg(code));
+    QStringList twice;
+    IniFile ini = settingsFile();
+    EXPECT_EQ(UpdateFieldOfTable(db(), "001", ini, &twice), UpgradeResult::DuplicateCodes);
+    EXPECT_EQ(twice, QStringList({"A", "B"}));
+    EXPECT_EQ(counter(), 3) << "the steps before it are done";
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 5);
+
+    exec("DELETE FROM anastokgirisi_001 WHERE OTOSN IN (3, 5)");
+    EXPECT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(counter(), 4);
+    QSqlQuery q(db().db());
+    EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (9, 'A')"));
+}
+
+// The old unique index of the user names used a function of this program:
+// a stock sqlite3 could neither check the file nor change its users.
+TEST_P(SchemaUpgrade, TheUpgradedFileOpensInAStockSqlite)
+{
+    if (GetParam() != Backend::SQLite)
+        GTEST_SKIP() << "a file of SQLite's own";
+    exec("DROP INDEX " + QString::fromLatin1(kUserNameIndex));
+    exec("CREATE UNIQUE INDEX ux_users_name ON Users (" + dialect().foldCase("UserName") + ")");
+    const QString file = settings().sqliteFile;
+    EXPECT_NE(stockSqlite(file, "PRAGMA integrity_check"), "ok");
+
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(stockSqlite(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(stockSqlite(file, "INSERT INTO Users (UserName, UserPass) VALUES ('ALİ', 'x')"), "");
+    EXPECT_NE(stockSqlite(file, "INSERT INTO Users (UserName, UserPass) VALUES ('ALİ', 'y')"), "")
+        << "the name is still unique";
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SchemaUpgrade, DB_BACKENDS);

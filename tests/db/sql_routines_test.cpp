@@ -17,8 +17,8 @@ TEST_P(SqlRoutines, CountsInTheCompanyTheSuffixNames)
 {
     insertCard(1, "A", "Bir");
     insertCard(2, "B", "İki", 0, 0, 0, "002");
-    insertCard(3, "B", "Üç", 0, 0, 0, "002");
-    EXPECT_EQ(SQLFILTER("B", "STOK_KODU", "anastokgirisi", 0, "002"), 2);
+    insertCard(3, "C", "Üç", 0, 0, 0, "002");
+    EXPECT_EQ(SQLFILTER("B", "STOK_KODU", "anastokgirisi", 0, "002"), 1);
     EXPECT_EQ(SQLFILTER("B", "STOK_KODU", "anastokgirisi", 0), 0);
     EXPECT_EQ(SQLFILTER("A", "STOK_KODU", "anastokgirisi", 1, "002"), 2);
     EXPECT_EQ(SQLFILTER("%", "STOK_KODU", "anastokgirisi", 2, "002"), 2);
@@ -47,8 +47,8 @@ TEST_P(SqlRoutines, FailureLogsShowsTheErrorWindowOnceAndGivesTheDefault)
     EXPECT_EQ(SQLFILTER3("yoktablo", "1 = 1"), 0);
     EXPECT_EQ(GetFieldValueR("yoktablo", "STOK_KODU", "A", 0, "KRITIK"), 0);
     EXPECT_EQ(RCRD_CNT("yoktablo", "", true), 0);
-    EXPECT_FALSE(InsertSQL({"1"}, "yoktablo"));
-    EXPECT_FALSE(Update_SQL_({"A=1"}, "yoktablo", "OTOSN", 1));
+    EXPECT_FALSE(InsertSQL({IntValue(1)}, "yoktablo"));
+    EXPECT_FALSE(Update_SQL_({{"A", IntValue(1)}}, "yoktablo", "OTOSN", 1));
     EXPECT_FALSE(Update_SimpleSQL("UPDATE yoktablo_001 SET A = 1"));
     EXPECT_FALSE(DELETE_RECORD_("yoktablo", 1, "OTOSN"));
     EXPECT_FALSE(DELETE_RECORD_("yoktablo", 1, "OTOSN", "DUDODENO", "x"));
@@ -77,11 +77,11 @@ TEST_P(SqlRoutines, BadCompanyCodeIsRefusedBeforeAnyStatement)
     EXPECT_EQ(SQLFILTER3("anastokgirisi", "1 = 1", evil), 0);
     EXPECT_EQ(SQLFILTER("A", "STOK_KODU", "anastokgirisi", 0, evil), -1);
     EXPECT_EQ(SQLFILTER(1, "OTOSN", "anastokgirisi", 0, evil), 0);
-    EXPECT_FALSE(InsertSQL({"1"}, "birimtanimlari", {}, evil));
-    EXPECT_FALSE(Update_SQL_({"A=1"}, "anastokgirisi", "OTOSN", 1, evil));
+    EXPECT_FALSE(InsertSQL({IntValue(1)}, "birimtanimlari", {}, evil));
+    EXPECT_FALSE(Update_SQL_({{"A", IntValue(1)}}, "anastokgirisi", "OTOSN", 1, evil));
     EXPECT_FALSE(DELETE_RECORD_("anastokgirisi", 1, "OTOSN", evil));
     EXPECT_EQ(GetRecID("stokhareketi", evil), 0);
-    EXPECT_FALSE(InsertSQL({"1"}, "kblg; DROP TABLE kblg", {}, "001"));
+    EXPECT_FALSE(InsertSQL({IntValue(1)}, "kblg; DROP TABLE kblg", {}, "001"));
     ProgramGlobals::ActiveCompanyCode = "001'";
     EXPECT_EQ(GetFieldValueR("anastokgirisi", "STOK_KODU", "A", 0, "KRITIK"), 0);
     EXPECT_EQ(GetRecordIDValue("stokhareketi"), 0);
@@ -97,11 +97,13 @@ TEST_P(SqlRoutines, InsertUpdateAndDeleteByKey)
 {
     insertCard(1, "A", "Bir");
     insertCard(2, "B", "İki");
-    EXPECT_TRUE(Update_SQL_({"CINSI='Yeni ad'", "FIYAT1=12.5"}, "anastokgirisi", "OTOSN", 2));
+    EXPECT_TRUE(Update_SQL_({{"CINSI", TextValue("Yeni ad")}, {"FIYAT1", CurrValue(toFixed(12.5))}}, "anastokgirisi",
+                            "OTOSN", 2));
     EXPECT_EQ(scalar("SELECT CINSI FROM anastokgirisi_001 WHERE OTOSN = 2").toString(), "Yeni ad");
     EXPECT_EQ(GetFieldValueR("anastokgirisi", "OTOSN", "", 2, "FIYAT1"), 125000);
 
-    EXPECT_TRUE(InsertSQL({"7", "2", "1.5"}, "recete2stok", " (recete_id,stok_id,miktar) "));
+    EXPECT_TRUE(InsertSQL({IntValue(7), IntValue(2), CurrValue(toFixed(1.5))}, "recete2stok",
+                          " (recete_id,stok_id,miktar) "));
     EXPECT_EQ(scalar("SELECT miktar FROM recete2stok_001 WHERE recete_id = 7").toDouble(), 1.5);
 
     insertBarcode(1, "111");
@@ -123,11 +125,12 @@ TEST_P(SqlRoutines, StatementsGiveTheRowsTheyChanged)
     insertBarcode(1, "111");
     insertBarcode(1, "222");
     int rows = 99;
-    EXPECT_TRUE(Update_SQL_({"CINSI='X'"}, "anastokgirisi", "OTOSN", 1, {}, &rows));
+    EXPECT_TRUE(Update_SQL_({{"CINSI", TextValue("X")}}, "anastokgirisi", "OTOSN", 1, {}, &rows));
     EXPECT_EQ(rows, 1);
-    EXPECT_TRUE(Update_SQL_({"CINSI='X'"}, "anastokgirisi", "OTOSN", 5, {}, &rows));
+    EXPECT_TRUE(Update_SQL_({{"CINSI", TextValue("X")}}, "anastokgirisi", "OTOSN", 5, {}, &rows));
     EXPECT_EQ(rows, 0);
-    EXPECT_TRUE(InsertSQL({"7", "2", "1.5"}, "recete2stok", " (recete_id,stok_id,miktar) ", {}, &rows));
+    EXPECT_TRUE(InsertSQL({IntValue(7), IntValue(2), CurrValue(toFixed(1.5))}, "recete2stok",
+                          " (recete_id,stok_id,miktar) ", {}, &rows));
     EXPECT_EQ(rows, 1);
     EXPECT_TRUE(DELETE_RECORD_("anastokgirisi_bar", 1, "OTOSN", "DUDODENO", "111", &rows));
     EXPECT_EQ(rows, 1);

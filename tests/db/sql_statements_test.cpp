@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextCase{"SQLFILTER3", sqltext::SQLFILTER3("anastokgirisi", "STOK_KODU = 'A'", "002"),
                  "SELECT COUNT(*) AS RECC FROM anastokgirisi_002 WHERE STOK_KODU = 'A'"},
-        TextCase{"SQLFILTER text, quote doubled", sqltext::SQLFILTER("O'Neil", "CINSI", "anastokgirisi", 0, "001"),
+        TextCase{"SQLFILTER text, quote doubled", sqltext::SQLFILTER("O'Neil", "CINSI", "anastokgirisi", 0, "001").shown,
                  "SELECT COUNT(*) AS RECC FROM anastokgirisi_001 WHERE CINSI = 'O''Neil'"},
-        TextCase{"SQLFILTER != and Like", sqltext::SQLFILTER("A%", "STOK_KODU", "anastokgirisi", 2, "001"),
+        TextCase{"SQLFILTER != and Like", sqltext::SQLFILTER("A%", "STOK_KODU", "anastokgirisi", 2, "001").shown,
                  "SELECT COUNT(*) AS RECC FROM anastokgirisi_001 WHERE STOK_KODU Like 'A%'"},
         TextCase{"SQLFILTER integer, unknown operator", sqltext::SQLFILTER(-7, "OTOSN", "anastokgirisi", 7, "001"),
                  "SELECT COUNT(*) AS RECC FROM anastokgirisi_001 WHERE OTOSN = -7"},
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT  KRITIK FROM anastokgirisi_001 WHERE STOK_KODU = 'A''B'"},
         TextCase{"GetFieldValueR integer key", sqltext::GetFieldValueR("anastokgirisi", "OTOSN", "x", 12, "FIYAT1", "001"),
                  "SELECT  FIYAT1 FROM anastokgirisi_001 WHERE OTOSN = 12"},
-        TextCase{"GetRecordIDValue lower-cases the name", sqltext::GetRecordIDValue("Notlar", "001"),
+        TextCase{"GetRecordIDValue lower-cases the name", sqltext::GetRecordIDValue("Notlar", "001").shown,
                  "SELECT LRID FROM RefTbl_001 Where FNM = 'notlar'"},
         TextCase{"GetLastRecordInf", sqltext::GetLastRecordInf("anastokgirisi", "STOK_KODU", "CINSI", "OTOSN", 9, "001"),
                  "SELECT STOK_KODU, CINSI FROM anastokgirisi_001 Where OTOSN = 9"},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DELETE_RECORD_ one key", sqltext::DELETE_RECORD_1("stokhareketi", 15, "GIZLI_NO", "001"),
                  "delete from stokhareketi_001 where GIZLI_NO = 15"},
         TextCase{"DELETE_RECORD_ two keys",
-                 sqltext::DELETE_RECORD_2("anastokgirisi_bar", 3, "OTOSN", "DUDODENO", "86'9", "001"),
+                 sqltext::DELETE_RECORD_2("anastokgirisi_bar", 3, "OTOSN", "DUDODENO", "86'9", "001").shown,
                  "delete from anastokgirisi_bar_001 where (OTOSN = 3) and ( DUDODENO='86''9')"},
         TextCase{"DELETE_ALL_OF_TMP_TABLE", sqltext::DELETE_ALL_OF_TMP_TABLE("HizliHarket"),
                  "delete from HizliHarket"},
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "FROM anastokgirisi_003 INNER JOIN anastokgirisi_bar_003 ON anastokgirisi_003.OTOSN = "
                      "anastokgirisi_bar_003.OTOSN" +
                      CRLF + "WHERE anastokgirisi_bar_003.DUDODENO = :BARX"},
-        TextCase{"GetStokValue", sqltext::GetStokValue("STOK_KODU", "A'1", "001"),
+        TextCase{"GetStokValue", sqltext::GetStokValue("STOK_KODU", "A'1", "001").shown,
                  "SELECT OTOSN,STOK_KODU,CINSI,FIYAT1,FIYAT2,FIYAT3,FIYAT4,BIRIMI,KDV,ISKONTO FROM anastokgirisi_001 "
                  "where STOK_KODU = 'A''1'"},
-        TextCase{"GetStokFieldsAllOf by text key", sqltext::GetStokFieldsAllOf("STOK_KODU", "A", 0, "001"),
+        TextCase{"GetStokFieldsAllOf by text key", sqltext::GetStokFieldsAllOf("STOK_KODU", "A", 0, "001").shown,
                  "SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, FIYAT1, "
                  "FIYAT2, FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, RESADI, OZELKOD1, OZELKOD2, YILB_MIK, YILB_TUT, "
                  "RAFNO, GOZNO FROM AnaStokgirisi_001 where STOK_KODU = 'A'"},
@@ -111,17 +111,91 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT SUM(GIREN) AS GIREN_MIK, SUM(CIKAN) AS CIKAN_MIK" + CRLF + "FROM stokhareketi_001" + CRLF +
                      "WHERE STOK_KODU = 'A'"},
         TextCase{"GetStokHareketToplam divides safely",
-                 sqltext::GetStokHareketToplam("A", "CIKAN", " and TARIHI >= '2026-01-01'", "001"),
+                 sqltext::GetStokHareketToplam("A", "CIKAN", " and TARIHI >= '2026-01-01'", "001").shown,
                  "select SUM(CIKAN) AS GC, SUM(TUTAR) AS GCT, SUM(TUTAR) / NULLIF(SUM(CIKAN), 0) AS GCO, COUNT(*) AS "
                  "ROWC from stokhareketi_001" +
                      CRLF + "Where (STOK_KODU = 'A') and ( CIKAN <> 0 ) and TARIHI >= '2026-01-01'"},
-        TextCase{"GetStokSonHareket", sqltext::GetStokSonHareket("A", "GIREN", "001"),
+        TextCase{"GetStokSonHareket", sqltext::GetStokSonHareket("A", "GIREN", "001").shown,
                  "SELECT STOK_KODU,GIREN,CIKAN,TARIHI,FIYAT,TUTAR FROM stokhareketi_001" + CRLF +
                      "WHERE (STOK_KODU = 'A') AND (GIREN>0) AND TARIHI = (" + CRLF +
                      "SELECT MAX(TARIHI) AS TAR FROM stokhareketi_001 WHERE STOK_KODU = 'A' AND GIREN > 0 )"},
-        TextCase{"GetStokEnuEnP", sqltext::GetStokEnuEnP("A", "CIKAN", "001"),
+        TextCase{"GetStokEnuEnP", sqltext::GetStokEnuEnP("A", "CIKAN", "001").shown,
                  "SELECT MAX(TUTAR) AS ENYTUT, MIN(TUTAR) AS ENDTUT FROM stokhareketi_001" + CRLF +
                      "WHERE (CIKAN <> 0) AND ( STOK_KODU = 'A' )"}));
+
+// What runs: the same statements with their values bound at "?", never
+// inside the text.
+TEST(StatementText, ValuesAreBoundNotWritten)
+{
+    const QString hostile = "x' OR '1'='1";
+    const auto sqlite = SqlDialect::create(SqlDialect::Kind::SQLite);
+    const struct {
+        const char *what;
+        BoundStatement built;
+        QString text;
+        QVariantList values;
+    } cases[] = {
+        {"SQLFILTER", sqltext::SQLFILTER(hostile, "CINSI", "anastokgirisi", 0, "001"),
+         "SELECT COUNT(*) AS RECC FROM anastokgirisi_001 WHERE CINSI = ?", {hostile}},
+        {"SQLFILTER Like", sqltext::SQLFILTER(hostile, "CINSI", "anastokgirisi", 2, "001", sqlite.get()),
+         "SELECT COUNT(*) AS RECC FROM anastokgirisi_001 WHERE CINSI like ?", {hostile}},
+        {"DELETE_RECORD_ two keys", sqltext::DELETE_RECORD_2("anastokgirisi_bar", 3, "OTOSN", "DUDODENO", hostile, "001"),
+         "delete from anastokgirisi_bar_001 where (OTOSN = ?) and ( DUDODENO=?)", {3, hostile}},
+        {"GetStokFieldsAllOf by id", sqltext::GetStokFieldsAllOf("OTOSN", hostile, 4, "001"),
+         "SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, SINIFI, GRUBU, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, FIYAT1, FIYAT2, "
+         "FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, RESADI, OZELKOD1, OZELKOD2, YILB_MIK, YILB_TUT, RAFNO, GOZNO FROM "
+         "AnaStokgirisi_001 where OTOSN = ?",
+         {4}},
+        {"GetStokSonHareket binds the code twice", sqltext::GetStokSonHareket(hostile, "GIREN", "001"),
+         "SELECT STOK_KODU,GIREN,CIKAN,TARIHI,FIYAT,TUTAR FROM stokhareketi_001" + CRLF +
+             "WHERE (STOK_KODU = ?) AND (GIREN>0) AND TARIHI = (" + CRLF +
+             "SELECT MAX(TARIHI) AS TAR FROM stokhareketi_001 WHERE STOK_KODU = ? AND GIREN > 0 )",
+         {hostile, hostile}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.built.text, c.text) << c.what;
+        EXPECT_EQ(c.built.values, c.values) << c.what;
+    }
+}
+
+TEST(StatementText, ValuesAsTheyAreBoundAndShown)
+{
+    const QString smile = QString::fromUtf8("😀");
+    const struct {
+        const char *what;
+        SqlValue value;
+        QString shown;
+        QVariant bound;
+    } cases[] = {
+        {"text: apostrophe to blank", TextValue("O'Neil"), "'O Neil'", "O Neil"},
+        {"text: NUL and half a pair never reach the database", TextValue(QString("a") + QChar(0) + "b" + smile.at(0)),
+         QString("'a") + QChar(0) + "b" + smile.at(0) + "'", "ab"},
+        {"text: empty, never NULL", TextValue({}), "''", ""},
+        {"key: as it stands", KeyValue("O'Neil"), "'O''Neil'", "O'Neil"},
+        {"number", CurrValue(125000), "12.5", 12.5},
+        {"integer", IntValue(-7), "-7", -7},
+        {"no date", DateValue({}), "NULL", QVariant(QMetaType::fromType<QDate>())},
+        {"date", DateValue({2026, 1, 2}), "'2026-01-02'", QDate(2026, 1, 2)},
+        {"boolean", BoolValue(true), "1", 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.value.shown, c.shown) << c.what;
+        EXPECT_EQ(c.value.bound, c.bound) << c.what;
+        EXPECT_EQ(c.value.bound.isNull(), c.bound.isNull()) << c.what;
+    }
+}
+
+// A dataset binds :NAME marks: the "?" of a statement become names, and a
+// "?" inside a quoted constant stays.
+TEST(StatementText, NamedMarksForADataset)
+{
+    BoundStatement s(QStringLiteral("WHERE (A = "));
+    s << KeyValue("x?") << QStringLiteral(") AND (B LIKE '?%' ESCAPE '!') AND (C = ") << IntValue(3)
+      << QStringLiteral(")");
+    QVariantMap params{{"P9", "eski"}};
+    EXPECT_EQ(NamedMarks(s, "P", params), "WHERE (A = :P0) AND (B LIKE '?%' ESCAPE '!') AND (C = :P1)");
+    EXPECT_EQ(params, (QVariantMap{{"P0", "x?"}, {"P1", 3}, {"P9", "eski"}}));
+}
 
 TEST(CompanyCode, OnlyShortPlainCodesBecomeTableSuffixes)
 {

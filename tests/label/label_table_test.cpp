@@ -1,6 +1,8 @@
 #include "label/label_table.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -257,4 +259,29 @@ TEST(LabelGroup, OpenRefusesFilesThatAreNoGroup)
     EXPECT_FALSE(g.open(junk));
     EXPECT_FALSE(g.lastError().isEmpty());
     EXPECT_FALSE(g.open(dir.filePath(QStringLiteral("missing.dat"))));
+}
+
+// A full disk is said in words, with the folder whose disk is full, and the
+// group keeps what it held.
+TEST(LabelGroup, AFullDiskIsSaidAsSuch)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dolu.dat"));
+    ASSERT_TRUE(LabelGroup::create(path));
+    LabelGroup g;
+    ASSERT_TRUE(g.open(path));
+    ASSERT_GE(g.append({QStringLiteral("A"), QStringLiteral("a")}), 0);
+    // The database engine's own limit stands in for the disk: past it, a
+    // write fails as on a full disk.
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.databaseName() == path) {
+            ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA max_page_count = 3"));
+        }
+    }
+    EXPECT_FALSE(g.appendMany(5000, [](qint64 i) { return LabelRecord{QString::number(i), QString(80, u'x')}; }));
+    EXPECT_TRUE(g.lastError().startsWith("Disk dolu: \"" + QDir::toNativeSeparators(dir.path()) + "\""))
+        << g.lastError().toStdString();
+    EXPECT_FALSE(g.lastError().contains("database or disk is full"));
+    EXPECT_EQ(g.count(), 1);
 }

@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "window_fixture.h"
 
+#include "label/label_report.h"
 #include "label/layout_file.h"
 #include "platform/filedialogs.h"
 
@@ -113,6 +114,37 @@ TEST(LayoutFile, UnreadableValuesTakeTheirDefaults)
     EXPECT_EQ(l.bilgilerxxx, d.bilgilerxxx);
     EXPECT_EQ(l.aciklamax, d.aciklamax);
     EXPECT_FALSE(l.PrintHumanReadablex);
+}
+
+// Values no control can hold are brought into the panel's ranges on read,
+// and a layout that holds them anyway is not printed.
+TEST(LayoutFile, ValuesOutsideThePanelsRangesAreBounded)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("uc.ini"));
+    writeBytes(file, "[ayarlar]\r\nbilgilerxxx=-50\r\nColumnWidthx=1e308\r\nMarginTopx=-2147483648\r\n"
+                     "MarginLeftx=5000\r\nRzSpinEdit5=nan\r\nRzSpinEdit2=inf\r\n");
+    const LabelLayout l = layout_file::read(file);
+    EXPECT_EQ(l.bilgilerxxx, 0);
+    EXPECT_EQ(l.ColumnWidthx, layout_file::kMaxLength);
+    EXPECT_EQ(l.MarginTopx, 0);
+    EXPECT_EQ(l.MarginLeftx, layout_file::kMaxMargin);
+    EXPECT_EQ(l.RzSpinEdit5, LabelLayout::fileDefaults().RzSpinEdit5);
+    EXPECT_EQ(l.RzSpinEdit2, LabelLayout::fileDefaults().RzSpinEdit2);
+    EXPECT_TRUE(layout_file::outOfRange(l).isEmpty());
+
+    LabelLayout raw = LabelLayout::fileDefaults();
+    raw.bilgilerxxx = -50;
+    raw.ColumnWidthx = 1e308;
+    raw.MarginTopx = -2147483648;
+    raw.ComboBox1 = 6;
+    EXPECT_EQ(layout_file::outOfRange(raw).size(), 4);
+    PrintSettings settings;
+    const LabelReport report = makeLabelReport(settings);
+    settings.layout = raw;
+    const QStringList problems = layoutProblems(settings, report);
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(problems.first().startsWith("Geçersiz değer: ")) << problems.first().toStdString();
 }
 
 class LayoutCommands : public VovadaWindowTest

@@ -168,6 +168,42 @@ TEST(DamagedWorkbook, CellsBeyondTheLargestSheetAreRefused)
     }
 }
 
+// Text cells whose shared-string index names no string of the file: a sheet
+// of only such cells is no empty sheet, and the reader says so.
+TEST(DamagedWorkbook, TextCellsNamingNoSharedStringAreSaid)
+{
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                            "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                            "Type=\"urn:x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    const QByteArray strings = "<sst count=\"1\" uniqueCount=\"1\"><si><t>bir</t></si></sst>";
+    QTemporaryDir dir;
+    const auto sheetOf = [&](const QByteArray &cells) {
+        const QString path = dir.filePath("metin.xlsx");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storedZip({{"xl/workbook.xml", workbook},
+                           {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/sharedStrings.xml", strings},
+                           {"xl/worksheets/sheet1.xml",
+                            "<worksheet><sheetData><row r=\"1\">" + cells + "</row></sheetData></worksheet>"}}));
+        return path;
+    };
+    spreadsheet::Workbook book;
+    QString error;
+    EXPECT_FALSE(spreadsheet::readWorkbook(
+        sheetOf("<c r=\"A1\" t=\"s\"><v>5</v></c><c r=\"B1\" t=\"s\"><v>-1</v></c>"), book, &error));
+    EXPECT_TRUE(error.contains("2 metin hücresinin")) << error.toStdString();
+
+    // Beside a string that is there, such a cell reads as empty.
+    ASSERT_TRUE(spreadsheet::readWorkbook(sheetOf("<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>5</v></c>"),
+                                          book, &error))
+        << error.toStdString();
+    EXPECT_EQ(book.firstSheet.cell(1, 1), "bir");
+    EXPECT_EQ(book.firstSheet.columnCount(), 1);
+}
+
 TEST(DamagedCompoundFile, AnAllocationChainThatLoopsIsRefused)
 {
     // Sector 0 lists sector 0 as table sectors and as its own successor.

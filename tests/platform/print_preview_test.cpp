@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace {
@@ -210,4 +212,34 @@ TEST(PrintOutputBin, ReachesThePrinter)
         }));
         EXPECT_EQ(got, c.source) << c.bin;
     }
+}
+
+// A preview that stays open returns at once, leaves the window under it
+// usable, paints from the report it keeps and lets it go when closed.
+TEST(PrintPreview, ThatStaysOpenKeepsItsReportUntilClosed)
+{
+    QWidget owner;
+    owner.show();
+    printing::Request r = a4();
+    r.previewStaysOpen = true;
+    auto report = std::make_shared<int>(0);
+    {
+        const auto kept = report;
+        EXPECT_TRUE(printing::run(r, [kept](QPrinter &) {
+            ++*kept;
+            return true;
+        }, &owner));
+    }
+    QPrintPreviewDialog *shown = owner.findChild<QPrintPreviewDialog *>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(*report, 1) << "painted when shown";
+    EXPECT_GT(report.use_count(), 1) << "the preview keeps the report";
+    shown->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(owner.findChild<QPrintPreviewDialog *>(), nullptr);
+    EXPECT_EQ(report.use_count(), 1) << "closing lets the report go";
 }

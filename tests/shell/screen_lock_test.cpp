@@ -65,6 +65,17 @@ TEST_F(ScreenLock, TheRightPasswordUnlocksAndOtherWindowsAreBlockedMeanwhile)
     EXPECT_EQ(rec.count(), 0);
 }
 
+TEST_F(ScreenLock, ALetterOutsideTheCodePageNeverStandsForAQuestionMark)
+{
+    LoginPassword = MD5Hex(QString("gizli?1"));
+    type(QString::fromUtf8("gizli😀1"));
+    lock.RzButton1->click();
+    EXPECT_TRUE(lock.isVisible());
+    type("gizli?1");
+    lock.RzButton1->click();
+    EXPECT_FALSE(lock.isVisible());
+}
+
 TEST_F(ScreenLock, AFourthTryIsRefusedOnEveryWayOut)
 {
     QSignalSpy unlocked(&lock, &Tekran_kilit::unlocked);

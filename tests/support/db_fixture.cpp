@@ -1,6 +1,7 @@
 #include "support/db_fixture.h"
 
 #include "db/db_admin.h"
+#include "db/db_schema.h"
 #include "db/failure_hook.h"
 #include "db/sql_literals.h"
 #include "db/program_globals.h"
@@ -162,12 +163,6 @@ QVariant DbTest::scalar(const QString &statement)
     return q.value(0);
 }
 
-namespace {
-QString dateLiteral(const QDate &d)
-{
-    return d.isValid() ? DateToSQL(d) : QStringLiteral("NULL");
-}
-} // namespace
 
 void DbTest::insertCard(std::int32_t otosn, const QString &stokKodu, const QString &cinsi, double fiyat1,
                         double kritik, double yilbMik, const QString &company)
@@ -184,31 +179,40 @@ void DbTest::insertCard(std::int32_t otosn, const QString &stokKodu, const QStri
 
 void DbTest::insertCard(const TStokValueAllOf &c, const QString &company)
 {
-    const auto s = [](const QString &t) { return StrToSQL(t, true); };
-    const QStringList values{IntToSQL(c.OTOSN), s(c.STOK_KODU),  s(c.CINSI),         s(c.BIRIMI),
-                             s(c.SINIFI),       s(c.GRUBU),      s(c.ACIKLAMA1),     s(c.ACIKLAMA2),
-                             s(c.ACIKLAMA3),    CurrToSQL(c.FIYAT1), CurrToSQL(c.FIYAT2), CurrToSQL(c.FIYAT3),
-                             CurrToSQL(c.FIYAT4), CurrToSQL(c.KRITIK), CurrToSQL(c.KDV), CurrToSQL(c.ISKONTO),
-                             s(c.RESADI),       s(c.OZELKOD1),   s(c.OZELKOD2),      CurrToSQL(c.YILB_MIK),
-                             CurrToSQL(c.YILB_TUT), s(c.RAFNO),  s(c.GOZNO),         DateToSQL(QDate(2026, 1, 2))};
+    const auto s = [](const QString &t) { return TextValue(t); };
+    const auto n = [](Fixed v) { return CurrValue(v); };
+    const QList<SqlValue> values{IntValue(c.OTOSN), s(c.STOK_KODU), s(c.CINSI),     s(c.BIRIMI),     s(c.SINIFI),
+                                 s(c.GRUBU),        s(c.ACIKLAMA1), s(c.ACIKLAMA2), s(c.ACIKLAMA3),  n(c.FIYAT1),
+                                 n(c.FIYAT2),       n(c.FIYAT3),    n(c.FIYAT4),    n(c.KRITIK),     n(c.KDV),
+                                 n(c.ISKONTO),      s(c.RESADI),    s(c.OZELKOD1),  s(c.OZELKOD2),   n(c.YILB_MIK),
+                                 n(c.YILB_TUT),     s(c.RAFNO),     s(c.GOZNO),     DateValue(QDate(2026, 1, 2))};
     ASSERT_TRUE(InsertSQL(values, QStringLiteral("anastokgirisi"), {}, company));
+}
+
+void DbTest::allowSharedCodes(const QString &company)
+{
+    const TableDef &cards = *FindTable(QStringLiteral("anastokgirisi"));
+    for (const IndexDef &ix : cards.indexes)
+        if (ix.name == QLatin1String(kStockCodeIndex))
+            exec(QStringLiteral("DROP INDEX ") + IndexName(ix, cards.name, company));
 }
 
 void DbTest::insertBarcode(std::int32_t otosn, const QString &barcode, const QString &company)
 {
-    ASSERT_TRUE(InsertSQL({IntToSQL(otosn), StrToSQL(barcode, true), QStringLiteral("''")},
-                          QStringLiteral("anastokgirisi_bar"), {}, company));
+    ASSERT_TRUE(
+        InsertSQL({IntValue(otosn), TextValue(barcode), TextValue({})}, QStringLiteral("anastokgirisi_bar"), {}, company));
 }
 
 void DbTest::insertMovement(const TStokHareketAllOf &m, const QString &company)
 {
-    const auto s = [](const QString &t) { return StrToSQL(t, true); };
-    const QStringList values{
-        IntToSQL(m.GIZLI_NO), s(m.STOK_KODU),        s(m.CINSI),       dateLiteral(m.TARIHI),  s(m.ISLEMYAPILAN),
-        s(m.ACIKLAMA1),       s(m.EVRAKNO),          CurrToSQL(m.GIREN), CurrToSQL(m.CIKAN),  CurrToSQL(m.FIYAT),
-        CurrToSQL(m.TUTAR),   CurrToSQL(m.ISKONTO),  CurrToSQL(m.KDV), s(m.ISLEMCINSI),        s(m.OZELNO),
-        CurrToSQL(m.ISK_TUT), CurrToSQL(m.KDV_TUT),  s(m.KAYNAK),      s(m.KOD1),              IntToSQL(m.KOD2),
-        BoolToSQL(m.NORMAL_DEGIL), s(m.BIRIMI),      IntToSQL(m.USATIS_SATIR_ID), BoolToSQL(m.MREC), s(m.KBLG_KOD)};
+    const auto s = [](const QString &t) { return TextValue(t); };
+    const auto n = [](Fixed v) { return CurrValue(v); };
+    const QList<SqlValue> values{
+        IntValue(m.GIZLI_NO), s(m.STOK_KODU),   s(m.CINSI),      DateValue(m.TARIHI), s(m.ISLEMYAPILAN),
+        s(m.ACIKLAMA1),       s(m.EVRAKNO),     n(m.GIREN),      n(m.CIKAN),          n(m.FIYAT),
+        n(m.TUTAR),           n(m.ISKONTO),     n(m.KDV),        s(m.ISLEMCINSI),     s(m.OZELNO),
+        n(m.ISK_TUT),         n(m.KDV_TUT),     s(m.KAYNAK),     s(m.KOD1),           IntValue(m.KOD2),
+        BoolValue(m.NORMAL_DEGIL), s(m.BIRIMI), IntValue(m.USATIS_SATIR_ID), BoolValue(m.MREC), s(m.KBLG_KOD)};
     ASSERT_EQ(values.size(), 25);
     ASSERT_TRUE(InsertSQL(values, QStringLiteral("stokhareketi"), {}, company));
 }

@@ -74,6 +74,9 @@ protected:
     void insertCard(std::int32_t otosn, const QString &stokKodu, const QString &cinsi, double fiyat1 = 0,
                     double kritik = 0, double yilbMik = 0, const QString &company = {});
     void insertCard(const TStokValueAllOf &card, const QString &company = {});
+    // A company as a database made before stock codes were unique may
+    // hold it: two cards may share a code.
+    void allowSharedCodes(const QString &company = QStringLiteral("001"));
     void insertBarcode(std::int32_t otosn, const QString &barcode, const QString &company = {});
     // A movement written positionally with its 25 fields.
     void insertMovement(const TStokHareketAllOf &m, const QString &company = {});

@@ -177,6 +177,22 @@ TEST_P(Login, RefusalsGiveTheirMessageAndNoLogin)
     EXPECT_EQ(errors.count(), 0);
 }
 
+// The digest reads a character outside Windows-1254 as "?": such a typed
+// password would open the account whose password has a "?" in its place.
+TEST_P(Login, APasswordWithALetterOutsideTheCodePageIsWrong)
+{
+    ASSERT_TRUE(dbadmin::AddUser(db(), "veli", "gizli?1").ok);
+    open();
+    for (const char *typed : {"gizli😀1", "gizli中1"}) {
+        messages.clear();
+        EXPECT_FALSE(attempt("veli", QString::fromUtf8(typed))) << typed;
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, "\r\nHatalı Kullanıcı Adı veya Parola !");
+    }
+    EXPECT_TRUE(attempt("veli", "gizli?1"));
+    EXPECT_EQ(errors.count(), 0);
+}
+
 TEST_P(Login, CompanyAccessRowsLimitTheUserToTheListedCompanies)
 {
     ASSERT_TRUE(dbadmin::AllowCompany(db(), "AYŞE", "002").ok);

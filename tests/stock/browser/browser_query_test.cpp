@@ -19,7 +19,8 @@ const BrowserSearchColumn &column(const char *item)
 
 } // namespace
 
-// The filter line as the query builder writes it, on SQLite's fold.
+// The filter line as the query builder writes it, on SQLite's fold: the
+// Part's shape, every typed or ticked value bound.
 TEST(BrowserFilterLine, Texts)
 {
     const auto sqlite = SqlDialect::create(SqlDialect::Kind::SQLite);
@@ -27,36 +28,48 @@ TEST(BrowserFilterLine, Texts)
         const char *name;
         BrowserFilter filter;
         QString line;
+        QStringList values;
     } cases[] = {
-        {"nothing", {}, " "},
+        {"nothing", {}, " ", {}},
         {"the example: a unit and a joker search",
          {{"ADET"}, {}, {}, &column("SOR2"), "KAL", {}, true, false},
-         "Where ((BIRIMI='ADET'))  and (TR_UPPER(CINSI) like 'KAL%')"},
+         "Where ((BIRIMI=:BF0))  and (TR_UPPER(CINSI) like :BF1)",
+         {"ADET", "KAL%"}},
         {"two units, one group, no text",
          {{"ADET", "KG"}, {}, {"X"}, &column("SOR2"), {}, {}, false, false},
-         "Where ((BIRIMI='ADET') or (BIRIMI='KG')) and ((TR_UPPER(GRUBU) like '%X%')) "},
-        {"a class alone", {{}, {"A"}, {}, nullptr, {}, {}, false, false}, "Where ((TR_UPPER(SINIFI) like '%A%')) "},
+         "Where ((BIRIMI=:BF0) or (BIRIMI=:BF1)) and ((TR_UPPER(GRUBU) like :BF2)) ",
+         {"ADET", "KG", "%X%"}},
+        {"a class alone", {{}, {"A"}, {}, nullptr, {}, {}, false, false}, "Where ((TR_UPPER(SINIFI) like :BF0)) ",
+         {"%A%"}},
         {"text without joker", {{}, {}, {}, &column("SOR1"), "S01", {}, false, false},
-         "Where (TR_UPPER(STOK_KODU) like 'S01')"},
+         "Where (TR_UPPER(STOK_KODU) like :BF0)", {"S01"}},
         {"inside with joker", {{}, {}, {}, &column("SOR5"), "kırmızı", {}, true, true},
-         "Where (TR_UPPER(ACIKLAMA1) like '%KIRMIZI%')"},
+         "Where (TR_UPPER(ACIKLAMA1) like :BF0)", {"%KIRMIZI%"}},
         {"inside without joker adds nothing", {{}, {}, {}, &column("SOR11"), "R1", {}, false, true},
-         "Where (TR_UPPER(RAFNO) like 'R1')"},
-        {"apostrophes doubled", {{"O'NE"}, {}, {}, &column("SOR2"), "D'AL", {}, true, false},
-         "Where ((BIRIMI='O''NE'))  and (TR_UPPER(CINSI) like 'D''AL%')"},
-        {"a known barcode", {{}, {}, {}, &column("SOR8"), "8690001", "S7", true, true}, "Where (STOK_KODU = 'S7')"},
+         "Where (TR_UPPER(RAFNO) like :BF0)", {"R1"}},
+        {"apostrophes stay in the values", {{"O'NE"}, {}, {}, &column("SOR2"), "D'AL", {}, true, false},
+         "Where ((BIRIMI=:BF0))  and (TR_UPPER(CINSI) like :BF1)", {"O'NE", "D'AL%"}},
+        {"a known barcode", {{}, {}, {}, &column("SOR8"), "8690001", "S7", true, true}, "Where (STOK_KODU = :BF0)",
+         {"S7"}},
         {"an unknown barcode lists what the filter gives",
          {{"ADET"}, {}, {}, &column("SOR8"), "999", {}, true, false},
-         "Where ((BIRIMI='ADET')) "},
-        {"an unknown barcode alone lists all", {{}, {}, {}, &column("SOR8"), "999", {}, false, false}, " "},
+         "Where ((BIRIMI=:BF0)) ",
+         {"ADET"}},
+        {"an unknown barcode alone lists all", {{}, {}, {}, &column("SOR8"), "999", {}, false, false}, " ", {}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(BrowserFilterLine(c.filter, *sqlite), c.line) << c.name;
+    for (const auto &c : cases) {
+        const BrowserFilterSql sql = BrowserFilterLine(c.filter, *sqlite);
+        EXPECT_EQ(sql.line, c.line) << c.name;
+        QStringList values;
+        for (int i = 0; i < sql.params.size(); ++i)
+            values << sql.params.value(QString("BF%1").arg(i)).toString();
+        EXPECT_EQ(values, c.values) << c.name;
+    }
 
     // PostgreSQL's fold, and its LIKE told that a backslash is a character.
     const auto pg = SqlDialect::create(SqlDialect::Kind::PostgreSQL);
-    EXPECT_EQ(BrowserFilterLine({{}, {}, {}, &column("SOR2"), "a\\b", {}, false, false}, *pg),
-              "Where (" + pg->foldCase("CINSI") + " like 'A\\B' ESCAPE '')");
+    EXPECT_EQ(BrowserFilterLine({{}, {}, {}, &column("SOR2"), "a\\b", {}, false, false}, *pg).line,
+              "Where (" + pg->foldCase("CINSI") + " like :BF0 ESCAPE '')");
 }
 
 TEST(BrowserFilterLine, OrderAndDropDownTexts)
@@ -79,9 +92,12 @@ protected:
     QStringList codes(const BrowserFilter &f)
     {
         QSqlQuery q(db().db());
-        const QString sql = "SELECT STOK_KODU FROM anastokgirisi_001 " + BrowserFilterLine(f, dialect()) +
-                            " ORDER BY STOK_KODU";
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        const BrowserFilterSql filter = BrowserFilterLine(f, dialect());
+        const QString sql = "SELECT STOK_KODU FROM anastokgirisi_001 " + filter.line + " ORDER BY STOK_KODU";
+        EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
+        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
+            q.bindValue(":" + it.key(), it.value());
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
         QStringList out;
         while (q.next())
             out << q.value(0).toString();
@@ -96,7 +112,7 @@ TEST_P(BrowserSearch, FindsTheSameCardsOnBothDatabases)
         const char *code, *name, *unit, *classes;
     } cards[] = {{"K1", "SİYAH KALEM", "ADET", "A"},   {"K2", "kalem kutusu", "KG", "AB"},
                  {"K3", "ıslak mendil", "ADET", "B"}, {"K4", "C:\\yol", "ADET", ""},
-                 {"K5", "Cxyol", "ADET", ""}};
+                 {"K5", "Cxyol", "ADET", ""},         {"K6", "D'ALEMDAR", "ADET", ""}};
     int id = 1;
     for (const auto &k : cards) {
         c.OTOSN = id++;
@@ -106,6 +122,8 @@ TEST_P(BrowserSearch, FindsTheSameCardsOnBothDatabases)
         c.SINIFI = k.classes;
         insertCard(c);
     }
+    // Stored as typed, apostrophe and all.
+    exec("UPDATE anastokgirisi_001 SET CINSI = 'D''ALEMDAR' WHERE STOK_KODU = 'K6'");
     const BrowserSearchColumn *name = &column("SOR2");
     EXPECT_EQ(codes({{}, {}, {}, name, "kal", {}, true, false}), QStringList({"K2"}));
     EXPECT_EQ(codes({{}, {}, {}, name, "kal", {}, true, true}), QStringList({"K1", "K2"}));
@@ -114,6 +132,7 @@ TEST_P(BrowserSearch, FindsTheSameCardsOnBothDatabases)
     EXPECT_EQ(codes({{}, {"A"}, {}, name, {}, {}, false, false}), QStringList({"K1", "K2"}));
     EXPECT_EQ(codes({{"ADET"}, {"A", "B"}, {}, name, {}, {}, false, false}), QStringList({"K1", "K3"}));
     EXPECT_EQ(codes({{"adet"}, {}, {}, name, {}, {}, false, false}), QStringList());
+    EXPECT_EQ(codes({{}, {}, {}, name, "d'al", {}, true, false}), QStringList({"K6"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BrowserSearch, DB_BACKENDS);

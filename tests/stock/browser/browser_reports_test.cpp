@@ -2,6 +2,7 @@
 
 #include "stock/browser/browser_reports.h"
 
+#include "db/datamod_tmp.h"
 #include "db/program_globals.h"
 #include "db/sql_dataset.h"
 #include "db/stock_lookups.h"
@@ -56,9 +57,25 @@ protected:
 
     std::vector<BalanceRow> rows(const BalanceOptions &o, bool range = false, QDate from = {}, QDate to = {})
     {
-        QHash<QString, MovementSums> sums;
-        EXPECT_TRUE(ReadMovementSums(sums, range, from, to));
-        return BalanceRows(ListCards(*list), sums, o);
+        std::vector<BalanceRow> out;
+        EXPECT_TRUE(BalanceRunRows(CardListOf(*list), o, {range, from, to}, collect(out)));
+        return out;
+    }
+
+    std::vector<BalanceRow> profit(int purchase, DateRange range = {})
+    {
+        std::vector<BalanceRow> out;
+        EXPECT_TRUE(ProfitRunRows(CardListOf(*list), purchase, range, collect(out)));
+        return out;
+    }
+
+    static BalanceSink collect(std::vector<BalanceRow> &out)
+    {
+        out.clear();
+        return [&out](const BalanceRow &r) {
+            out.push_back(r);
+            return true;
+        };
     }
 
     static QStringList codes(const std::vector<BalanceRow> &rows)
@@ -179,18 +196,17 @@ TEST_P(Reports, FiltersOfTheRuns)
 // × CIKAN to the profit, rounded per exit.
 TEST_P(Reports, ProfitRows)
 {
-    std::vector<BalanceRow> out;
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+    std::vector<BalanceRow> out = profit(0);
     ASSERT_EQ(codes(out), QStringList({"A", "D"}));
     EXPECT_EQ(out[0].CIKAN, fx(5.25));
     EXPECT_EQ(out[0].DEVIRTUT, fx(3 * 4 + 2.25 * 5));
     EXPECT_EQ(out[0].FIYAT, fx(3 * (4 - 2.5) + 2.25 * (5 - 2.5)));
     EXPECT_EQ(out[1].FIYAT, fx(4 * (12 - 10)));
     // Bought above the sale price: a loss.
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 3, false, {}, {}, out));
+    out = profit(3);
     EXPECT_EQ(out[0].FIYAT, fx(3 * (4 - 5) + 2.25 * (5 - 5)));
     // Only exits within the range.
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, true, {2026, 2, 1}, {2026, 2, 28}, out));
+    out = profit(0, {true, {2026, 2, 1}, {2026, 2, 28}});
     ASSERT_EQ(codes(out), QStringList({"A"}));
     EXPECT_EQ(out[0].CIKAN, fx(3));
 }
@@ -202,8 +218,7 @@ TEST_P(Reports, ProfitRoundsEachExit)
     exec("DELETE FROM stokhareketi_001");
     for (int i = 1; i <= 3; ++i)
         insertMovement(i, "B", {2026, 1, i}, 0, 0.5, 0.3333, 0, {});
-    std::vector<BalanceRow> out;
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 1, false, {}, {}, out));
+    const std::vector<BalanceRow> out = profit(1);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].DEVIRTUT, 3 * 1666);
     EXPECT_EQ(out[0].STOKADI, "");
@@ -220,8 +235,7 @@ TEST_P(Reports, ProfitOfWholeAndFractionalExits)
     insertMovement(3, "A", {2026, 2, 1}, 0, 1, 0, 0, {});
     exec("UPDATE stokhareketi_001 SET CINSI = 'Eski Kalem' WHERE GIZLI_NO = 1");
     exec("UPDATE stokhareketi_001 SET CINSI = 'Kurşun Kalem', FIYAT = NULL WHERE GIZLI_NO = 3");
-    std::vector<BalanceRow> out;
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+    std::vector<BalanceRow> out = profit(0);
     ASSERT_EQ(codes(out), QStringList({"A"}));
     EXPECT_EQ(out[0].CIKAN, fx(3.5));
     EXPECT_EQ(out[0].DEVIRTUT, fx(8.1666));
@@ -229,7 +243,7 @@ TEST_P(Reports, ProfitOfWholeAndFractionalExits)
     EXPECT_EQ(out[0].FIYAT, fx(3 - 1.0834 - 2.5));
     EXPECT_EQ(out[0].STOKADI, "Kurşun Kalem");
     // Without the fraction the database's sums stand alone.
-    ASSERT_TRUE(ProfitRows(ListCards(*list), 0, true, {2026, 2, 1}, {2026, 3, 31}, out));
+    out = profit(0, {true, {2026, 2, 1}, {2026, 3, 31}});
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].CIKAN, fx(3));
     EXPECT_EQ(out[0].DEVIRTUT, fx(8));
@@ -241,10 +255,13 @@ TEST_P(Reports, ScratchTableHoldsTheRows)
     BalanceOptions o;
     o.zeroRows = true;
     QString error;
-    ASSERT_TRUE(FillBalanceTable(rows(o), &error)) << error.toStdString();
+    qint64 written = 0;
+    ASSERT_TRUE(FillBalanceReport(CardListOf(*list), o, {}, &written, &error)) << error.toStdString();
+    EXPECT_EQ(written, 4);
     // A second run replaces the first.
     o.zeroRows = false;
-    ASSERT_TRUE(FillBalanceTable(rows(o), &error)) << error.toStdString();
+    ASSERT_TRUE(FillBalanceReport(CardListOf(*list), o, {}, &written, &error)) << error.toStdString();
+    EXPECT_EQ(written, 3);
     SqlDataSet *t = DATAMOD_TMP->TBAKIYE_;
     t->open();
     ASSERT_EQ(t->rowCount(), 3);
@@ -253,10 +270,80 @@ TEST_P(Reports, ScratchTableHoldsTheRows)
     EXPECT_DOUBLE_EQ(t->value(0, "FIYAT4").toDouble(), 5);
     EXPECT_EQ(t->value(0, "ACIKLAMA1").toString(), "mavi");
     t->close();
+
+    // The printed report reads the same rows back, in the order written.
+    BalanceTableReader back;
+    ASSERT_TRUE(back.rewind(&error)) << error.toStdString();
+    BalanceRow r;
+    QStringList order;
+    while (back.next(r))
+        order << r.STOKKODU;
+    EXPECT_EQ(order, QStringList({"A", "B", "C"}));
+
+    // The profit run replaces them too.
+    ASSERT_TRUE(FillProfitReport(CardListOf(*list), 0, {}, &written, &error)) << error.toStdString();
+    EXPECT_EQ(written, 2);
 }
 
-// The sums and the profit read the covering index of the code, in code
-// order (no sort), with or without a date range, never the date's index.
+// A run whose scratch table cannot be emptied writes nothing: the rows of
+// the run before are never exported or printed as this run's.
+TEST_P(Reports, AScratchTableThatCannotBeEmptiedStopsTheRun)
+{
+    BalanceOptions o;
+    o.zeroRows = true;
+    QString error;
+    ASSERT_TRUE(FillBalanceReport(CardListOf(*list), o, {}, nullptr, &error)) << error.toStdString();
+    {
+        // Another program holds the scratch file.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "scratch-holder");
+        other.setDatabaseName(TDATAMOD_TMP::scratchDatabase().databaseName());
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec("BEGIN EXCLUSIVE")) << hold.lastError().text().toStdString();
+        o.zeroRows = false;
+        bool called = false;
+        EXPECT_FALSE(FillBalanceReport(CardListOf(*list), o, {}, nullptr, &error, [&] { called = true; }));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(called); // the cards were never read
+        hold.exec("ROLLBACK");
+        hold = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("scratch-holder");
+    BalanceTableReader back;
+    ASSERT_TRUE(back.rewind(&error));
+    int count = 0;
+    BalanceRow r;
+    while (back.next(r))
+        ++count;
+    EXPECT_EQ(count, 4); // the first run's rows, nothing appended
+}
+
+// The runs read the list as the browser filters and orders it, with its
+// bound values.
+TEST_P(Reports, RunsFollowTheListsFilterAndOrder)
+{
+    CardListQuery q;
+    q.filter = "Where (CINSI <> :SKIP)";
+    q.params = {{"SKIP", QString("Silgi")}};
+    q.order = "Order By CINSI DESC;";
+    BalanceOptions o;
+    o.zeroRows = true;
+    std::vector<BalanceRow> out;
+    ASSERT_TRUE(BalanceRunRows(q, o, {}, collect(out)));
+    EXPECT_EQ(codes(out), QStringList({"A", "D", "C"})); // Kalem, Defter, Cetvel
+    ASSERT_TRUE(ProfitRunRows(q, 0, {}, collect(out)));
+    EXPECT_EQ(codes(out), QStringList({"A", "D"}));
+    q.filter = "Where (STOK_KODU = :CODE)";
+    q.params = {{"CODE", QString("D")}};
+    ASSERT_TRUE(ProfitRunRows(q, 0, {}, collect(out)));
+    EXPECT_EQ(codes(out), QStringList({"D"}));
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// The sums and the profit read the covering index of the code, grouped in
+// code order (no sort), with or without a date range, never the date's
+// index; only the listed rows may be sorted into the list's order.
 TEST_P(Reports, AggregatesGoThroughTheCoveringIndex)
 {
     const QDate from(2026, 1, 1), to(2026, 12, 31);
@@ -265,8 +352,9 @@ TEST_P(Reports, AggregatesGoThroughTheCoveringIndex)
         QString statement;
     } statements[] = {
         {"sums in a range", MovementSumsStatement("001", true, from, to)},
-        {"profit", ProfitStatement("001", false, {}, {})},
-        {"profit in a range", ProfitStatement("001", true, from, to)},
+        {"list with sums in a range", CardSumsStatement("001", {}, {true, from, to})},
+        {"profit", ProfitStatement("001", {}, {})},
+        {"profit in a range", ProfitStatement("001", {}, {true, from, to})},
     };
     QSqlQuery q(db().db());
     const bool sqlite = GetParam() == Backend::SQLite;
@@ -289,7 +377,7 @@ TEST_P(Reports, AggregatesGoThroughTheCoveringIndex)
         EXPECT_TRUE(text.contains(sqlite ? "COVERING INDEX ix_stokhareketi_001_kod" : "using ix_stokhareketi_001_kod"))
             << text.toStdString();
         EXPECT_FALSE(text.contains("ix_stokhareketi_001_tarih")) << text.toStdString();
-        EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE" : "Sort")) << text.toStdString();
+        EXPECT_FALSE(text.contains(sqlite ? "TEMP B-TREE FOR GROUP BY" : "Sort")) << text.toStdString();
     }
     if (!sqlite) {
         EXPECT_TRUE(q.exec("RESET enable_seqscan"));
@@ -306,7 +394,59 @@ TEST_P(Reports, AFailedAggregateIsReported)
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.shown()[0].tag, "BakiyeRaporu");
     std::vector<BalanceRow> out;
-    EXPECT_FALSE(ProfitRows(ListCards(*list), 0, false, {}, {}, out));
+    EXPECT_FALSE(BalanceRunRows(CardListOf(*list), {}, {}, collect(out)));
+    EXPECT_FALSE(ProfitRunRows(CardListOf(*list), 0, {}, collect(out)));
+    EXPECT_EQ(errors.count(), 3);
+}
+
+// On PostgreSQL the sums are read serially whatever workers the server has:
+// with parallel plans made cheap, the reads still plan no Gather and run
+// with their own settings, which end with the report.
+TEST_P(Reports, PostgresReadsTheSumsWithoutParallelWorkers)
+{
+    if (GetParam() != Backend::PostgreSQL) {
+        // SQLite plans no parallel workers: its reads need no settings.
+        EXPECT_TRUE(db().dialect().wholeTableReadSettings().isEmpty());
+        return;
+    }
+    QSqlQuery q(db().db());
+    for (const char *cheap : {"SET parallel_setup_cost = 0", "SET parallel_tuple_cost = 0",
+                              "SET min_parallel_table_scan_size = 0", "SET min_parallel_index_scan_size = 0",
+                              "SET max_parallel_workers_per_gather = 4"})
+        ASSERT_TRUE(q.exec(cheap)) << cheap;
+    const auto plan = [&](const QString &statement) {
+        EXPECT_TRUE(q.exec("EXPLAIN " + statement)) << q.lastError().text().toStdString();
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join('\n');
+    };
+    const QString sums = CardSumsStatement("001", {}, {});
+    ASSERT_TRUE(plan(sums).contains("Gather")) << "the session plans in parallel";
+
+    ASSERT_TRUE(db().db().transaction());
+    for (const QString &setting : db().dialect().wholeTableReadSettings())
+        ASSERT_TRUE(q.exec(setting)) << setting.toStdString();
+    for (const QString &statement : {sums, ProfitStatement("001", {}, {})})
+        EXPECT_FALSE(plan(statement).contains("Gather")) << statement.toStdString();
+    ASSERT_TRUE(db().db().rollback());
+
+    QStringList during;
+    const auto workers = [&] {
+        QSqlQuery s(db().db());
+        EXPECT_TRUE(s.exec("SHOW max_parallel_workers_per_gather") && s.next());
+        return s.value(0).toString();
+    };
+    std::vector<BalanceRow> out;
+    BalanceOptions o;
+    o.zeroRows = true;
+    ASSERT_TRUE(BalanceRunRows({}, o, {}, [&](const BalanceRow &) {
+        during << workers();
+        return true;
+    }));
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_EQ(during.first(), "0");
+    EXPECT_EQ(workers(), "4") << "the settings end with the report";
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Reports, DB_BACKENDS);

@@ -1,4 +1,6 @@
 #include "browser_fixture.h"
+#include "support/export_answer.h"
+#include "platform/windowed_list_model.h"
 #include "support/pdf_tools.h"
 #include "support/print_queues.h"
 
@@ -34,6 +36,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +248,139 @@ TEST_P(BrowserWindow, ATitleClickSorts)
     w->close();
     EXPECT_EQ(list()->SQL[1], " ");
     EXPECT_TRUE(QFile::exists(folder() + "GridAyarlari.ini"));
+}
+
+// The search box's own keys reach the list, sent where the user's keys go
+// (the combo box, not its line edit).
+TEST_P(BrowserWindow, SearchBoxKeysMoveTheListAndStartANewQuery)
+{
+    w->show();
+    auto *box = w->findChild<QComboBox *>("aranan_bilgi");
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(list()->value("STOK_KODU").toString(), "S3");
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(list()->value("STOK_KODU").toString(), "S2");
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 1);
+
+    w->findChild<QListWidget *>("chkbrm")->item(1)->setCheckState(Qt::Checked); // KG
+    box->setEditText("kal");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"S2"}));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(listed(), QStringList({"S1", "S2", "S3"}));
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_EQ(w->findChild<QListWidget *>("chkbrm")->item(1)->checkState(), Qt::Unchecked);
+}
+
+// With "Eş anlı sorgulama" a value picked from the drop-down runs the query
+// as typing does; without it the pick only fills the box.
+TEST_P(BrowserWindow, APickFromTheDropDownRunsTheQueryAsTypingDoes)
+{
+    Ayarlar().writeBool("AYARLAR", "stokotolist", true);
+    w->show();
+    action("SOR2")->trigger();
+    auto *box = w->findChild<QComboBox *>("aranan_bilgi");
+    const int kap = box->findText("Ölçü kabı");
+    ASSERT_GE(kap, 0);
+    box->setCurrentIndex(kap);
+    emit box->activated(kap);
+    EXPECT_EQ(listed().size(), 3);
+
+    action("Eanlsorgulamakulaln1")->trigger();
+    const int kutu = box->findText("kalem kutusu");
+    box->setCurrentIndex(kutu);
+    emit box->activated(kutu);
+    EXPECT_EQ(listed(), QStringList({"S2"}));
+}
+
+// The grid's columns keep the designed order and widths, and then what the
+// user makes of them, through every search and showing.
+TEST_P(BrowserWindow, ColumnsKeepTheirLayoutThroughSearches)
+{
+    w->show();
+    QHeaderView *h = w->wwDBGrid1->horizontalHeader();
+    const int code = list()->columns().indexOf("STOK_KODU"), name = list()->columns().indexOf("CINSI");
+    EXPECT_EQ(h->visualIndex(code), 0);
+    EXPECT_EQ(h->visualIndex(name), 1);
+    EXPECT_GE(h->sectionSize(name), 30 * w->wwDBGrid1->fontMetrics().averageCharWidth());
+    type("kal");
+    EXPECT_EQ(h->visualIndex(code), 0) << "the designed order after the first search";
+    EXPECT_GE(h->sectionSize(name), 30 * w->wwDBGrid1->fontMetrics().averageCharWidth());
+
+    h->resizeSection(name, 345);
+    h->moveSection(h->visualIndex(name), 4);
+    type("s");
+    w->newQuery();
+    emit h->sectionClicked(code);
+    EXPECT_EQ(h->sectionSize(name), 345);
+    EXPECT_EQ(h->visualIndex(name), 4);
+    w->close();
+    w->show();
+    EXPECT_EQ(h->sectionSize(name), 345) << "kept in the layout file";
+    EXPECT_EQ(h->visualIndex(name), 4);
+}
+
+// "Return to the first row" after the label export moves the list only: a
+// showing editor keeps its card.
+TEST_P(BrowserWindow, TheLabelExportLeavesTheEditorOnItsCard)
+{
+    w->show();
+    w->moveTo(3); // S2
+    w->MBtn13->click();
+    ASSERT_TRUE(yeni_stok_karti && yeni_stok_karti->isVisible());
+    modal::ScopedHandler h([](QDialog *d) {
+        if (auto *o = qobject_cast<Turun_dudode_basimi *>(d))
+            o->Button1->click();
+        return d->result();
+    });
+    w->exportLabels();
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S2");
+    expectRestored();
+}
+
+// A list longer than a screen: its first rows at once, the count once the
+// event loop runs, the last row by the button; the reports, exports and
+// changes read every listed card by their own statement; a change keeps the
+// list on its card.
+TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
+{
+    QStringList values;
+    for (int i = 10; i < 1010; ++i)
+        values << QString("(%1, 'K%1', 'Kart %1', %2)").arg(i).arg(i % 7);
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI, FIYAT1) VALUES " + values.join(", "));
+    w->show();
+    EXPECT_LT(list()->rowCount(), 1003);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list()->rowCount(), 1003);
+    EXPECT_EQ(w->findChild<QLabel *>("KAYSAY")->text(), "1003") << "with the list's count";
+    w->MBtn9->click();
+    EXPECT_EQ(list()->value("STOK_KODU").toString(), "K1009");
+
+    // Exported: every card, though the grid read a few screens only.
+    modal::ScopedHandler h(ExportAsCsv(folder() + "liste.csv"));
+    w->exportList();
+    QFile f(folder() + "liste.csv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts).size(), 1 + 1003);
+    EXPECT_LT(list()->windowedRows()->heldRows(), 1003);
+
+    // Sorted by price, a card far down changes its group and the list stays on it.
+    emit w->wwDBGrid1->horizontalHeader()->sectionClicked(list()->columns().indexOf("FIYAT1"));
+    const int row = list()->locateKey(706); // price 6, near the end
+    ASSERT_GT(row, 256);
+    w->moveListTo(row);
+    modal::ScopedHandler pick([](QDialog *d) {
+        auto *m = qobject_cast<Tcoklu_secim *>(d);
+        m->secim2->item(0)->setCheckState(Qt::Checked);
+        m->MBtn1->click();
+        return d->result();
+    });
+    w->changeClassOrGroup(false);
+    EXPECT_EQ(list()->value("OTOSN").toInt(), 706);
+    EXPECT_EQ(list()->currentRow(), row);
+    EXPECT_EQ(list()->value("SINIFI").toString(), "KIRTASİYE");
 }
 
 TEST_P(BrowserWindow, PlainListsArePrinted)
@@ -572,6 +708,7 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
     printing::PdfRecorder pdfs(folder());
     w->show();
     int priceShown = 0;
+    QStringList priceTitles;
     modal::ScopedHandler h([&](QDialog *d) {
         if (auto *o = qobject_cast<Tkayit_gezgini_rapor_sec *>(d)) {
             o->CheckBox1->setChecked(false);
@@ -582,6 +719,8 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
             k->Button1->click();
         } else if (auto *p = qobject_cast<Tfiyatbelirle *>(d)) {
             ++priceShown;
+            // The profit report asks for the purchase price in the group's title.
+            priceTitles << p->GroupBox1->title();
             p->F1->setChecked(true);
             p->btnTamam->click();
         } else if (auto *t = qobject_cast<Ttarih_secimi_3 *>(d)) {
@@ -606,6 +745,8 @@ TEST_P(BrowserWindow, ReportsWithTheirOwnDialogs)
     messages.answer(msg::Yes);
     w->runProfitReport();
     EXPECT_EQ(priceShown, 2);
+    EXPECT_EQ(priceTitles, QStringList({"Fiyat Seçimi", "Alış Fiyatınızı Seçiniz"}));
+    EXPECT_EQ(fiyatbelirle->GroupBox1->title(), "Fiyat Seçimi");
     ASSERT_EQ(pdfs.count(), 3);
     text = pdf::pageTexts(pdfs.lastFile()).join("\n");
     EXPECT_TRUE(QString(text).remove(' ').contains("KAR/ZARARLİSTESİ")) << text.toStdString();

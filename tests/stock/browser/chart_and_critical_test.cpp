@@ -5,10 +5,14 @@
 #include "stock/browser/frm_stok_cikis_grafik.h"
 
 #include "db/sql_dataset.h"
+#include "db/sql_literals.h"
 #include "platform/modal.h"
 #include "shell/widgets/export_dialog.h"
 #include "support/export_answer.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -20,11 +24,15 @@
 
 TEST(ChartQuery, FilterLine)
 {
-    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 16}, {}, {}),
+    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 16}, {}, {}).shown,
               "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-16')) ORDER BY TARIHI, GIZLI_NO");
-    EXPECT_EQ(ChartFilterLine({2026, 1, 1}, {2026, 1, 1}, "Bir#001", "S'1"),
-              "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-01')) AND (ISLEMYAPILAN = "
-              "'Bir#001') AND (STOK_KODU = 'S 1') ORDER BY TARIHI, GIZLI_NO");
+    // The counterparty and the code are compared as stored, apostrophe and all.
+    const BoundStatement line = ChartFilterLine({2026, 1, 1}, {2026, 1, 1}, "O'Neil#001", "S'1");
+    EXPECT_EQ(line.shown, "WHERE (CIKAN <> 0) AND ((TARIHI >= '2026-01-01') AND (TARIHI <= '2026-01-01')) AND "
+                          "(ISLEMYAPILAN = 'O''Neil#001') AND (STOK_KODU = 'S''1') ORDER BY TARIHI, GIZLI_NO");
+    EXPECT_EQ(line.text, "WHERE (CIKAN <> 0) AND ((TARIHI >= ?) AND (TARIHI <= ?)) AND (ISLEMYAPILAN = ?) AND "
+                         "(STOK_KODU = ?) ORDER BY TARIHI, GIZLI_NO");
+    EXPECT_EQ(line.values, QVariantList({QDate(2026, 1, 1), QDate(2026, 1, 1), "O'Neil#001", "S'1"}));
 }
 
 namespace {
@@ -93,18 +101,73 @@ TEST_P(ChartAndCritical, ChartOfOneStockOrAll)
     EXPECT_EQ(stok_cikis_grafik->cmbStok->count(), 0);
     EXPECT_FALSE(DATA_TABLOLAR->StokHareketGrafik->isOpen());
 
-    // A counterparty narrows it, when a picker is wired in.
-    stok_cikis_grafik->pickCounterparty = [] { return QString("Ali"); };
-    modal::ScopedHandler h2([&](QDialog *d) {
+    // A counterparty narrows it, when a picker is wired in; one with an
+    // apostrophe is found as it is stored.
+    exec("INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, TARIHI, CIKAN, ISLEMYAPILAN) VALUES (20, 'S2', " +
+         DateToSQL(QDate::currentDate().addDays(-2)) + ", 6, 'O''Neil')");
+    const struct {
+        QString counterparty;
+        int expected;
+    } picks[] = {{"Ali", 2}, {"O'Neil", 1}};
+    for (const auto &pick : picks) {
+        const QString counterparty = pick.counterparty;
+        const int expected = pick.expected;
+        stok_cikis_grafik->pickCounterparty = [counterparty] { return counterparty; };
+        modal::ScopedHandler h2([&](QDialog *d) {
+            auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+            EXPECT_EQ(c->cmbStok->currentIndex(), 0);
+            c->SpeedButton1->click();
+            EXPECT_EQ(c->gislemturu->text(), counterparty);
+            points = int(c->series->count());
+            return QDialog::Rejected;
+        });
+        ShowOutgoingChart({}, {});
+        EXPECT_EQ(points, expected) << counterparty.toStdString();
+    }
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(ChartAndCritical, EachExitIsAPointLabelledWithItsDate)
+{
+    stok_cikis_grafik = new Tstok_cikis_grafik;
+    std::optional<QString> pick = QString("Ali");
+    stok_cikis_grafik->pickCounterparty = [&] { return pick; };
+    QList<QPointF> points;
+    QStringList labels;
+    const auto read = [&](Tstok_cikis_grafik *c) {
+        points = c->series->points();
+        auto *x = qobject_cast<QCategoryAxis *>(c->kGrafik->chart()->axes(Qt::Horizontal).value(0));
+        ASSERT_NE(x, nullptr);
+        labels.clear();
+        for (const QString &l : x->categoriesLabels())
+            labels << QString(l).remove(QChar(0x200B));
+    };
+    const QString day1 = QDate::currentDate().addDays(-1).toString("dd.MM.yyyy");
+    const QString day3 = QDate::currentDate().addDays(-3).toString("dd.MM.yyyy");
+    modal::ScopedHandler h([&](QDialog *d) {
         auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
-        EXPECT_EQ(c->cmbStok->currentIndex(), 0);
+        read(c);
+        // Two exits of one day are two points, one after the other.
+        EXPECT_EQ(points, QList<QPointF>({{0, 4}, {1, 2}, {2, 3}}));
+        EXPECT_EQ(labels, QStringList({day3, day1, day1}));
         c->SpeedButton1->click();
         EXPECT_EQ(c->gislemturu->text(), "Ali");
-        points = int(c->series->count());
+        read(c);
+        EXPECT_EQ(points, QList<QPointF>({{0, 4}, {1, 2}}));
+        EXPECT_EQ(labels, QStringList({day3, day1}));
+        // A picked empty counterparty is all counterparties again.
+        pick = QString();
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "");
+        EXPECT_EQ(c->series->count(), 3);
+        // Nothing picked changes nothing.
+        c->gislemturu->setText("Veli");
+        pick = std::nullopt;
+        c->SpeedButton1->click();
+        EXPECT_EQ(c->gislemturu->text(), "Veli");
         return QDialog::Rejected;
     });
     ShowOutgoingChart({}, {});
-    EXPECT_EQ(points, 2);
     EXPECT_EQ(errors.count(), 0);
 }
 

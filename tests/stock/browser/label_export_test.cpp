@@ -48,6 +48,26 @@ TEST(LabelExport, CountsOfLabels)
     }
 }
 
+TEST(LabelExport, ACountCutToTheMostIsToldAndNamed)
+{
+    LabelExportOptions o;
+    bool cut = true;
+    EXPECT_EQ(LabelCount(toFixed(1'000'000), 0, 0, o, &cut), 1'000'000);
+    EXPECT_FALSE(cut) << "the most itself is not cut";
+    EXPECT_EQ(LabelCount(toFixed(1'000'001), 0, 0, o, &cut), 1'000'000);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(LabelCount(-toFixed(5'000'000), 0, 0, o, &cut), -1'000'000);
+    EXPECT_FALSE(cut) << "no labels are no labels lost";
+
+    QStringList codes;
+    for (int i = 1; i <= 12; ++i)
+        codes << QString("K%1").arg(i);
+    const QString question = CutLabelsQuestion(codes);
+    EXPECT_TRUE(question.contains("1.000.000")) << question.toStdString();
+    EXPECT_TRUE(question.contains("K10\r\n... (12 kart)")) << question.toStdString();
+    EXPECT_FALSE(question.contains("K11"));
+}
+
 TEST(LabelExport, PriceBesideTheName)
 {
     const ListCard c = card("S1", "Kalem");

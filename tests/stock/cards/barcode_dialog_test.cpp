@@ -81,7 +81,7 @@ TEST_P(BarcodeDialog, ANumberOfAnotherCardIsRefused)
               "\r\nKayıt işlemi durduruldu..\r\n\r\nGirmeye çalıştırğınız \"Vovada No\" tanımlı.");
     EXPECT_EQ(rows(), 0);
     // The database refuses a second card for a number, too.
-    EXPECT_FALSE(InsertSQL({"4", "'777'", "''"}, "anastokgirisi_bar"));
+    EXPECT_FALSE(InsertSQL({IntValue(4), TextValue("777"), TextValue({})}, "anastokgirisi_bar"));
 }
 
 TEST_P(BarcodeDialog, DeleteAsksAndNeedsARow)

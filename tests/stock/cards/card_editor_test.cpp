@@ -8,18 +8,37 @@
 #include "platform/printing.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/widgets/fixed_edit.h"
+#include "stock/cards/card_links.h"
 #include "stock/cards/cards_commands.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
+
+// Types text key by key as a keyboard does, Turkish letters too (QTest's
+// own typing knows Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        const int key = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 class CardEditor : public StockWindowTest
 {
@@ -273,6 +292,98 @@ TEST_P(CardEditor, PictureIsCopiedOnSaveAndRemovedWithTheCard)
     click(e, "StokKaydet");
     EXPECT_FALSE(QFile::exists(storedFile));
     EXPECT_EQ(stored("R").RESADI, "");
+}
+
+TEST_P(CardEditor, AChosenPictureThatVanishedLeavesTheStoredOneAlone)
+{
+    insertCard(4, "P", "Resimli");
+    const QString dir = folder() + "resimler/001/";
+    QDir().mkpath(dir);
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir + "4.jpg"));
+    exec("UPDATE anastokgirisi_001 SET RESADI = '4.jpg' WHERE OTOSN = 4");
+    const QString chosen = picture("yeni.jpg");
+    filedlg::ScopedHandler files([&](const filedlg::Request &) { return chosen; });
+    Tyeni_stok_karti *e = open(EDIT__, 4);
+    click(e, "btnResimEkle");
+    ASSERT_EQ(e->picturePath(), chosen);
+    ASSERT_TRUE(QFile::remove(chosen));
+    click(e, "StokKaydet");
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nResim Bulunmadı:\r\n" + chosen});
+    EXPECT_TRUE(QFile::exists(dir + "4.jpg")) << "the stored picture stays";
+    EXPECT_EQ(stored("P").RESADI, "4.jpg");
+    EXPECT_EQ(e->picturePath(), "4.jpg");
+    EXPECT_FALSE(child<QLabel>(e, "STOK_RESMI")->pixmap().isNull()) << "and is shown again";
+    EXPECT_TRUE(e->SModif_());
+}
+
+TEST_P(CardEditor, EnterGoesFromFieldToFieldNeverToAButton)
+{
+    int dialogs = 0;
+    cardEditorLinks().multiSelect = [&](bool, QString *) {
+        ++dialogs;
+        return true;
+    };
+    const auto restore = qScopeGuard([] { cardEditorLinks().multiSelect = {}; });
+    Tyeni_stok_karti *e = open(NEW__);
+    QApplication::setActiveWindow(e);
+    const auto focusName = [] {
+        QWidget *f = QApplication::focusWidget();
+        if (f && qobject_cast<QComboBox *>(f->parentWidget()))
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    };
+    e->Q1->setFocus();
+    QStringList order;
+    for (int i = 0; i < 24; ++i) {
+        order << focusName();
+        EXPECT_EQ(qobject_cast<QAbstractButton *>(QApplication::focusWidget()), nullptr) << order.join(" ").toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(order.join(" ").startsWith("Q1 Q2 Q4 Q7 Q8 Q5 Q6 Q9 Q10 Q11")) << order.join(" ").toStdString();
+
+    // What is typed after Enter lands in the next field; a space is a space.
+    e->Q5->setFocus();
+    typeText(QApplication::focusWidget(), "KIRTASİYE");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeText(QApplication::focusWidget(), "OFİS ÜRÜN");
+    EXPECT_EQ(e->Q5->currentText(), "KIRTASİYE");
+    EXPECT_EQ(e->Q6->currentText(), "OFİS ÜRÜN");
+    EXPECT_EQ(dialogs, 0);
+    // The multi-select still opens by its button and by F1.
+    e->btnSinif->click();
+    QTest::keyClick(e->Q6->lineEdit(), Qt::Key_F1);
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_P(CardEditor, TheMovementListAsksBeforeTypedChangesGo)
+{
+    insertCard(5, "L", "Liste");
+    int shown = 0;
+    cardEditorLinks().movementList = [&](const QString &, const QString &) { ++shown; };
+    const auto restore = qScopeGuard([] { cardEditorLinks().movementList = {}; });
+    Tyeni_stok_karti *e = open(EDIT__, 5);
+    ASSERT_TRUE(child<QPushButton>(e, "HareketListesi")->isEnabled());
+    // Nothing typed: the list opens without a question and the card is read again.
+    click(e, "HareketListesi");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(messages.count(), 0);
+
+    edit(e, "Q9")->setText("Yazılan açıklama");
+    messages.answer(msg::No);
+    click(e, "HareketListesi");
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nAktif Stok Kartında değişiklikler yapılmış. Değişiklikler iptal edilecek."
+                                    "\r\n\r\nişleme devam edilsin mi?");
+    EXPECT_EQ(edit(e, "Q9")->text(), "Yazılan açıklama");
+
+    messages.answer(msg::Yes);
+    click(e, "HareketListesi");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(edit(e, "Q9")->text(), "");
+    EXPECT_TRUE(e->SModif_());
 }
 
 TEST_P(CardEditor, PrintoutShowsWhatTheEditorShows)

@@ -6,6 +6,16 @@
 
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
+#include "db/user_rights.h"
+#include "stock/movements/movement_writer.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +184,127 @@ TEST_P(CardStore, DeleteRefusedWithMovementsElseWithBarcodesAndPicture)
     insertCard(c);
     EXPECT_EQ(DeleteCard(c, dir()).outcome, CardDeleteResult::Deleted);
     EXPECT_TRUE(QFile::exists(folder() + "p.jpg"));
+}
+
+// Several users saving the same new codes at once: the count before the
+// insert sees none of the others' uncommitted cards, so the unique index
+// decides, and the losers are told as the count would tell them.
+TEST_P(CardStore, UsersSavingTheSameNewCodesAtOnceGetOneCardPerCode)
+{
+    const int writers = 3, codes = 60;
+    const DbSettings s = settings();
+    const QString kind = s.provider == DbSettings::Provider::SQLite ? "sqlite" : "odbc";
+    const QString where = s.provider == DbSettings::Provider::SQLite ? s.sqliteFile : s.dataSource;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < writers; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(CARD_WRITER_EXE, {kind, where, "001", "YENİ-", QString::number(codes)});
+    }
+    int saved = 0, duplicate = 0;
+    for (auto &run : runs) {
+        ASSERT_TRUE(run->waitForFinished(120000));
+        const QString out = QString::fromUtf8(run->readAllStandardOutput()).trimmed();
+        EXPECT_EQ(run->exitCode(), 0) << out.toStdString() << run->readAllStandardError().toStdString();
+        const QStringList parts = out.split(' ');
+        ASSERT_EQ(parts.size(), 6) << out.toStdString();
+        saved += parts[1].toInt();
+        duplicate += parts[3].toInt();
+    }
+    EXPECT_EQ(saved, codes);
+    EXPECT_EQ(duplicate, codes * (writers - 1));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), codes);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT STOK_KODU) FROM anastokgirisi_001").toInt(), codes);
+}
+
+// The schema itself refuses a second card with a code, whoever writes it.
+TEST_P(CardStore, TheSchemaRefusesASecondCardWithACode)
+{
+    insertCard(1, "A", "Elma");
+    QSqlQuery q(db().db());
+    EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (2, 'A')"));
+    EXPECT_TRUE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (3, 'a')"));
+    EXPECT_TRUE(q.exec("INSERT INTO anastokgirisi_002 (OTOSN, STOK_KODU) VALUES (2, 'A')")) << "per company";
+}
+
+namespace {
+
+// Another user's transaction that has done `work` and keeps it for a moment
+// before it commits, on a connection of its own; `meanwhile` runs on the
+// program's connection once the work is done, and must wait for the commit.
+void whileAnotherUserHolds(const DbSettings &settings, const std::function<bool(DbConnection &)> &work,
+                           const std::function<void()> &meanwhile)
+{
+    std::promise<bool> held;
+    std::future<bool> ready = held.get_future();
+    std::thread other([&] {
+        QString error;
+        auto c = DbConnection::open(settings, QStringLiteral("other-user"), &error);
+        if (!c) {
+            held.set_value(false);
+            return;
+        }
+        DbTransaction tx(*c);
+        const bool ok = tx.ok() && work(*c);
+        held.set_value(ok);
+        if (ok) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            tx.commit();
+        }
+    });
+    const bool ok = ready.get();
+    EXPECT_TRUE(ok);
+    if (ok)
+        meanwhile();
+    other.join();
+}
+
+bool run(DbConnection &c, const QString &statement)
+{
+    QSqlQuery q(c.db());
+    const bool ok = q.exec(statement);
+    EXPECT_TRUE(ok) << q.lastError().text().toStdString() << " " << statement.toStdString();
+    return ok;
+}
+
+} // namespace
+
+// A card delete and a movement of the card, at the same moment: never both.
+TEST_P(CardStore, ADeletedCardGetsNoMovementAndACardWithAMovementIsNotDeleted)
+{
+    FormRightsTable[RightsForm::yeni_stok_hareketi] = {true, true, true, true};
+    TStokValueAllOf c = card("A", "Elma");
+    c.OTOSN = 1;
+    insertCard(c);
+    TStokHareketAllOf m;
+    m.STOK_KODU = "A";
+    m.TARIHI = QDate(2026, 1, 2);
+    m.GIREN = toFixed(1);
+
+    // The movement was checked before its questions; the card is being
+    // deleted by another user meanwhile.
+    auto writer = movement::MovementWriter::forProgram();
+    ASSERT_TRUE(writer.check(m).ok);
+    movement::Written w;
+    whileAnotherUserHolds(
+        settings(), [](DbConnection &o) { return run(o, "DELETE FROM anastokgirisi_001 WHERE OTOSN = 1"); },
+        [&] { w = writer.insert(m, {}); });
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.notice.reason, movement::Reason::NoCard);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 0);
+
+    // Another user is writing a movement of the card while it is deleted here.
+    insertCard(c);
+    CardDeleteResult d;
+    whileAnotherUserHolds(
+        settings(),
+        [&](DbConnection &o) {
+            return run(o, "SELECT OTOSN FROM anastokgirisi_001 WHERE STOK_KODU = 'A'" + o.dialect().lockRows()) &&
+                   run(o, "INSERT INTO stokhareketi_001 (GIZLI_NO, STOK_KODU, GIREN, CIKAN) VALUES (7, 'A', 1, 0)");
+        },
+        [&] { d = DeleteCard(c, dir()); });
+    EXPECT_EQ(d.outcome, CardDeleteResult::HasMovements);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 1);
+    EXPECT_EQ(errors.count(), 0);
 }
 
 // The summary pages against sums worked out by hand.

@@ -127,7 +127,9 @@ TEST_P(CompactCard, DetailsOfOneCard)
     ShowCardDetails("D");
     EXPECT_EQ(messages.count(), 0);
 
-    // Two cards with one code: refused, and nothing of the last card stays.
+    // Two cards with one code (an old database): refused, and nothing of the
+    // last card stays.
+    allowSharedCodes();
     insertCard(3, "D", "Kopya");
     modal::ScopedHandler refused([](QDialog *d) {
         EXPECT_EQ(static_cast<Thareketten_stok_tanimlama *>(d)->CINSI->text(), "");

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QListWidget>
@@ -148,7 +149,9 @@ TEST_P(StockPicker, CheckListsNarrowTheList)
         picker->lstBirim->item(0)->setCheckState(Qt::Checked); // ADET
         EXPECT_EQ(shown(), QStringList({"D-4", "K-1", "K-2", "T-5"}));
         picker->lstGrup->item(0)->setCheckState(Qt::Checked); // GIDA
-        EXPECT_EQ(picker->conditionLine(), "Where ((BIRIMI='ADET') or (BIRIMI='KG')) and ((GRUBU LIKE '%GIDA%'))");
+        // The ticked names are bound, never part of the statement.
+        EXPECT_EQ(picker->conditionLine(),
+                  "Where ((BIRIMI=:PK0) or (BIRIMI=:PK1)) and ((GRUBU LIKE :PK2 ESCAPE '\\'))");
         EXPECT_EQ(shown(), QStringList({"T-5"}));
         click(picker, "btnBirimTumu"); // inverts: LT only
         EXPECT_EQ(shown(), QStringList());
@@ -223,6 +226,59 @@ TEST_P(StockPicker, NewCardAndDetailsFromThePicker)
     modal::exec(picker);
     EXPECT_EQ(shownAfterNew, 6);
     EXPECT_EQ(seen, "SİYAH KALEM"); // D-4, K-1, K-2 by code
+}
+
+// Whatever order a title click chose, every showing lists the cards by code.
+TEST_P(StockPicker, EveryShowingListsTheCardsByCode)
+{
+    const QStringList byCode = {"D-4", "K-1", "K-2", "T-5", "İ-3"};
+    run([&] {
+        EXPECT_EQ(shown(), byCode);
+        picker->ZaSirala->trigger();
+        picker->sortBy(module->SQLSTOKLIST->columns().indexOf("CINSI"));
+        EXPECT_EQ(shown().first(), "İ-3") << "ılık su, the last name";
+    });
+    run([&] { EXPECT_EQ(shown(), byCode); });
+}
+
+// "Cinsi" shows the names; a width the user gives a column stays through
+// searches and showings.
+TEST_P(StockPicker, ColumnsShowTheirContentsAndKeepTheUsersWidths)
+{
+    const auto column = [&](const char *name) { return module->SQLSTOKLIST->columns().indexOf(name); };
+    run([&] {
+        const int charWidth = picker->DBGrid1->fontMetrics().averageCharWidth();
+        EXPECT_GE(picker->DBGrid1->columnWidth(column("CINSI")), 30 * charWidth);
+        EXPECT_GE(picker->DBGrid1->columnWidth(column("STOK_KODU")), 12 * charWidth);
+        picker->DBGrid1->horizontalHeader()->resizeSection(column("CINSI"), 321);
+        picker->aranan_bilgi->setText("k");
+        picker->lstBirim->item(0)->setCheckState(Qt::Checked);
+        EXPECT_EQ(picker->DBGrid1->columnWidth(column("CINSI")), 321);
+    });
+    run([&] { EXPECT_EQ(picker->DBGrid1->columnWidth(column("CINSI")), 321); });
+}
+
+// A list longer than a screen: the rows come as the grid scrolls, and the
+// arrow keys of the search text go on past the rows read so far.
+TEST_P(StockPicker, ALongListIsReadAsItIsScrolled)
+{
+    QStringList values;
+    for (int i = 10; i < 410; ++i)
+        values << QString("(%1, 'Z%1', 'Zarf %1')").arg(i);
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES " + values.join(", "));
+    run([&] {
+        QAbstractItemModel *m = picker->DBGrid1->model();
+        const int read = m->rowCount();
+        ASSERT_LT(read, 405);
+        // The grid may read on as it scrolls to the row; the key goes on either way.
+        picker->DBGrid1->setCurrentIndex(m->index(read - 1, 1));
+        QTest::keyClick(picker->aranan_bilgi, Qt::Key_Down);
+        EXPECT_EQ(picker->DBGrid1->currentIndex().row(), read);
+        EXPECT_GT(m->rowCount(), read);
+        picker->DBGrid1->scrollToBottom();
+        EXPECT_EQ(m->rowCount(), 405);
+        EXPECT_EQ(shown().last(), "İ-3");
+    });
 }
 
 TEST_P(StockPicker, PriceLevelDialog)

@@ -11,9 +11,11 @@
 #include "support/pdf_tools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,7 +24,22 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
+
+// Types text key by key as a keyboard does, Turkish letters too (QTest's
+// own typing knows Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        const int key = ch.unicode() < 0x80 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 class AddressBook : public DataWindowTest
 {
@@ -150,6 +167,132 @@ TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)
     w.btnKaydet->click();
     EXPECT_EQ(scalar("SELECT VD FROM Adresler_001 WHERE ADI_SOYADI = 'Ayşe'").toString(), "");
     EXPECT_EQ(w.fieldText("VD"), "");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
+{
+    Tfrmana main;
+    createContactsWindows(main);
+    const struct {
+        const char *way;
+        std::function<void(Tfrm_adresler &)> leave;
+        bool closes;
+    } ways[] = {
+        {"İptal", [](Tfrm_adresler &w) { w.btnIptal->click(); }, false},
+        {"F12", [](Tfrm_adresler &w) { QTest::keyClick(w.field("ADI_SOYADI"), Qt::Key_F12); }, true},
+        {"Geri Dön", [](Tfrm_adresler &w) { w.btnGeriDon->click(); }, true},
+        {"ilk kayıt", [](Tfrm_adresler &w) { w.btnIlk->click(); }, false},
+        {"önceki kayıt", [](Tfrm_adresler &w) { w.btnOnceki->click(); }, false},
+        {"son kayıt", [](Tfrm_adresler &w) { w.btnSon->click(); }, false},
+        {"program exit", [&main](Tfrm_adresler &) { main.CloseAddressBook(); }, true},
+    };
+    address("Ali");
+    address("Veli");
+    address("Zeki");
+    for (const auto &c : ways) {
+        main.ADRESDEFTER1->trigger();
+        Tfrm_adresler &w = *frm_adresler;
+        w.btnYeni->click();
+        ASSERT_TRUE(w.isNewAddress()) << c.way;
+        c.leave(w);
+        EXPECT_FALSE(w.isNewAddress()) << c.way;
+        EXPECT_EQ(w.isVisible(), !c.closes) << c.way;
+        EXPECT_EQ(count(), 3) << c.way;
+        EXPECT_EQ(messages.count(), 0) << c.way << messages.texts().join("|").toStdString();
+        if (!c.closes) {
+            EXPECT_EQ(listed(w), QStringList({"Ali", "Veli", "Zeki"})) << c.way;
+            EXPECT_FALSE(w.fieldText("ADI_SOYADI").isEmpty()) << c.way;
+        }
+        w.close();
+    }
+    // The book still works afterwards.
+    main.ADRESDEFTER1->trigger();
+    frm_adresler->btnYeni->click();
+    frm_adresler->setFieldText("ADI_SOYADI", "Yeni Kişi");
+    frm_adresler->btnKaydet->click();
+    EXPECT_EQ(count(), 4);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
+{
+    address("Ali", "Kadıköy");
+    address("Veli");
+    const struct {
+        const char *what;
+        bool newAddress;
+        msg::Button answer;
+        bool closed;
+        QString stored; // VD of Ali, or the name of the new address ("" none)
+    } cases[] = {
+        {"changed, saved", false, msg::Yes, true, "Şişli"},
+        {"changed, dropped", false, msg::No, true, "Kadıköy"},
+        {"changed, kept on screen", false, msg::Cancel, false, "Kadıköy"},
+        {"new, saved", true, msg::Yes, true, "Yeni Kişi"},
+        {"new, dropped", true, msg::No, true, ""},
+        {"new, kept on screen", true, msg::Cancel, false, ""},
+    };
+    for (const auto &c : cases) {
+        exec("UPDATE Adresler_001 SET VD = 'Kadıköy' WHERE ADI_SOYADI = 'Ali'");
+        exec("DELETE FROM Adresler_001 WHERE ADI_SOYADI = 'Yeni Kişi'");
+        messages.clear();
+        Tfrm_adresler w;
+        w.show();
+        if (c.newAddress) {
+            w.btnYeni->click();
+            typeText(w.field("ADI_SOYADI"), "Yeni Kişi");
+        } else {
+            w.field("VD")->setFocus();
+            qobject_cast<QLineEdit *>(w.field("VD"))->selectAll();
+            typeText(w.field("VD"), "Şişli");
+        }
+        messages.answer(c.answer);
+        QTest::keyClick(w.field("ADI_SOYADI"), Qt::Key_F12);
+        ASSERT_EQ(messages.count(), 1) << c.what;
+        EXPECT_EQ(messages.last().text, "\r\nDeğişiklikler kaydedilsin mi?") << c.what;
+        EXPECT_EQ(messages.last().buttons, msg::Yes | msg::No | msg::Cancel) << c.what;
+        EXPECT_EQ(w.isVisible(), !c.closed) << c.what;
+        if (c.newAddress)
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM Adresler_001 WHERE ADI_SOYADI = 'Yeni Kişi'").toInt(),
+                      c.stored.isEmpty() ? 0 : 1)
+                << c.what;
+        else
+            EXPECT_EQ(scalar("SELECT VD FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'").toString(), c.stored) << c.what;
+        if (!c.closed) {
+            // What was typed is still there.
+            EXPECT_EQ(w.fieldText(c.newAddress ? "ADI_SOYADI" : "VD"), c.newAddress ? "Yeni Kişi" : "Şişli") << c.what;
+            messages.answer(msg::No);
+            w.close();
+        }
+    }
+    // Leaving the program asks the same; an answer that keeps the book keeps the program.
+    {
+        Tfrmana main;
+        createContactsWindows(main);
+        main.ADRESDEFTER1->trigger();
+        frm_adresler->setFieldText("VD", "Üsküdar");
+        messages.clear();
+        messages.answer(msg::Cancel);
+        main.CloseAddressBook();
+        EXPECT_TRUE(frm_adresler->isVisible());
+        messages.answer(msg::No);
+        main.CloseAddressBook();
+        EXPECT_EQ(messages.count(), 2);
+        delete frm_adresler;
+    }
+    // A new address saved without a name keeps the window open, with what was typed.
+    Tfrm_adresler w;
+    w.show();
+    w.btnYeni->click();
+    typeText(w.field("VD"), "Beşiktaş");
+    messages.clear();
+    messages.answer(msg::Yes);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList({"\r\nDeğişiklikler kaydedilsin mi?",
+                                             "KAYDIN ADI-SOYADI BÖLÜMÜNÜ GİRERSENİZ DAHA İYİ OLUR."}));
+    EXPECT_EQ(w.fieldText("VD"), "Beşiktaş");
     EXPECT_EQ(errors.count(), 0);
 }
 

@@ -32,6 +32,8 @@
 
 using namespace ProgramGlobals;
 
+#include <functional>
+
 namespace {
 
 class Notes : public DataWindowTest
@@ -415,6 +417,35 @@ TEST_P(Notes, NewNotesFollowTheSaveRulesAndChangesNeedTheChangeRight)
     w.btnIptal->click();
     EXPECT_EQ(w.ACIKLAMA->toPlainText(), "Kira ödemesi\tayın 15'i");
     EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(Notes, ANewNoteLeftByAnyWayLeavesTheStoredNotesAlone)
+{
+    exec("UPDATE RefTbl_001 SET LRID = 40 WHERE FNM = 'notlar'");
+    note(1, 0, 0, 0);
+    note(2, 0, 0, 0);
+    note(3, 0, 0, 0);
+    const struct {
+        const char *way;
+        std::function<void(Tfrm_notlar &)> leave;
+        int stored; // a new note is saved even when left as it is, unless cancelled or closed
+    } ways[] = {
+        {"İptal", [](Tfrm_notlar &w) { w.btnIptal->click(); }, 3},
+        {"Geri Dön", [](Tfrm_notlar &w) { w.btnGeriDon->click(); }, 3},
+        {"ilk", [](Tfrm_notlar &w) { w.btnIlk->click(); }, 4},
+    };
+    for (const auto &c : ways) {
+        exec("DELETE FROM Notlar_001 WHERE SN > 3");
+        Tfrm_notlar w;
+        w.show();
+        w.btnYeni->click();
+        ASSERT_TRUE(w.isNewNote()) << c.way;
+        c.leave(w);
+        EXPECT_FALSE(w.isNewNote()) << c.way;
+        EXPECT_EQ(count(), c.stored) << c.way;
+        EXPECT_EQ(column(3, "ACIKLAMA").toString(), "not 3") << c.way;
+        EXPECT_EQ(errors.count(), 0) << c.way;
+    }
 }
 
 TEST_P(Notes, DeletingAsksAndTheButtonsFollowTheRights)

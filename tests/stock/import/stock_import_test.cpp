@@ -7,6 +7,7 @@
 #include "support/xlsx_writer.h"
 
 #include <QFile>
+#include <QSqlQuery>
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(StockImportRows, CellsAreTrimmedCutAndReadAsNumbers)
     const ImportRow r = ImportRowFromCells({"  k1 ", QString(30, '1'), "ad", "KILOGRAM", "s", "g", "1,5", "", "abc",
                                             "2.25", "", "3"});
     EXPECT_EQ(r.code, "k1");
-    EXPECT_EQ(r.barcodes.size(), 25);
+    EXPECT_EQ(r.barcodes, QString(30, '1')) << "the barcode cell is kept whole";
     EXPECT_EQ(r.unit, "KILOGRA");
     EXPECT_EQ(r.prices[0], toFixed(1.5));
     EXPECT_FALSE(r.prices[1]) << "an empty cell is no price";
@@ -132,6 +133,42 @@ TEST_P(StockImport, CardsWithOpeningQuantityBarcodesAndListNames)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM gruplar_001").toInt(), 1) << "no name is added twice";
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// The barcode cell is split into its numbers before anything is cut: a cell
+// longer than the old 25 keeps both of its numbers, and a number longer
+// than its column is refused, said in the row's status, never stored cut.
+TEST_P(StockImport, ABarcodeCellIsSplitBeforeAnyCut)
+{
+    const struct {
+        const char *what;
+        QString cell;
+        QStringList stored;
+        QString status;
+    } cases[] = {
+        {"27 characters, two numbers", "8690000000012;8690000000029", {"8690000000012", "8690000000029"},
+         importstatus::Added},
+        {"a number of 31 characters", QString(31, '7') + "; 8690000000036", {"8690000000036"},
+         importstatus::BarcodeTooLong},
+        {"a number of exactly 30", QString(30, '5'), {QString(30, '5')}, importstatus::Added},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QString("B%1").arg(++n);
+        ImportRow r = ImportRowFromCells({code, c.cell, "Kart", "", "", "", "1", "", "", "", "", ""});
+        EXPECT_EQ(r.barcodes, c.cell);
+        EXPECT_EQ(TransferRow(r, false), c.status);
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.exec("SELECT b.DUDODENO FROM anastokgirisi_bar_001 b JOIN anastokgirisi_001 k ON k.OTOSN = b.OTOSN "
+                           "WHERE k.STOK_KODU = '" + code + "' ORDER BY b.DUDODENO"));
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString();
+        EXPECT_EQ(stored, c.stored);
+    }
+    EXPECT_LE(importstatus::BarcodeTooLong.size(), 40) << "fits the status column";
     EXPECT_EQ(errors.count(), 0);
 }
 

@@ -357,11 +357,15 @@ TEST_P(DefinitionWindows, MenuCommandsOpenTheirWindows)
     for (QAction *a : {main.BRMLER1, main.SINIFLAR1, main.GRUPLAR1, main.KDVORANI1, main.FirmaBilgileri1,
                        main.DevirTarihiniDuzelt1})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    // Of the carry-over sub-menu only the item with a window shows.
+    // The carry-over sub-menu holds its three items; only the one with a window works.
     EXPECT_TRUE(main.DevirIslemleri1->menuAction()->isVisible());
-    EXPECT_TRUE(main.DevirTarihiniDuzelt1->isVisible());
-    EXPECT_FALSE(main.DevirIslemleri2->isVisible());
-    EXPECT_FALSE(main.DevirBilgiSifirla1->isVisible());
+    QStringList items;
+    for (QAction *a : main.DevirIslemleri1->actions())
+        items << (a->isSeparator() ? "-" : a->text() + (a->isEnabled() ? "" : " (kapalı)"));
+    EXPECT_EQ(items, QStringList({"Devir İşlemleri (Stok Hareketleri İçin) (kapalı)", "Devir Bilgi Sıfırla (Stok) (kapalı)",
+                                  "-", "Devir Tarihini Düzelt"}));
+    for (QAction *a : main.DevirIslemleri1->actions())
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
 
     QStringList shown;
     modal::ScopedHandler h([&](QDialog *d) {

@@ -206,8 +206,16 @@ TEST_P(HareketleriGosterem, ReportsPrintTheFilteredRowsWithTheirSums)
     w->findChild<QAction *>("Rapor1")->trigger();
     ASSERT_EQ(pdfs.count(), 1);
     const QString text = pdf::pageTexts(pdfs.lastFile()).join("\n");
-    EXPECT_TRUE(text.contains("STOK KODU : KALEM")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Kayıt Sayısı : 2")) << text.toStdString();
+    // The header: the card in captioned lines, then date and time, page and count.
+    const QString flat = text.simplified();
+    const qsizetype headings = flat.indexOf("İŞ.TARİHİ");
+    for (const QString &part : {QString("STOK KODU : KALEM"), QString("STOK CİNSİ : Kurşun kalem"),
+                                QDate::currentDate().toString("dd.MM.yyyy"), QString("Sayfa No: 1"),
+                                QString("Kayıt Sayısı : 2")}) {
+        const qsizetype found = flat.indexOf(part);
+        EXPECT_TRUE(found >= 0 && found < headings) << part.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains("Rapor Tarihi")) << text.toStdString();
     EXPECT_TRUE(text.contains("Ayşe"));
     EXPECT_TRUE(text.contains("6,5")) << "entries summed: 2,5 + 4";
     EXPECT_TRUE(text.contains("11,125")) << "amounts summed: 3,125 + 8";

@@ -171,14 +171,43 @@ TEST_P(MovementBrowser, LastListsSortTheirOwnRowsAndCountsSkipMarkedRows)
     EXPECT_EQ(ids().front(), 60);
     EXPECT_EQ(ids().back(), 1);
 
+    // Only rows whose mark is there and is not 1 count: 60 is marked, 1 has no mark at all.
+    exec("UPDATE stokhareketi_001 SET NORMAL_DEGIL = NULL WHERE GIZLI_NO = 1");
     auto *toggle = child<QToolButton>(browser.get(), "btnSayilar");
     toggle->click();
-    // Entries are ids not divisible by 3 (40 of them, 60 is marked but an exit).
-    EXPECT_EQ(countText(), "Giriş :40 - Çıkış :19");
+    // Entries are ids not divisible by 3 (40 of them, 1 without its mark), exits the other 20 but 60.
+    EXPECT_EQ(countText(), "Giriş :39 - Çıkış :19");
     EXPECT_EQ(toggle->text(), "<<");
     toggle->click();
     EXPECT_EQ(countText(), "Hareket Sayısı :60");
     EXPECT_EQ(toggle->text(), ">>");
+    browser->close();
+}
+
+TEST_P(MovementBrowser, MinimisingAndRestoringKeepsTheUsersList)
+{
+    browser->show();
+    auto *lastForty = child<QCheckBox>(browser.get(), "chkHareketListe");
+    lastForty->setChecked(false);
+    child<QAction>(browser.get(), "Son50KaydiGoster1")->trigger();
+    child<QAction>(browser.get(), "SorguSihirbaziDuzelt1")->setVisible(true);
+    auto *grid = child<QTableView>(browser.get(), "DBGrid1");
+    grid->setCurrentIndex(list().index(7, 1));
+    ASSERT_EQ(list().rowCount(), 50);
+
+    browser->showMinimized();
+    browser->showNormal();
+    EXPECT_EQ(list().rowCount(), 50);
+    EXPECT_EQ(grid->currentIndex().row(), 7);
+    EXPECT_FALSE(lastForty->isChecked());
+    EXPECT_TRUE(child<QAction>(browser.get(), "SorguSihirbaziDuzelt1")->isVisible());
+
+    // Shown again after closing, it starts over.
+    browser->close();
+    Ayarlar().writeBool("AYARLAR", "chkHareketListe", true);
+    browser->show();
+    EXPECT_EQ(list().rowCount(), 40);
+    EXPECT_FALSE(child<QAction>(browser.get(), "SorguSihirbaziDuzelt1")->isVisible());
     browser->close();
 }
 

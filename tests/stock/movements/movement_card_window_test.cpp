@@ -8,6 +8,7 @@
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_samu_lis.h"
+#include "stock/import/frm_ininex.h"
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -113,7 +116,7 @@ TEST_P(MovementCardWindow, AnEntryTypedByCodeIsSavedChangedAndDeleted)
     ASSERT_EQ(rows("001"), 1) << messages.texts().join("|").toStdString();
     EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
     EXPECT_EQ(w->RECSTATUS, EDIT__);
-    EXPECT_EQ(w->windowTitle(), "[Giriş] Stok Hareket Kartı [ KALEM ]");
+    EXPECT_EQ(w->windowTitle(), "Stok Hareket Kartı [ KALEM ]");
     EXPECT_FALSE(child<QFrame>(w.get(), "pnlStok")->isEnabled());
     const std::int32_t id = w->HCRD.GIZLI_NO;
     ASSERT_GT(id, 0);
@@ -344,11 +347,13 @@ TEST_P(MovementCardWindow, AStoredMovementFollowsItsDirectionAndItsSource)
     other.KAYNAK = "HIZLI";
     insertMovement(other);
 
+    // Shown for a stored movement, the caption names its direction.
+    EXPECT_EQ(openStored(1)->windowTitle(), "[Çıkış] Stok Hareket Kartı [ KALEM ]");
     // An entry window switched to a stored exit becomes an exit window.
     auto w = openNew(1);
     w->open(EDIT__, 1);
     EXPECT_EQ(w->Tag, 2);
-    EXPECT_EQ(w->windowTitle(), "[Çıkış] Stok Hareket Kartı [ KALEM ]");
+    EXPECT_EQ(w->windowTitle(), "Stok Hareket Kartı [ KALEM ]");
     EXPECT_EQ(list(w.get(), "Q4")->currentText(), "Müşteri A");
     EXPECT_EQ(number(w.get(), "Q8")->value(), toFixed(4));
     EXPECT_TRUE(line(w.get(), "Q5")->isEnabled());
@@ -397,11 +402,21 @@ TEST_P(MovementCardWindow, AStoredMovementFollowsItsDirectionAndItsSource)
 TEST_P(MovementCardWindow, TheWindowChecksItsOwnRights)
 {
     insertMovement(movement(1, 3, 0));
-    // Without the insert right nothing new is saved.
+    const auto typeable = [](QWidget *w) {
+        QStringList open;
+        for (const char *name : {"Q1", "Q3", "Q4", "Q5", "Q7", "Q9", "Q17"})
+            if (child<QWidget>(w, name)->isEnabled())
+                open << name;
+        return open;
+    };
+    // Without the insert right nothing new is typed or saved.
     FormRightsTable[RightsForm::yeni_stok_hareketi].Insx = false;
     auto w = openNew(1);
     EXPECT_FALSE(child<QPushButton>(w.get(), "btnKaydet")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w.get(), "btnYeni")->isEnabled());
+    EXPECT_EQ(typeable(w.get()), QStringList());
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    EXPECT_FALSE(child<QFrame>(w.get(), "pnlArama")->isVisible());
     w->saveMovement();
     EXPECT_EQ(rows("001"), 1);
 
@@ -410,8 +425,102 @@ TEST_P(MovementCardWindow, TheWindowChecksItsOwnRights)
     w = openStored(1);
     EXPECT_FALSE(child<QPushButton>(w.get(), "btnKaydet")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(w.get(), "btnSil")->isEnabled());
+    EXPECT_EQ(typeable(w.get()), QStringList());
     QTest::keyClick(w.get(), Qt::Key_F7);
     EXPECT_EQ(rows("001"), 1);
+    // A new movement with the insert right opens the fields; the stored one shown again locks them.
+    click(w.get(), "btnYeni");
+    EXPECT_EQ(typeable(w.get()), QStringList({"Q1", "Q3", "Q4", "Q5", "Q7", "Q9", "Q17"}));
+    w->open(EDIT__, 1);
+    EXPECT_EQ(typeable(w.get()), QStringList());
+
+    // With the update right a stored movement opens with everything but its stock.
+    FormRightsTable[RightsForm::yeni_stok_hareketi] = TFormRights{true, true, true, true};
+    w = openStored(1);
+    EXPECT_EQ(typeable(w.get()), QStringList({"Q3", "Q4", "Q5", "Q7", "Q9", "Q17"}));
+}
+
+TEST_P(MovementCardWindow, SavingWorksWithTheSearchPanelOpen)
+{
+    auto w = openNew(1);
+    lookUp(w.get(), "KALEM");
+    typeNumber(w.get(), "Q7", "3");
+    QTest::keyClick(line(w.get(), "Q5"), Qt::Key_F2);
+    ASSERT_TRUE(child<QFrame>(w.get(), "pnlArama")->isVisible());
+    QTest::keyClick(line(w.get(), "edtArama"), Qt::Key_F6);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(rows("001"), 1);
+    EXPECT_EQ(w->RECSTATUS, EDIT__);
+    EXPECT_FALSE(child<QFrame>(w.get(), "pnlArama")->isVisible());
+    EXPECT_TRUE(line(w.get(), "Q5")->isEnabled());
+
+    // A movement of another module is still refused.
+    TStokHareketAllOf other = movement(7, 2, 0);
+    other.KAYNAK = "HIZLI";
+    insertMovement(other);
+    w->open(EDIT__, 7);
+    click(w.get(), "btnKaydet");
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nStok Hareket, Hızlı Stok Giriş/Çıkış Modüllerinden giriş yapılan\r\nStok "
+                                            "hareketlerini değiştirebilirsiniz."});
+}
+
+TEST_P(MovementCardWindow, AnUnreadableBarcodeTableIsNoUnknownBarcode)
+{
+    auto w = openNew(1);
+    exec("DROP TABLE anastokgirisi_bar_001");
+    QTest::keyClick(line(w.get(), "Q1"), Qt::Key_F3);
+    auto *search = line(w.get(), "edtArama");
+    QTest::keyClicks(search, "8690001");
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "GetBar2StokNo");
+    EXPECT_EQ(messages.count(), 0) << "no offer to define a card: " << messages.texts().join("|").toStdString();
+    EXPECT_EQ(line(w.get(), "Q1")->text(), "");
+}
+
+TEST_P(MovementCardWindow, ALockedCounterpartyListShowsTheRecordsOwnValue)
+{
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('Sabit A', 0)");
+    exec("INSERT INTO smk_gc (valx, giris) VALUES ('Sabit B', 0)");
+    insertMovement(movement(1, 0, 4, "Müşteri A"));
+    insertMovement(movement(2, 0, 1));
+    insertMovement(movement(3, 0, 2, "Sabit B"));
+    auto w = openStored(1);
+    QComboBox *q4 = list(w.get(), "Q4");
+    ASSERT_FALSE(q4->isEditable()) << "locked to its items";
+    EXPECT_EQ(q4->currentText(), "Müşteri A");
+    const struct {
+        std::int32_t id;
+        const char *shown;
+        int items;
+    } cases[] = {{2, "", 2}, {3, "Sabit B", 2}, {1, "Müşteri A", 3}, {3, "Sabit B", 2}};
+    for (const auto &c : cases) {
+        w->open(EDIT__, c.id);
+        EXPECT_EQ(q4->currentText(), c.shown) << c.id;
+        EXPECT_EQ(q4->count(), c.items) << c.id << ": the list offers no earlier record's value";
+        EXPECT_TRUE(w->HModif_()) << c.id;
+    }
+    click(w.get(), "btnYeni");
+    EXPECT_EQ(q4->currentText(), "");
+    EXPECT_EQ(q4->count(), 2);
+}
+
+TEST_P(MovementCardWindow, TheCardTheQuickExitAndTheImportOpenCentred)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::unique_ptr<QWidget> windows[] = {std::make_unique<Tyeni_stok_hareketi>(),
+                                                std::make_unique<Thizli_stok_cik>(), std::make_unique<Tininex>()};
+    for (const auto &w : windows) {
+        const QPoint off = w->geometry().center() - screen.center();
+        EXPECT_LE(off.manhattanLength(), 4) << w->objectName().toStdString();
+    }
+    // "Çıkış" stands after "Hareket KAYDET" and before "Stok Detay Bilgi" in the strip.
+    auto card = openNew(1);
+    const int save = child<QPushButton>(card.get(), "btnKaydet")->y();
+    const int exit = child<QPushButton>(card.get(), "btnCikis")->y();
+    const int details = child<QPushButton>(card.get(), "btnDetay")->y();
+    EXPECT_LT(save, exit);
+    EXPECT_LT(exit, details);
 }
 
 TEST_P(MovementCardWindow, ClosingOverChangesAsks)

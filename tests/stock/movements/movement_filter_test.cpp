@@ -46,8 +46,8 @@ TEST(ConditionLine, TextOfEachComparisonAndTheRefusals)
         {"CINSI", "ile bitmez", "AB", none, "", false, "( NOT stokhareketi_001.CINSI LIKE '%AB')", ""},
         {"CINSI", "içerir", "AB", none, "", false, "(stokhareketi_001.CINSI LIKE '%AB%')", ""},
         {"CINSI", "içermez", "AB", none, "", false, "( NOT stokhareketi_001.CINSI LIKE '%AB%')", ""},
-        // An apostrophe is a blank, as in every stored text.
-        {"CINSI", "eşittir", "O'NEIL", none, "", false, "(stokhareketi_001.CINSI='O NEIL')", ""},
+        // Compared as stored: an apostrophe stays.
+        {"CINSI", "eşittir", "O'NEIL", none, "", false, "(stokhareketi_001.CINSI='O''NEIL')", ""},
         {"GIREN", "büyüktür", "5", none, "", false, "(stokhareketi_001.GIREN>5)", ""},
         {"FIYAT", "küçük yada eşittir", "1.234,5", none, "", false, "(stokhareketi_001.FIYAT<=1234.5)", ""},
         {"GIREN", "büyüktür", "5", "küçüktür", "9", true, "(stokhareketi_001.GIREN>5) OR (stokhareketi_001.GIREN<9)",
@@ -93,7 +93,7 @@ TEST(ConditionLine, ValuesAreBoundNeverWrittenIntoTheStatement)
                             " LIKE ? ESCAPE '!') AND ((stokhareketi_001.GIREN > ?) OR (stokhareketi_001.GIREN <= ?))");
     EXPECT_FALSE(sql.text.contains("DROP"));
     ASSERT_EQ(sql.values.size(), 3);
-    EXPECT_EQ(sql.values[0].toString(), "%X ; DROP TABLE KBLG; --%");
+    EXPECT_EQ(sql.values[0].toString(), "%X'; DROP TABLE KBLG; --%");
     EXPECT_EQ(sql.values[1].toDouble(), 5.0);
     EXPECT_EQ(sql.values[2].toDouble(), 9.0);
     EXPECT_EQ(EscapeLike("a!b%c_d\\e"), "a!!b!%c!_d\\e");
@@ -118,7 +118,7 @@ TEST(SimpleFilter, ConditionsInTheFormsOrder)
     for (const ConditionLine &l : SimpleFilterConditions(in))
         lines << ConditionLineText(l, {});
     EXPECT_EQ(lines, QStringList({"(TARIHI>='2014-02-01') AND (TARIHI<='2014-02-28')", "(CINSI LIKE 'BİL%')",
-                                  "(ISLEMYAPILAN='AHMET IN')", "(MREC=1)", "(GIREN>=2.5)", "(TUTAR<>-1)"}));
+                                  "(ISLEMYAPILAN='AHMET''IN')", "(MREC=1)", "(GIREN>=2.5)", "(TUTAR<>-1)"}));
     in.companyKind = 0;
     EXPECT_EQ(ConditionLineText(SimpleFilterConditions(in)[3], {}), "(MREC=0)");
 }
@@ -137,7 +137,7 @@ protected:
             {2, "A2", "kalemlik", QDate(2014, 2, 10), "MEHMET", 0, 3, 4, 12},
             {3, "B1", "İĞNE ipi", QDate(2014, 3, 1), "AHMET", 10, 0, 1, 10},
             {4, "B2", "100% PAMUK", QDate(2014, 3, 2), "ALİ", 0, 1, 7, 7},
-            {5, "C1", "A_B\\C", QDate(2014, 3, 3), "O NEIL", 1, 0, 1, 1},
+            {5, "C1", "A_B\\C", QDate(2014, 3, 3), "O'NEIL", 1, 0, 1, 1},
             {6, "C2", "ABC", QDate(2014, 3, 4), "Bir#001", 0, 2, 3, 6, false, true, "002"},
             {7, "C3", QString(), QDate(2014, 3, 5), "AHMET", 2, 0, 1, 2},
         });
@@ -192,7 +192,10 @@ TEST_P(ConditionRows, EachComparisonWithHostileValues)
     EXPECT_EQ(idsOf("CINSI", "içermez", "A"), S({3})) << "İĞNE ipi holds no A";
     // Nothing a user types becomes SQL.
     EXPECT_EQ(idsOf("CINSI", "eşittir", "x' OR '1'='1"), S());
-    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O'NEIL"), S({5})) << "stored with a blank";
+    // A counterparty keeps its apostrophe (a paste gets past the key filter): found as stored.
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O'NEIL"), S({5}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O NEIL"), S());
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "içerir", "'n"), S({5}));
     EXPECT_EQ(idsOf("CINSI", "eşittir", "kalem"), S()) << "equality keeps the letter case";
     EXPECT_EQ(idsOf("CINSI", "eşi değildir", "KALEM"), S({2, 3, 4, 5, 6}));
     EXPECT_EQ(idsOf("GIREN", "büyüktür", "5"), S({3}));
@@ -230,6 +233,8 @@ TEST_P(ConditionRows, SimpleFilterRows)
     EXPECT_EQ(rows([](SimpleFilterInput &in) { in.texts[1] = "%_%"; }), S({5})) << "only % is a wildcard";
     EXPECT_EQ(rows([](SimpleFilterInput &in) { in.texts[1] = "100%%"; }), S({4}));
     EXPECT_EQ(rows([](SimpleFilterInput &in) { in.texts[3] = "AHMET"; }), S({1, 3, 7}));
+    EXPECT_EQ(rows([](SimpleFilterInput &in) { in.texts[3] = "O'NEIL"; }), S({5}));
+    EXPECT_EQ(rows([](SimpleFilterInput &in) { in.texts[3] = "o'%"; }), S({5}));
     EXPECT_EQ(rows([](SimpleFilterInput &in) {
                   in.texts[3] = "AHMET";
                   in.useDates = true;

@@ -404,6 +404,56 @@ TEST_P(MovementWriterTest, AFailedChildUpdateLeavesTheMasterAsItWas)
     EXPECT_TRUE(logLines().filter("değiştirildi").isEmpty());
 }
 
+// The change of a transfer whose mirrored row is gone changes nothing and
+// says so; nothing is logged as changed.
+TEST_P(MovementWriterTest, AChangeWhoseMirroredRowIsGoneFails)
+{
+    const Written w = save(movement("KALEM", 0, 5, "ABC LTD#002"));
+    ASSERT_TRUE(w.ok);
+    exec("DELETE FROM stokhareketi_002");
+    TStokHareketAllOf changed = w.row;
+    changed.CIKAN = toFixed(9);
+    const Written u = writer().update(changed);
+    EXPECT_FALSE(u.ok);
+    EXPECT_EQ(u.notice.reason, Reason::ChildUpdateFailed);
+    EXPECT_EQ(u.notice.text, "\r\nHedef şirket için kayıt güncelleme işlemi gerçekleştirilemedi!");
+    EXPECT_EQ(rowOf(1).CIKAN, 50000);
+    EXPECT_TRUE(logLines().filter("değiştirildi").isEmpty());
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// The checks ran before the window's questions; a card deleted since then,
+// here or in the target company, stops the save with nothing written.
+TEST_P(MovementWriterTest, ACardGoneAfterTheChecksStopsTheSave)
+{
+    const struct {
+        const char *what;
+        QString counterparty, deleted;
+        Reason reason;
+    } cases[] = {
+        {"own card", "Ahmet", "DELETE FROM anastokgirisi_001 WHERE STOK_KODU = 'KALEM'", Reason::NoCard},
+        {"target's card", "ABC LTD#002", "DELETE FROM anastokgirisi_002 WHERE STOK_KODU = 'KALEM'",
+         Reason::CardMissingInTarget},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MovementWriter w = writer();
+        const TStokHareketAllOf m = movement("kalem", 0, 1, c.counterparty);
+        const Checked k = w.check(m);
+        ASSERT_TRUE(k.ok);
+        exec(c.deleted);
+        const Written r = w.insert(m, k.target);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.notice.reason, c.reason);
+        EXPECT_FALSE(r.notice.text.isEmpty());
+        EXPECT_EQ(rows("001") + rows("002"), 0);
+        insertCard(1, "KALEM", "Kurşun kalem", 2, 10, 12, c.deleted.contains("_001") ? "001" : "002");
+    }
+    EXPECT_EQ(errors.count(), 0);
+    // A pasted code with an apostrophe is the code the card keeps, with a blank.
+    EXPECT_EQ(normalStockCode(" a'b "), "A B");
+}
+
 TEST_P(MovementWriterTest, UpdatingAMovementThatIsGoneFails)
 {
     TStokHareketAllOf ghost = movement("KALEM", 1, 0);

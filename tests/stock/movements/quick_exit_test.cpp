@@ -61,6 +61,7 @@ TEST_P(QuickExitLogic, AFailedSearchLeavesNothingToStore)
     EXPECT_EQ(quickExitSave(card, {}, &n), QuickExitResult::Nothing);
     EXPECT_EQ(rows("001"), 0);
 
+    allowSharedCodes();
     insertCard(9, "DEFTER", "İkinci defter");
     EXPECT_FALSE(quickExitSearch(SearchKind::ProductNumber, "DEFTER", {}, &card, &n));
     EXPECT_EQ(n.text, "\r\nBirden fazla stok bulundu.");

@@ -126,6 +126,39 @@ TEST_P(QuickExitWindow, WithoutTheInsertRightNothingIsStored)
     EXPECT_EQ(rows("001"), 0);
 }
 
+TEST_P(QuickExitWindow, AFailureIsNeverShownAsDone)
+{
+    auto w = open();
+    auto *search = child<QLineEdit>(w.get(), "edtArama");
+    auto *done = child<QLabel>(w.get(), "pnlTamam");
+
+    // A barcode table that cannot be read is reported as such, not as an unknown barcode.
+    exec("ALTER TABLE anastokgirisi_bar_001 RENAME TO bar_eski");
+    scanBurst(search, {"8690000000011"});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.shown()[0].tag, "GetBar2StokNo");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    EXPECT_FALSE(done->isVisible());
+
+    // An exit that is not stored keeps its card on screen and never says done.
+    exec("ALTER TABLE stokhareketi_001 RENAME TO hareket_eski");
+    errors.clear();
+    child<QComboBox>(w.get(), "cmbAramaTuru")->setCurrentIndex(1); // "Ürün Numarası"
+    scanBurst(search, {"KALEM"});
+    EXPECT_TRUE(messages.texts().join("|").contains("Kayıt işlemi gerçekleştirilemedi!"))
+        << messages.texts().join("|").toStdString();
+    EXPECT_FALSE(done->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "edtStokKodu")->text(), "KALEM");
+    exec("ALTER TABLE hareket_eski RENAME TO stokhareketi_001");
+
+    // Stored now: done, and cleared for the next scan.
+    messages.clear();
+    QTest::keyClick(search, Qt::Key_F1);
+    EXPECT_EQ(rows("001"), 1) << messages.texts().join("|").toStdString();
+    EXPECT_TRUE(done->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w.get(), "edtStokKodu")->text(), "");
+}
+
 TEST_P(QuickExitWindow, TheAutomaticExitIsRememberedOnClosing)
 {
     auto w = open();

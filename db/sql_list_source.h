@@ -1,0 +1,73 @@
+#pragma once
+// A list of the program's database read by keys: a SELECT without its order,
+// the column it is sorted by and a unique column that breaks ties. Every
+// statement wraps the SELECT ("SELECT * FROM (...) w") and adds the key
+// condition, the order and the limit; values, typed or stored, are bound.
+#include "platform/row_window.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class SqlDialect;
+
+struct SqlListQuery {
+    QString select;      // without ORDER BY; :NAME placeholders
+    QVariantMap params;  // their values
+    QString orderColumn; // a result column; empty: by the key alone
+    bool descending = false;
+    QString keyColumn;   // a result column, unique and never null
+};
+
+// Splits a dataset's statement lines into the SELECT and its order: a line
+// "ORDER BY [table.]column [ASC|DESC][;]" gives the order, every other line
+// is the SELECT. False when an order line names anything else.
+bool SplitListStatement(const QStringList &lines, SqlListQuery &query);
+
+// A statement with its values.
+struct SqlListStatement {
+    QString text;
+    QVariantMap params;
+};
+// The statement of a read (rows from an end or from a key, in either
+// direction).
+SqlListStatement ListSelectStatement(const SqlListQuery &query, const SqlDialect &dialect, const ListRead &read);
+// Every row in the list's order, for the work done over a whole list.
+SqlListStatement ListWholeStatement(const SqlListQuery &query);
+// The list's rows, or those before a key.
+SqlListStatement ListCountStatement(const SqlListQuery &query, const SqlDialect &dialect,
+                                    const ListKey *before = nullptr);
+
+class SqlListSource : public ListSource
+{
+public:
+    SqlListSource(SqlListQuery query, QSqlDatabase db, const SqlDialect &dialect);
+    ~SqlListSource() override;
+
+    // The result columns (known once a statement ran).
+    const QSqlRecord &columns() const { return m_columns; }
+    const SqlListQuery &query() const { return m_query; }
+
+    // The key of the row whose key column holds `id`; none when no row has it.
+    // Throws ListReadError.
+    std::optional<ListKey> keyOfId(const QVariant &id);
+
+    QStringList columnNames() const override;
+    ListKey keyOf(const ListRow &row) const override;
+    std::unique_ptr<ListStatement> select(const ListRead &read) override;
+    qint64 count() override;
+    qint64 countBefore(const ListKey &key) override;
+
+private:
+    qint64 runCount(const SqlListStatement &st);
+
+    SqlListQuery m_query;
+    QSqlDatabase m_db;
+    const SqlDialect &m_dialect;
+    QSqlRecord m_columns;
+    int m_orderIndex = -1;
+    int m_keyIndex = -1;
+};
