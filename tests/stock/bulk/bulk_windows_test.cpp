@@ -447,10 +447,13 @@ TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
 // "Fiş Yazdır" on the default printer of a real print system (a throw-away
 // CUPS scheduler): printed on its PDF printer, or told when the queue is
 // stopped, with nothing left waiting in it.
-TEST_P(BulkWindows, TheReceiptPrintsOnTheDefaultQueue)
+// Printing does not depend on the database: these run on SQLite only.
+class BulkWindowsOnSqlite : public BulkWindows
 {
-    if (GetParam() != Backend::SQLite)
-        GTEST_SKIP() << "the queue does not depend on the database";
+};
+
+TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
+{
     REQUIRE_PRINT_QUEUES();
     queues::Session session;
     ASSERT_TRUE(session.held());
@@ -1041,5 +1044,6 @@ TEST_P(BulkWindows, ShowingClearsTheDescriptionAndCounterpartyAndKeepsTheDocumen
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Db, BulkWindowsOnSqlite, testing::Values(Backend::SQLite), BackendName);
 
 } // namespace
