@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "db/db_schema.h"
+#include "db/schema_upgrade.h"
 #include "platform/turkish_text.h"
 #include "common/md5/md5.h"
 #include "db/user_rights.h"
@@ -138,6 +139,10 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
         return fail(QStringLiteral("Bu kodla bir şirket zaten var: %1").arg(code));
 
     if (!runAll(c, CompanySchemaStatements(c.dialect(), code), &error))
+        return fail(dbError(error));
+    // Without the extension the index needs, the company is made without it
+    // and the schema upgrade adds it later.
+    if (AddCardNameSearchIndex(c, code, &error) == SearchIndexResult::Failed)
         return fail(dbError(error));
     const QString refTbl = CompanyTable(QStringLiteral("RefTbl"), code);
     for (const QString &counted : CountedTables()) {
