@@ -140,10 +140,11 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
 
     if (!runAll(c, CompanySchemaStatements(c.dialect(), code), &error))
         return fail(dbError(error));
-    // Without the extension the index needs, the company is made without it
-    // and the schema upgrade adds it later.
-    if (AddCardNameSearchIndex(c, code, &error) == SearchIndexResult::Failed)
-        return fail(dbError(error));
+    // The name search index only speeds the picker up: a company the server
+    // cannot give it (no extension, or it fails) is made without it, and the
+    // schema upgrade adds it later or reports why not.
+    AddCardNameSearchIndex(c, code, &error);
+    error.clear();
     const QString refTbl = CompanyTable(QStringLiteral("RefTbl"), code);
     for (const QString &counted : CountedTables()) {
         const QVariant has =

@@ -204,27 +204,26 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
         c.dialect().createSearchIndex(IndexName(index, base, companyCode), table, QStringLiteral("CINSI"));
     if (statements.isEmpty())
         return SearchIndexResult::Ready;
-    QSqlQuery q(c.db());
-    if (const QString prerequisite = c.dialect().searchIndexPrerequisite(); !prerequisite.isEmpty()) {
-        // A refusal fails the statement, and on PostgreSQL the transaction
-        // with it: the savepoint keeps the caller's transaction usable.
-        DbTransaction savepoint(c);
-        if (!savepoint.ok()) {
-            *error = savepoint.error();
-            return SearchIndexResult::Failed;
-        }
-        if (!q.exec(prerequisite))
-            return SearchIndexResult::Unavailable;
-        if (!savepoint.commit()) {
-            *error = savepoint.error();
-            return SearchIndexResult::Failed;
-        }
+    // A refusal fails the statement, and on PostgreSQL the transaction with
+    // it: the savepoint keeps the caller's transaction usable.
+    DbTransaction savepoint(c);
+    if (!savepoint.ok()) {
+        *error = savepoint.error();
+        return SearchIndexResult::Failed;
     }
+    QSqlQuery q(c.db());
+    if (const QString prerequisite = c.dialect().searchIndexPrerequisite();
+        !prerequisite.isEmpty() && !q.exec(prerequisite))
+        return SearchIndexResult::Unavailable;
     for (const QString &statement : statements)
         if (!q.exec(statement)) {
             *error = q.lastError().text() + QStringLiteral("\n") + statement;
             return SearchIndexResult::Failed;
         }
+    if (!savepoint.commit()) {
+        *error = savepoint.error();
+        return SearchIndexResult::Failed;
+    }
     return SearchIndexResult::Ready;
 }
 

@@ -33,9 +33,10 @@ enum class SearchIndexResult {
 
 // The index of the folded card names that the stock picker's search uses
 // (PostgreSQL: a trigram index, with the pg_trgm extension), made in the
-// caller's transaction. A server that will not add the extension (not
-// installed, or not this user's right) leaves everything as it was, and the
-// search reads every name as before.
+// caller's transaction. Unless it is Ready, everything is left as it was and
+// the caller's transaction stays usable: a server that will not add the
+// extension (not installed, or not this user's right) gives Unavailable, and
+// the search reads every name as before.
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
 
 // UpdateFieldOfTable: runs the due steps for the company on the connection
