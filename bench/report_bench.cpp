@@ -330,6 +330,13 @@ int main(int argc, char **argv)
         die(QStringLiteral("cannot open the bench database: ") + error);
     if (scalar(appdb::current()->db(), QStringLiteral("SELECT COUNT(*) FROM stokhareketi_001")) != kMovements)
         die(QStringLiteral("the bench database is not complete: run db_bench (with --pg) once first"));
+    // The floors read with the settings the reports read with, for the
+    // whole session here (the reports set them for their own transaction).
+    for (QString setting : appdb::current()->dialect().wholeTableReadSettings()) {
+        setting.replace(QStringLiteral("SET LOCAL "), QStringLiteral("SET "));
+        if (!QSqlQuery(appdb::current()->db()).exec(setting))
+            die(QStringLiteral("cannot apply ") + setting);
+    }
     auto *module = new TDATA_TABLOLAR(&app);
     auto *scratch = new TDATAMOD_TMP(&app);
     BindDataModuleToCompany(module);
