@@ -226,7 +226,9 @@ void SqlDataSet::openWindowed(QSqlDatabase db)
             ReportSqlFailure(objectName(), message, statement);
         });
     }
-    auto source = std::make_unique<SqlListSource>(query, db, c->dialect());
+    auto source = db.connectionName() == c->connectionName()
+                      ? std::make_unique<SqlListSource>(query, *c)
+                      : std::make_unique<SqlListSource>(query, db, c->dialect());
     SqlListSource *raw = source.get();
     try {
         m_window->open(std::move(source));

@@ -1,5 +1,6 @@
 #include "db/sql_list_source.h"
 
+#include "db/db_connection.h"
 #include "db/sql_dialect.h"
 
 #include <QRegularExpression>
@@ -194,6 +195,11 @@ SqlListSource::SqlListSource(SqlListQuery query, QSqlDatabase db, const SqlDiale
 {
 }
 
+SqlListSource::SqlListSource(SqlListQuery query, DbConnection &connection)
+    : m_query(std::move(query)), m_db(connection.db()), m_dialect(connection.dialect()), m_connection(&connection)
+{
+}
+
 SqlListSource::~SqlListSource() = default;
 
 QStringList SqlListSource::columnNames() const
@@ -252,6 +258,20 @@ std::unique_ptr<ListStatement> SqlListSource::select(const ListRead &read)
 
 qint64 SqlListSource::runCount(const SqlListStatement &st)
 {
+    if (m_connection) {
+        // A kept statement that no longer runs (its table was changed or
+        // dropped since) is left for a fresh one, which reports the error.
+        if (QSqlQuery *kept = m_connection->prepared(st.text, nullptr)) {
+            for (auto it = st.params.cbegin(); it != st.params.cend(); ++it)
+                kept->bindValue(u':' + it.key(), it.value());
+            if (kept->exec() && kept->next()) {
+                const qint64 n = kept->value(0).toLongLong();
+                kept->finish();
+                return n;
+            }
+            kept->finish();
+        }
+    }
     std::unique_ptr<QSqlQuery> q = run(m_db, st);
     if (!q->next())
         throw ListReadError(q->lastError().text(), st.text);

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DbConnection;
 class SqlDialect;
 
 struct SqlListQuery {
@@ -45,6 +46,11 @@ class SqlListSource : public ListSource
 {
 public:
     SqlListSource(SqlListQuery query, QSqlDatabase db, const SqlDialect &dialect);
+    // The counts run as statements kept prepared on `connection` (the one
+    // of `db`), so a list opened again does not prepare them again: through
+    // psqlODBC a statement prepared anew costs the server a round trip and a
+    // plan more than the count itself.
+    SqlListSource(SqlListQuery query, DbConnection &connection);
     ~SqlListSource() override;
 
     // The result columns (known once a statement ran).
@@ -67,6 +73,7 @@ private:
     SqlListQuery m_query;
     QSqlDatabase m_db;
     const SqlDialect &m_dialect;
+    DbConnection *m_connection = nullptr;
     QSqlRecord m_columns;
     int m_orderIndex = -1;
     int m_keyIndex = -1;

@@ -3,9 +3,10 @@
 # installs both programs into app/. Safe to run again: it only does what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/stage.sh
 
 PACKAGES=(
-  g++ make cmake pkg-config ccache python3
+  g++ make ninja-build cmake pkg-config ccache python3
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   libzip-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev zlib1g-dev
@@ -17,6 +18,7 @@ PACKAGES=(
   clang lld libclang-rt-14-dev
 )
 
+stage_begin packages
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -48,11 +50,21 @@ if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
   as_root localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi
 
+stage_end
+
 JOBS=$(nproc 2>/dev/null || echo 2)
+# Ninja for a new build folder: a build with nothing to do costs it a second,
+# make twenty. A folder keeps the generator it was made with.
+GENERATOR=()
+if [ ! -f build/CMakeCache.txt ] && command -v ninja >/dev/null 2>&1; then
+  GENERATOR=(-G Ninja)
+fi
 # Configure every time: a run that failed half-way leaves a cache without a
 # build system, and configuring an intact build folder costs a second.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+%\]|^(Consolidate|Scanning|Automatic MOC|Built target)' || true
+stage configure cmake -S . -B build "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+stage_begin "Release build"
+cmake --build build -j"$JOBS" 2>&1 | grep -v -E '^\[ *[0-9]+(%|/[0-9]+)\]|^(Consolidate|Scanning|Automatic MOC|Built target)' || true
 # A failed build must stop here, even though the filter above swallowed the status.
 cmake --build build -j"$JOBS" >/dev/null
-cmake --install build >/dev/null
+stage_end
+stage install cmake --install build >/dev/null

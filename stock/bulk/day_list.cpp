@@ -2,6 +2,7 @@
 
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/sql_dataset.h"
 #include "db/sql_dialect.h"
 #include "db/sql_routines.h"
 
@@ -22,49 +23,43 @@ bool company(const QString &tag, QString *code)
 
 } // namespace
 
-bool readDay(const QDate &date, DayFilter filter, QVector<DayRow> &rows)
+QStringList dayStatement(DayFilter filter)
 {
-    rows.clear();
     QString c;
     if (!company(QStringLiteral("THIZLISTHAR"), &c))
-        return false;
-    QString text = QStringLiteral("SELECT GIZLI_NO, GIREN, CIKAN, FIYAT, TUTAR, KDV, ISKONTO, STOK_KODU, CINSI, "
-                                  "ISLEMYAPILAN, ACIKLAMA1, EVRAKNO, ISLEMCINSI, KBLG_KOD, MREC, USATIS_SATIR_ID "
-                                  "FROM stokhareketi_%1 WHERE TARIHI = ?")
-                       .arg(c);
+        return {};
+    QString select = QStringLiteral("SELECT GIREN, CIKAN, FIYAT, TUTAR, STOK_KODU, CINSI, ISLEMYAPILAN, ACIKLAMA1, "
+                                    "EVRAKNO, KDV, ISKONTO, ISLEMCINSI, GIZLI_NO, KBLG_KOD, MREC, USATIS_SATIR_ID "
+                                    "FROM stokhareketi_%1 WHERE TARIHI = :TARIHI")
+                         .arg(c);
     if (filter == DayFilter::Entries)
-        text += QStringLiteral(" AND GIREN <> 0");
+        select += QStringLiteral(" AND GIREN <> 0");
     else if (filter == DayFilter::Exits)
-        text += QStringLiteral(" AND CIKAN <> 0");
-    text += QStringLiteral(" ORDER BY GIZLI_NO");
-    QString error;
-    QSqlQuery *q = sqlrun::runPrepared(text, {date}, &error);
-    if (!q) {
-        ReportSqlFailure(QStringLiteral("THIZLISTHAR"), error, text);
-        return false;
-    }
-    while (q->next()) {
-        DayRow r;
-        r.id = static_cast<std::int32_t>(q->value(0).toLongLong());
-        r.giren = sqlrun::fixedOf(q->value(1));
-        r.cikan = sqlrun::fixedOf(q->value(2));
-        r.fiyat = sqlrun::fixedOf(q->value(3));
-        r.tutar = sqlrun::fixedOf(q->value(4));
-        r.kdv = sqlrun::fixedOf(q->value(5));
-        r.iskonto = sqlrun::fixedOf(q->value(6));
-        r.stokKodu = q->value(7).toString();
-        r.cinsi = q->value(8).toString();
-        r.islemYapilan = q->value(9).toString();
-        r.aciklama = q->value(10).toString();
-        r.evrakNo = q->value(11).toString();
-        r.islemCinsi = q->value(12).toString();
-        r.kblgKod = q->value(13).toString().trimmed();
-        r.mrec = !q->value(14).isNull() && q->value(14).toInt() != 0;
-        r.partner = static_cast<std::int32_t>(q->value(15).toLongLong());
-        rows << r;
-    }
-    q->finish();
-    return true;
+        select += QStringLiteral(" AND CIKAN <> 0");
+    return {select, QStringLiteral("ORDER BY GIZLI_NO")};
+}
+
+DayRow dayRowOf(const SqlDataSet &list, int row)
+{
+    const auto v = [&](int column) { return list.value(row, column); };
+    DayRow r;
+    r.giren = sqlrun::fixedOf(v(0));
+    r.cikan = sqlrun::fixedOf(v(1));
+    r.fiyat = sqlrun::fixedOf(v(2));
+    r.tutar = sqlrun::fixedOf(v(3));
+    r.stokKodu = v(4).toString();
+    r.cinsi = v(5).toString();
+    r.islemYapilan = v(6).toString();
+    r.aciklama = v(7).toString();
+    r.evrakNo = v(8).toString();
+    r.kdv = sqlrun::fixedOf(v(9));
+    r.iskonto = sqlrun::fixedOf(v(10));
+    r.islemCinsi = v(11).toString();
+    r.id = static_cast<std::int32_t>(v(12).toLongLong());
+    r.kblgKod = v(13).toString().trimmed();
+    r.mrec = !v(14).isNull() && v(14).toInt() != 0;
+    r.partner = static_cast<std::int32_t>(v(15).toLongLong());
+    return r;
 }
 
 bool readDaySums(const QDate &date, DaySums &sums)

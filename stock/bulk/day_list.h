@@ -5,9 +5,11 @@
 
 #include <QDate>
 #include <QString>
-#include <QVector>
+#include <QStringList>
 
 #include <cstdint>
+
+class SqlDataSet;
 
 namespace bulk {
 
@@ -21,8 +23,15 @@ struct DayRow {
     std::int32_t partner = 0;
 };
 
-// False on failure (reported through the failure path).
-bool readDay(const QDate &date, DayFilter filter, QVector<DayRow> &rows);
+// The columns of the day list, those the grid shows first, in its order.
+inline constexpr int kDayGridColumns = 12;
+
+// The lines of the day list's statement for a list read as its grid shows
+// it (SqlDataSet::setWindowKey("GIZLI_NO")), the day bound at :TARIHI;
+// empty when the active company's code is not valid (reported).
+QStringList dayStatement(DayFilter filter);
+// A row of the list opened by dayStatement.
+DayRow dayRowOf(const SqlDataSet &list, int row);
 
 struct DaySums {
     Fixed entries = 0, exits = 0;

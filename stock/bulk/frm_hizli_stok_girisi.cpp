@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/windowed_list_model.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
@@ -34,8 +35,9 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QIdentityProxyModel>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,13 +70,40 @@ QLabel *sumLabel(QWidget *parent, const char *name)
     return l;
 }
 
-QTableWidgetItem *cell(const QString &text, bool number = false)
+// The grid's columns over the rows as read: the amounts formatted, the
+// columns after the shown ones (the movement's id and links) hidden.
+class DayGridModel : public QIdentityProxyModel
 {
-    auto *item = new QTableWidgetItem(text);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return sourceModel() ? std::min(sourceModel()->columnCount(parent), bulk::kDayGridColumns) : 0;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList titles = {"Giriş", "Çıkış", "Fiyat", "Tutar", "Stok Kodu", "Cinsi", "Sat./Müş.Kodu",
+                                           "Açıklama", "Evrak No", "KDV", "İskonto", "İşlem Cinsi"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titles.size())
+            return titles[section];
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const int c = index.column();
+        const bool number = c < 4 || c == 9 || c == 10;
+        if (role == Qt::TextAlignmentRole)
+            return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        if (role != Qt::DisplayRole || !number)
+            return QIdentityProxyModel::data(index, role);
+        const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+        if (!v.isValid())
+            return v;
+        const Fixed f = sqlrun::fixedOf(v);
+        return c == 2 || c == 3 ? formatMask(kMoneyMask, f) : formatGeneralFixed(f);
+    }
+};
 
 } // namespace
 
@@ -120,10 +149,10 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     for (QWidget *w : std::initializer_list<QWidget *>{Button1, Button2, Button3, btnHareketDuzenle, btnExport})
         top->addWidget(w);
 
-    wwDBGrid1 = ui::make<QTableWidget>(this, "wwDBGrid1");
-    wwDBGrid1->setColumnCount(12);
-    wwDBGrid1->setHorizontalHeaderLabels({"Giriş", "Çıkış", "Fiyat", "Tutar", "Stok Kodu", "Cinsi", "Sat./Müş.Kodu",
-                                          "Açıklama", "Evrak No", "KDV", "İskonto", "İşlem Cinsi"});
+    m_day = new SqlDataSet(SqlDataSet::Kind::Query, QStringLiteral("THIZLISTHAR"), 0, this);
+    m_day->setWindowKey(QStringLiteral("GIZLI_NO"));
+    wwDBGrid1 = ui::make<QTableView>(this, "wwDBGrid1");
+    wwDBGrid1->setModel(new DayGridModel(this));
     wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -169,7 +198,7 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     connect(Button2, &QPushButton::clicked, this, [this] { bulkEntry(1); });
     connect(Button3, &QPushButton::clicked, this, &Thizli_stok_girisi::deleteMovement);
     connect(btnHareketDuzenle, &QPushButton::clicked, this, &Thizli_stok_girisi::editMovement);
-    connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, &Thizli_stok_girisi::editMovement);
+    connect(wwDBGrid1, &QTableView::doubleClicked, this, &Thizli_stok_girisi::editMovement);
     connect(btnExport, &QPushButton::clicked, this, &Thizli_stok_girisi::exportList);
 }
 
@@ -199,25 +228,25 @@ void Thizli_stok_girisi::gooo()
 {
     if (!isVisible())
         return;
-    const int keep = wwDBGrid1->currentRow();
-    if (!bulk::readDay(harket_tarihi->date(), filter(), m_rows))
-        m_rows.clear();
-    wwDBGrid1->setRowCount(static_cast<int>(m_rows.size()));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const bulk::DayRow &r = m_rows[i];
-        const QString number[] = {formatGeneralFixed(r.giren), formatGeneralFixed(r.cikan), formatMask(kMoneyMask, r.fiyat),
-                                  formatMask(kMoneyMask, r.tutar)};
-        for (int c = 0; c < 4; ++c)
-            wwDBGrid1->setItem(i, c, cell(number[c], true));
-        const QString texts[] = {r.stokKodu, r.cinsi, r.islemYapilan, r.aciklama, r.evrakNo};
-        for (int c = 0; c < 5; ++c)
-            wwDBGrid1->setItem(i, 4 + c, cell(texts[c]));
-        wwDBGrid1->setItem(i, 9, cell(formatGeneralFixed(r.kdv), true));
-        wwDBGrid1->setItem(i, 10, cell(formatGeneralFixed(r.iskonto), true));
-        wwDBGrid1->setItem(i, 11, cell(r.islemCinsi));
+    const int keep = wwDBGrid1->currentIndex().row();
+    m_day->close();
+    m_day->SQL = bulk::dayStatement(filter());
+    m_day->setParam(QStringLiteral("TARIHI"), harket_tarihi->date());
+    if (!m_day->SQL.isEmpty()) {
+        try {
+            m_day->open();
+        } catch (const DbError &e) {
+            ReportSqlFailure(m_day->objectName(), e.message(), e.statement());
+        }
     }
-    if (!m_rows.isEmpty())
-        wwDBGrid1->selectRow(std::clamp(keep, 0, static_cast<int>(m_rows.size()) - 1));
+    auto *grid = static_cast<QIdentityProxyModel *>(wwDBGrid1->model());
+    if (m_day->windowedRows() && grid->sourceModel() != m_day->windowedRows())
+        grid->setSourceModel(m_day->windowedRows());
+    // The row the list was on; one past the first screen needs the count.
+    if (keep >= shownRows() && m_day->isOpen())
+        m_day->fetchCount();
+    if (shownRows() > 0)
+        wwDBGrid1->selectRow(std::clamp(keep, 0, shownRows() - 1));
     bulk::DaySums sums;
     bulk::readDaySums(harket_tarihi->date(), sums);
     Label5->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.entries));
@@ -252,6 +281,7 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     entry->hrkf_drm = false;
     if (confirmed && !lines.isEmpty()) {
         m_saving = true;
+        m_day->release();
         const bool b1 = Button1->isEnabled(), b2 = Button2->isEnabled(), b3 = Button3->isEnabled();
         Button1->setEnabled(false);
         Button2->setEnabled(false);
@@ -288,17 +318,25 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     gooo();
 }
 
-const bulk::DayRow *Thizli_stok_girisi::currentMovement() const
+int Thizli_stok_girisi::shownRows() const
 {
-    const int row = wwDBGrid1->currentRow();
-    return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
+    return m_day->isOpen() ? m_day->rowCount() : 0;
+}
+
+std::optional<bulk::DayRow> Thizli_stok_girisi::currentMovement() const
+{
+    const int row = wwDBGrid1->currentIndex().row();
+    if (row < 0 || row >= shownRows())
+        return std::nullopt;
+    return bulk::dayRowOf(*m_day, row);
 }
 
 void Thizli_stok_girisi::deleteMovement()
 {
-    if (m_saving || !currentMovement())
+    const std::optional<bulk::DayRow> current = m_saving ? std::nullopt : currentMovement();
+    if (!current)
         return;
-    const bulk::DayRow r = *currentMovement();
+    const bulk::DayRow r = *current;
     movement::MovementWriter writer = movement::MovementWriter::forProgram();
     TStokHareketAllOf stored;
     stored.GIZLI_NO = r.id;
@@ -323,6 +361,8 @@ void Thizli_stok_girisi::deleteMovement()
                  msg::Icon::Warning, msg::Ok, msg::Ok, this);
         return;
     }
+    // Nothing of the connection stays open while the movement goes.
+    m_day->release();
     if (!writer.remove(r.id))
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nKayıt silinemedi."), msg::Ok, msg::Ok, this);
     gooo();
@@ -332,7 +372,7 @@ void Thizli_stok_girisi::editMovement()
 {
     if (m_saving)
         return;
-    if (m_rows.isEmpty()) {
+    if (shownRows() == 0) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nKAYIT YOK..."), msg::Ok, msg::Ok, this);
         return;
     }
@@ -369,7 +409,7 @@ void Thizli_stok_girisi::editMovement()
 
 void Thizli_stok_girisi::GoToHareket(bool cardHidden)
 {
-    const bulk::DayRow *r = currentMovement();
+    const std::optional<bulk::DayRow> r = currentMovement();
     if (!r || r->id <= 0) {
         msg::dialog(msg::Kind::Error, QStringLiteral("\r\nGeçersiz Kayıt Numarası."), msg::Ok, msg::Ok, this);
         return;

@@ -4,13 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QActionGroup;
 class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class SqlDataSet;
 
 // "Toplu Stok Hareket Formu ( Stok Hareket Kayıt Gezgini )": the movements
 // of one day with the day's entry and exit amounts; deletes a movement (with
@@ -27,7 +30,8 @@ public:
     QPushButton *btnBugun, *btnGeri, *btnIleri, *RzButton3;
     QMenu *mnlistele;
     QAction *tgct, *tgcg, *tgcc;
-    QTableWidget *wwDBGrid1;
+    // The day's movements, read as the grid shows them.
+    QTableView *wwDBGrid1;
     QLabel *Label5, *Label6, *Label9;
     QPushButton *Button1, *Button2, *Button3, *btnHareketDuzenle, *btnExport;
 
@@ -44,7 +48,7 @@ public:
     // "Export": the day list through the export dialog.
     void exportList();
     bool saving() const { return m_saving; }
-    const QVector<bulk::DayRow> &rows() const { return m_rows; }
+    SqlDataSet *dayList() const { return m_day; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,9 +62,10 @@ private:
     void applyRights();
     bulk::DayFilter filter() const;
     QString dayCondition() const;
-    const bulk::DayRow *currentMovement() const;
+    std::optional<bulk::DayRow> currentMovement() const;
+    int shownRows() const;
 
-    QVector<bulk::DayRow> m_rows;
+    SqlDataSet *m_day;
     bool m_saving = false;
 };
 

@@ -235,10 +235,13 @@ TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
 
 // The old unique index of the user names used a function of this program:
 // a stock sqlite3 could neither check the file nor change its users.
-TEST_P(SchemaUpgrade, TheUpgradedFileOpensInAStockSqlite)
+// The file of SQLite's own.
+class SchemaUpgradeOfASqliteFile : public SchemaUpgrade
 {
-    if (GetParam() != Backend::SQLite)
-        GTEST_SKIP() << "a file of SQLite's own";
+};
+
+TEST_P(SchemaUpgradeOfASqliteFile, TheUpgradedFileOpensInAStockSqlite)
+{
     exec("DROP INDEX " + QString::fromLatin1(kUserNameIndex));
     exec("CREATE UNIQUE INDEX ux_users_name ON Users (" + dialect().foldCase("UserName") + ")");
     const QString file = settings().sqliteFile;
@@ -252,3 +255,4 @@ TEST_P(SchemaUpgrade, TheUpgradedFileOpensInAStockSqlite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SchemaUpgrade, DB_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Db, SchemaUpgradeOfASqliteFile, testing::Values(Backend::SQLite), BackendName);

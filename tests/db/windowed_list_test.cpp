@@ -330,6 +330,35 @@ TEST_P(WindowedList, ARowChangedByTheWindowWhileHalfRead)
     EXPECT_EQ(ds.value(3 * RowWindow::kBlock - 1, "OTOSN").toInt(), 3 * RowWindow::kBlock + 1);
 }
 
+// The count statement is kept prepared on the connection from one opening
+// to the next; what it counts is still the table as it is now, after rows
+// were added, the table altered, and dropped and made again.
+TEST_P(WindowedList, TheKeptCountCountsTheTableAsItIsNow)
+{
+    SqlDataSet ds(SqlDataSet::Kind::Query, "LISTE", 0);
+    ds.setWindowKey("OTOSN");
+    ds.SQL = QStringList{"SELECT OTOSN, CINSI FROM anastokgirisi_001", "ORDER BY OTOSN"};
+    const auto counted = [&ds] {
+        ds.open();
+        return ds.fetchCount() ? ds.rowCount() : -1;
+    };
+    EXPECT_EQ(counted(), kRows);
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES (5000, 'YENI', 'Yeni')");
+    EXPECT_EQ(counted(), kRows + 1);
+    ds.close();
+    exec("ALTER TABLE anastokgirisi_001 ADD COLUMN YENI2 INTEGER");
+    exec("DELETE FROM anastokgirisi_001 WHERE OTOSN > 1000");
+    EXPECT_EQ(counted(), 1000);
+    ds.close();
+    // Longer than the first screen, so it is counted by the statement.
+    exec("CREATE TABLE wl_neu AS SELECT OTOSN, CINSI FROM anastokgirisi_001 WHERE OTOSN <= 600");
+    exec("DROP TABLE anastokgirisi_001");
+    exec("ALTER TABLE wl_neu RENAME TO anastokgirisi_001");
+    EXPECT_EQ(counted(), 600);
+    ds.close();
+    EXPECT_EQ(errors.count(), 0);
+}
+
 // A read that fails is reported once; the list then shows nothing more.
 TEST_P(WindowedList, AFailedReadIsReportedOnce)
 {

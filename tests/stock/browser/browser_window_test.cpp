@@ -401,10 +401,13 @@ TEST_P(BrowserWindow, PlainListsArePrinted)
 
 // Printed from the preview on a real print queue: the PDF printer of a
 // throw-away CUPS scheduler.
-TEST_P(BrowserWindow, AListPrintsOnAPrintQueue)
+// Printing does not depend on the database: these run on SQLite only.
+class BrowserWindowOnSqlite : public BrowserWindow
 {
-    if (GetParam() != Backend::SQLite)
-        GTEST_SKIP() << "the queue does not depend on the database";
+};
+
+TEST_P(BrowserWindowOnSqlite, AListPrintsOnAPrintQueue)
+{
     REQUIRE_PRINT_QUEUES();
     queues::Session session;
     ASSERT_TRUE(session.held());
@@ -816,3 +819,4 @@ TEST_P(BrowserWindow, TheMovementItemsListTheCurrentCardsMovements)
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BrowserWindow, DB_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Db, BrowserWindowOnSqlite, testing::Values(Backend::SQLite), BackendName);

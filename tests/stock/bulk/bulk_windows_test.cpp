@@ -6,6 +6,11 @@
 #include "shell/frm_anasayfa.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "db/datamod_tmp.h"
+#include "db/program_globals.h"
+#include "db/sql_dataset.h"
+#include "platform/numberformat.h"
+#include "platform/row_window.h"
+#include "platform/windowed_list_model.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
@@ -141,7 +146,7 @@ TEST_P(BulkWindows, ABulkExitTypedScannedAndConfirmedIsSavedAndListed)
     EXPECT_EQ(rows("002"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE EVRAKNO = 'F-12' AND CIKAN > 0").toInt(), 3);
     Thizli_stok_girisi *w = hizli_stok_girisi;
-    EXPECT_EQ(w->wwDBGrid1->rowCount(), 3);
+    EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(w->Label6->text(), "11,5");
     EXPECT_EQ(w->Label9->text(), "-11,5");
 }
@@ -225,7 +230,7 @@ TEST_P(BulkWindows, DeletingAMasterTakesItsChildAndRefreshesTheFooter)
     EXPECT_EQ(rows("001"), 0);
     EXPECT_EQ(rows("002"), 0);
     EXPECT_EQ(w->Label6->text(), "0");
-    EXPECT_EQ(w->wwDBGrid1->rowCount(), 0);
+    EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 0);
 }
 
 TEST_P(BulkWindows, ButtonsFollowTheRightsAndF5ActsOnlyWhenEnabled)
@@ -260,7 +265,7 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
     exec("UPDATE stokhareketi_001 SET KAYNAK = 'STOK'"); // as the bulk save writes them
     Thizli_stok_girisi *w = BulkWindow();
     w->show();
-    ASSERT_EQ(w->wwDBGrid1->rowCount(), 2);
+    ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     w->wwDBGrid1->selectRow(0);
     w->btnHareketDuzenle->click();
     Tyeni_stok_hareketi *card = yeni_stok_hareketi;
@@ -278,7 +283,7 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
 
     // A double click switches an unchanged card to the row.
     w->wwDBGrid1->selectRow(1);
-    emit w->wwDBGrid1->cellDoubleClicked(1, 0);
+    emit w->wwDBGrid1->doubleClicked(w->wwDBGrid1->model()->index(1, 0));
     EXPECT_EQ(card->HCRD.GIZLI_NO, 6);
     auto *quantity = card->findChild<FixedEdit *>("Q7");
     ASSERT_NE(quantity, nullptr);
@@ -294,7 +299,7 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
     EXPECT_EQ(w->Label5->text(), "12"); // the card is still open
     card->close();
     EXPECT_EQ(w->Label5->text(), "20");
-    EXPECT_EQ(w->wwDBGrid1->item(1, 0)->text(), "5");
+    EXPECT_EQ(w->wwDBGrid1->model()->index(1, 0).data().toString(), "5");
     EXPECT_EQ(errors.count(), 0);
 }
 
@@ -303,7 +308,7 @@ TEST_P(BulkWindows, AFailedCountOpensNoCardAndSaysNothingMore)
     insertMovement(5, "KALEM", QDate::currentDate(), 0, 2, 2.5, 5);
     Thizli_stok_girisi *w = BulkWindow();
     w->show();
-    ASSERT_EQ(w->wwDBGrid1->rowCount(), 1);
+    ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 1);
     exec("ALTER TABLE stokhareketi_001 RENAME TO stokhareketi_old");
     errors.clear();
     const int shown = messages.count();
@@ -330,7 +335,7 @@ TEST_P(BulkWindows, EditingAnEmptyDaySaysSoAndTheExportWritesTheFilteredDay)
     insertMovement(7, "KALEM", today.addDays(-1), 0, 1, 2.5, 2.5);
     exec("UPDATE stokhareketi_001 SET CINSI = 'Şişe ğüı', ISLEMYAPILAN = 'Çınar' WHERE GIZLI_NO = 6");
     w->tgcg->trigger(); // "Girişler"
-    ASSERT_EQ(w->wwDBGrid1->rowCount(), 1);
+    ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 1);
     QTemporaryDir dir;
     modal::ScopedHandler h(ExportAsCsv(dir.filePath("gunluk")));
     w->btnExport->click();
@@ -442,10 +447,13 @@ TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
 // "Fiş Yazdır" on the default printer of a real print system (a throw-away
 // CUPS scheduler): printed on its PDF printer, or told when the queue is
 // stopped, with nothing left waiting in it.
-TEST_P(BulkWindows, TheReceiptPrintsOnTheDefaultQueue)
+// Printing does not depend on the database: these run on SQLite only.
+class BulkWindowsOnSqlite : public BulkWindows
 {
-    if (GetParam() != Backend::SQLite)
-        GTEST_SKIP() << "the queue does not depend on the database";
+};
+
+TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
+{
     REQUIRE_PRINT_QUEUES();
     queues::Session session;
     ASSERT_TRUE(session.held());
@@ -654,7 +662,7 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     insertMovement(5, "KALEM", today.addDays(-1), 3, 0, 2.5, 7.5);
     Thizli_stok_girisi *w = BulkWindow();
     w->show();
-    ASSERT_EQ(w->wwDBGrid1->rowCount(), 0);
+    ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 0);
     QCalendarWidget *calendar = w->harket_tarihi->calendarWidget();
     ASSERT_NE(calendar, nullptr);
     const auto openCalendar = [&] {
@@ -669,7 +677,7 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     QCoreApplication::processEvents();
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
-    EXPECT_EQ(w->wwDBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(w->Label5->text(), "7,5");
 
     // Closed without a pick: the day stays and is read again.
@@ -678,8 +686,37 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     calendar->window()->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
-    EXPECT_EQ(w->wwDBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(w->Label5->text(), "11,5");
+}
+
+// A day of more movements than a screen opens on its first screen alone;
+// the count follows, the rest is read as the grid reaches it, and the footer
+// sums the whole day.
+TEST_P(BulkWindows, ALongDayOpensOnItsFirstScreen)
+{
+    constexpr int kMovements = 600;
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= kMovements; ++i)
+        insertMovement(i, "KALEM", today, 1, 0, 2, i);
+    exec("UPDATE stokhareketi_001 SET KAYNAK = 'STOK'");
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    QAbstractItemModel *grid = w->wwDBGrid1->model();
+    EXPECT_EQ(grid->rowCount(), RowWindow::kBlock);
+    EXPECT_EQ(w->dayList()->windowedRows()->heldRows(), RowWindow::kBlock);
+    EXPECT_EQ(w->Label5->text(), formatMask(ProgramGlobals::GDisplayFormat, toFixed(kMovements * (kMovements + 1) / 2)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->rowCount(), kMovements);
+    EXPECT_EQ(grid->index(kMovements - 1, 3).data().toString(), "600");
+    w->wwDBGrid1->selectRow(kMovements - 1);
+    // Read again (as after a change), the list stays on the row it was on.
+    w->gooo();
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), kMovements - 1);
+    w->btnHareketDuzenle->click();
+    ASSERT_TRUE(yeni_stok_hareketi && yeni_stok_hareketi->isVisible());
+    EXPECT_EQ(yeni_stok_hareketi->HCRD.GIZLI_NO, kMovements);
+    EXPECT_EQ(errors.count(), 0);
 }
 
 // Opened with F3 from the entry, the recipe window edits only with the
@@ -1007,5 +1044,6 @@ TEST_P(BulkWindows, ShowingClearsTheDescriptionAndCounterpartyAndKeepsTheDocumen
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkWindows, DB_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(Db, BulkWindowsOnSqlite, testing::Values(Backend::SQLite), BackendName);
 
 } // namespace
