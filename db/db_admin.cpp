@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "db/db_schema.h"
+#include "db/schema_upgrade.h"
 #include "platform/turkish_text.h"
 #include "common/md5/md5.h"
 #include "db/user_rights.h"
@@ -139,6 +140,11 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
 
     if (!runAll(c, CompanySchemaStatements(c.dialect(), code), &error))
         return fail(dbError(error));
+    // The name search index only speeds the picker up: a company the server
+    // cannot give it (no extension, or it fails) is made without it, and the
+    // schema upgrade adds it later or reports why not.
+    AddCardNameSearchIndex(c, code, &error);
+    error.clear();
     const QString refTbl = CompanyTable(QStringLiteral("RefTbl"), code);
     for (const QString &counted : CountedTables()) {
         const QVariant has =

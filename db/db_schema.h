@@ -26,6 +26,9 @@ struct IndexDef {
 // company (named per company like every index there), one user per name.
 inline constexpr const char *kStockCodeIndex = "ux_stokkodu";
 inline constexpr const char *kUserNameIndex = "ux_users_uname";
+// The index of the cards' folded names that the stock picker's search
+// uses, where the database has one (SqlDialect::createSearchIndex).
+inline constexpr const char *kCardNameSearchIndex = "ix_cinsi_ara";
 // The name an index of a table gets (with the company suffix for a company table).
 QString IndexName(const IndexDef &index, const QString &table, const QString &suffix = {});
 

@@ -62,9 +62,12 @@ public:
     }
 
     const SqlDialect &dialect() const { return m_c.dialect(); }
+    DbConnection &connection() { return m_c; }
 
     // Set by a step that refuses to change a company as it stands.
     QStringList refusedFor;
+    // Set by a step that changed nothing and is due again next time.
+    bool postponed = false;
 
 private:
     DbConnection &m_c;
@@ -152,8 +155,22 @@ bool addUniqueIndexes(Step &step, const QString &code)
     return true;
 }
 
+// Step 4: the index of the folded card names that the picker's search
+// uses; without the extension it needs, the step waits for it.
+bool addCardNameSearchIndex(Step &step, const QString &code)
+{
+    QString error;
+    switch (AddCardNameSearchIndex(step.connection(), code, &error)) {
+    case SearchIndexResult::Ready: return true;
+    case SearchIndexResult::Unavailable: step.postponed = true; return true;
+    case SearchIndexResult::Failed: break;
+    }
+    ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
+    return false;
+}
+
 bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
-             QStringList *refusedFor = nullptr)
+             QStringList *refusedFor = nullptr, bool *postponed = nullptr)
 {
     DbTransaction transaction(c);
     if (!transaction.ok()) {
@@ -170,10 +187,45 @@ bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QS
         ReportSqlFailure(QStringLiteral("UpdateFieldOfTable"), transaction.error(), QString());
         return false;
     }
+    if (postponed)
+        *postponed = step.postponed;
     return true;
 }
 
 } // namespace
+
+SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &companyCode, QString *error)
+{
+    const QString base = QStringLiteral("anastokgirisi");
+    const QString table = CompanyTable(base, companyCode);
+    const IndexDef index{QString::fromLatin1(kCardNameSearchIndex), {}};
+    // The picker's search field of the name.
+    const QStringList statements =
+        c.dialect().createSearchIndex(IndexName(index, base, companyCode), table, QStringLiteral("CINSI"));
+    if (statements.isEmpty())
+        return SearchIndexResult::Ready;
+    // A refusal fails the statement, and on PostgreSQL the transaction with
+    // it: the savepoint keeps the caller's transaction usable.
+    DbTransaction savepoint(c);
+    if (!savepoint.ok()) {
+        *error = savepoint.error();
+        return SearchIndexResult::Failed;
+    }
+    QSqlQuery q(c.db());
+    if (const QString prerequisite = c.dialect().searchIndexPrerequisite();
+        !prerequisite.isEmpty() && !q.exec(prerequisite))
+        return SearchIndexResult::Unavailable;
+    for (const QString &statement : statements)
+        if (!q.exec(statement)) {
+            *error = q.lastError().text() + QStringLiteral("\n") + statement;
+            return SearchIndexResult::Failed;
+        }
+    if (!savepoint.commit()) {
+        *error = savepoint.error();
+        return SearchIndexResult::Failed;
+    }
+    return SearchIndexResult::Ready;
+}
 
 QString UpgradeCounterKey(const QString &companyCode)
 {
@@ -218,6 +270,15 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
         }
         next = 4;
         settings.writeInteger(kSection, key, next);
+    }
+    if (next == 4) {
+        bool postponed = false;
+        if (!runStep(connection, companyCode, addCardNameSearchIndex, nullptr, &postponed))
+            return UpgradeResult::Failed;
+        if (!postponed) {
+            next = 5;
+            settings.writeInteger(kSection, key, next);
+        }
     }
     return UpgradeResult::Done;
 }

@@ -190,6 +190,22 @@ public:
             .arg(expr);
     }
 
+    // Trigrams find the few names that hold a text without folding every
+    // name; a trusted extension since PostgreSQL 13, so the database's owner
+    // may add it.
+    QString searchIndexPrerequisite() const override { return QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"); }
+    QStringList createSearchIndex(const QString &index, const QString &table, const QString &column) const override
+    {
+        // The expression must be the search's own for the planner to match
+        // it. Names rarely repeat, so the default statistics (1% a bucket)
+        // take a text that 0.2% of the names start with for 1%, and the
+        // server then walks the whole code index for it instead.
+        return {QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3 gin_trgm_ops)")
+                    .arg(index, table, foldCase(column)),
+                QStringLiteral("ALTER INDEX %1 ALTER COLUMN 1 SET STATISTICS 1000").arg(index),
+                QStringLiteral("ANALYZE %1").arg(table)};
+    }
+
     QString connectOptions() const override { return {}; }
     bool nullsSortFirst() const override { return false; }
 

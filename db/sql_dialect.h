@@ -47,6 +47,17 @@ public:
     // with TurkishUpperCase of a typed text.
     virtual QString foldCase(const QString &expr) const = 0;
 
+    // An index that serves `foldCase(column) LIKE '%...%'` (and a prefix
+    // LIKE) on a large table: what the server must have first (may be
+    // refused: then there is no such index), and the statements that make
+    // the index. Both empty where the database has no such index.
+    virtual QString searchIndexPrerequisite() const { return {}; }
+    virtual QStringList createSearchIndex(const QString & /*index*/, const QString & /*table*/,
+                                          const QString & /*column*/) const
+    {
+        return {};
+    }
+
     // `expr` LIKE a pattern literal, where a backslash is an ordinary
     // character on every database ("%" and "_" stay wildcards).
     virtual QString like(const QString &expr, const QString &patternLiteral) const;

@@ -99,6 +99,16 @@ protected:
         exec("DELETE FROM anastokgirisi_001");
         return refused;
     }
+    // Whether the card names' search index is there (PostgreSQL only has one).
+    bool hasNameSearchIndex(const QString &code = QStringLiteral("001"))
+    {
+        const QString name = IndexName({kCardNameSearchIndex, {}}, "anastokgirisi", code);
+        return scalar(GetParam() == Backend::SQLite
+                          ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '" + name + "'"
+                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname = '" + name +
+                                "' AND indexdef LIKE '%gin_trgm_ops%'")
+                   .toInt() == 1;
+    }
     // The declared width the upgrade leaves: SQLite keeps the declaration,
     // as it does not enforce lengths.
     int widened(int before) const { return GetParam() == Backend::SQLite ? before : 120; }
@@ -113,7 +123,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
 
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 4);
+    EXPECT_EQ(counter(), 5);
     EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
     EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
     EXPECT_TRUE(hasTable("users2kblg"));
@@ -139,7 +149,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
     setCounter(1);
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 4);
+    EXPECT_EQ(counter(), 5);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
 }
@@ -148,9 +158,9 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
 {
     const struct {
         int counterBefore; // 0: absent
-        bool widens, addsColumns, addsUniqueCode;
-    } cases[] = {{0, true, true, true}, {1, true, true, true}, {2, false, true, true}, {3, false, false, true},
-                 {4, false, false, false}};
+        bool widens, addsColumns, addsUniqueCode, addsNameIndex;
+    } cases[] = {{0, true, true, true, true},     {1, true, true, true, true},    {2, false, true, true, true},
+                 {3, false, false, true, true},   {4, false, false, false, true}, {5, false, false, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.counterBefore);
         makeOldLayout("001", 30);
@@ -159,11 +169,12 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
         if (c.counterBefore)
             setCounter(c.counterBefore);
         EXPECT_EQ(upgrade(), UpgradeResult::Done);
-        EXPECT_EQ(counter(), 4);
+        EXPECT_EQ(counter(), 5);
         EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
         EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
         EXPECT_EQ(hasTable("users2kblg"), c.widens);
         EXPECT_EQ(codeIsUnique(), c.addsUniqueCode);
+        EXPECT_EQ(hasNameSearchIndex(), c.addsNameIndex && GetParam() == Backend::PostgreSQL);
     }
     EXPECT_EQ(errors.count(), 0);
 }
@@ -228,9 +239,41 @@ TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
 
     exec("DELETE FROM anastokgirisi_001 WHERE OTOSN IN (3, 5)");
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 4);
+    EXPECT_EQ(counter(), 5);
     QSqlQuery q(db().db());
     EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (9, 'A')"));
+}
+
+// A company made now has the name index; one made by an older version gets
+// it from the upgrade. A server that refuses the extension the index needs
+// does not hold the upgrade up: the step changes nothing and stays due, and
+// adds the index once the extension can be had.
+TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
+{
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_FALSE(hasNameSearchIndex("002")) << "SQLite has none";
+        return;
+    }
+    EXPECT_TRUE(hasNameSearchIndex("002")) << "made with the company";
+    EXPECT_FALSE(hasNameSearchIndex()) << "the old layout has none";
+
+    exec("DROP EXTENSION pg_trgm CASCADE");
+    EXPECT_FALSE(hasNameSearchIndex("002"));
+    // A user who may not add extensions to the database.
+    exec("DO $$ BEGIN CREATE ROLE depora_no_extensions; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+    setCounter(4);
+    exec("SET ROLE depora_no_extensions");
+    const UpgradeResult refused = upgrade();
+    exec("RESET ROLE");
+    EXPECT_EQ(refused, UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(counter(), 4) << "due again";
+    EXPECT_FALSE(hasNameSearchIndex());
+
+    EXPECT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(counter(), 5);
+    EXPECT_TRUE(hasNameSearchIndex());
+    EXPECT_EQ(errors.count(), 0);
 }
 
 // The old unique index of the user names used a function of this program:

@@ -3,6 +3,7 @@
 #include "db/sql_dialect.h"
 #include "support/db_fixture.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -118,6 +119,74 @@ TEST_P(PickerRows, ClassesAndGroupsMatchAsWritten)
         s.groups = c.ticked;
         EXPECT_EQ(codes(s), c.found) << c.ticked.join(',').toStdString();
     }
+}
+
+// The name search finds the same cards in the same order whether the
+// server reads every name or the company's name index (PostgreSQL, where a
+// company is made with it); and the index is the search's own expression,
+// so the server can use it at all.
+TEST_P(PickerRows, TheNameSearchFindsTheSameCardsThroughItsIndex)
+{
+    const char *names[] = {"ŞİŞE KAPAĞI", "şişe açacağı", "ILIK SU", "ılık çay", "İNCE KALEM", "ince uç",
+                           "ZIMBA YOK", "zımba yedek", "ZIMBA TELİ", "KALEM"};
+    int id = 0;
+    for (const char *name : names) {
+        ++id;
+        insertCard(id, QStringLiteral("K%1").arg(id, 2, 10, QLatin1Char('0')), QString::fromUtf8(name));
+    }
+    const struct {
+        const char *typed;
+        bool contains;
+        QStringList found;
+    } cases[] = {
+        {"şişe", false, {"K01", "K02"}},        {"ılık", false, {"K03", "K04"}},
+        {"zımba y", false, {"K07", "K08"}},     {"ZIMBA YOK", false, {"K07"}},
+        {"kalem", false, {"K10"}},              {"kalem", true, {"K05", "K10"}},
+        {"i", false, {"K05", "K06"}},           {"çay", true, {"K04"}},
+        {"x_z", true, {}},
+    };
+    const bool postgres = GetParam() == Backend::PostgreSQL;
+    const auto reset = qScopeGuard([this, postgres] {
+        if (postgres) {
+            exec("RESET enable_seqscan");
+            exec("RESET enable_indexscan");
+        }
+    });
+    for (bool forced : {false, true}) {
+        if (forced && !postgres)
+            break;
+        if (forced) {
+            // Only a bitmap scan of an index is left to the server.
+            exec("SET enable_seqscan = off");
+            exec("SET enable_indexscan = off");
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (forced ? " through the index" : ""));
+            PickerSearch s;
+            s.field = 1;
+            s.text = QString::fromUtf8(c.typed);
+            s.contains = c.contains;
+            EXPECT_EQ(codes(s), c.found);
+        }
+    }
+    if (!postgres)
+        return;
+
+    PickerSearch s;
+    s.field = 1;
+    s.text = "zımba y";
+    QVariantMap params;
+    const QString line =
+        NamedMarks(PickerConditionLine(s, dialect(), [](const QString &) { return QString(); }), "PK", params);
+    QSqlQuery q(db().db());
+    q.prepare("EXPLAIN SELECT STOK_KODU FROM anastokgirisi_001 " + line);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(':' + it.key(), it.value());
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    QStringList plan;
+    while (q.next())
+        plan << q.value(0).toString();
+    EXPECT_TRUE(plan.join('\n').contains("ix_anastokgirisi_001_cinsi_ara")) << plan.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, PickerRows, DB_BACKENDS);
