@@ -581,7 +581,22 @@ void Tfrm_adresler::showStored(const QVariant &sn)
     showAddress();
 }
 
-bool Tfrm_adresler::runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted)
+bool Tfrm_adresler::runUpdate(const QString &tag, const QString &text, const QVariantList &values)
+{
+    int changed = 0;
+    if (!runWrite(tag, text, values, nullptr, &changed))
+        return false;
+    if (changed > 0)
+        return true;
+    // Another user deleted it meanwhile: nothing was written, which is said.
+    msg::dialog(msg::Kind::Warning,
+                QStringLiteral("\r\nBu adres artık kayıtlı değil; başka bir kullanıcı silmiş olabilir."), msg::Ok,
+                msg::Ok, this);
+    return false;
+}
+
+bool Tfrm_adresler::runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted,
+                             int *changed)
 {
     // Nothing of the connection stays open while the table changes.
     m_list->release();
@@ -603,6 +618,8 @@ bool Tfrm_adresler::runWrite(const QString &tag, const QString &text, const QVar
         }
         *inserted = q.value(0);
     }
+    if (changed)
+        *changed = q.numRowsAffected();
     q.finish();
     return true;
 }
@@ -678,10 +695,10 @@ void Tfrm_adresler::toggleFit()
 bool Tfrm_adresler::writePictureName(const QString &name)
 {
     const QVariant sn = currentKey();
-    if (!sn.isValid() || !runWrite(QStringLiteral("RESADI"),
-                                   QStringLiteral("UPDATE ") + AddressTable(ProgramGlobals::ActiveCompanyCode) +
-                                       QStringLiteral(" SET RESADI = ? WHERE SN = ?"),
-                                   {storedText(name), sn}))
+    if (!sn.isValid() || !runUpdate(QStringLiteral("RESADI"),
+                                    QStringLiteral("UPDATE ") + AddressTable(ProgramGlobals::ActiveCompanyCode) +
+                                        QStringLiteral(" SET RESADI = ? WHERE SN = ?"),
+                                    {storedText(name), sn}))
         return false;
     const int column = m_address.indexOf(QStringLiteral("RESADI"));
     if (column >= 0)
@@ -881,10 +898,10 @@ bool Tfrm_adresler::saveAddress()
     } else {
         sn = currentKey();
         values << sn;
-        if (!runWrite(QStringLiteral("Kaydet"),
-                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE SN = ?")
-                          .arg(table, columns.join(QStringLiteral(" = ?, "))),
-                      values))
+        if (!runUpdate(QStringLiteral("Kaydet"),
+                       QStringLiteral("UPDATE %1 SET %2 = ? WHERE SN = ?")
+                           .arg(table, columns.join(QStringLiteral(" = ?, "))),
+                       values))
             return false;
     }
     m_new = false;

@@ -97,7 +97,9 @@ private:
     void takeListRow(int row);
     void showStored(const QVariant &sn);
     QSqlRecord readAddress(const QVariant &sn) const;
-    bool runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted = nullptr);
+    bool runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted = nullptr,
+                  int *changed = nullptr);
+    bool runUpdate(const QString &tag, const QString &text, const QVariantList &values);
     QVariant currentKey() const;
     std::vector<QSqlRecord> shownAddresses() const;
     bool handleKey(QWidget *target, QKeyEvent *key);

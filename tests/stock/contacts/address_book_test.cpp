@@ -299,6 +299,30 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
     EXPECT_EQ(errors.count(), 0);
 }
 
+// An address another user deleted meanwhile is not saved as if it were:
+// the user is told, what was typed stays, and nothing comes back.
+TEST_P(AddressBook, AnAddressDeletedMeanwhileIsNotSavedAsIfItWere)
+{
+    address("Ali");
+    address("Veli");
+    Tfrm_adresler w;
+    w.show();
+    exec("DELETE FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'");
+    w.setFieldText("VD", "Şişli");
+    w.btnKaydet->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nBu adres artık kayıtlı değil; başka bir kullanıcı silmiş olabilir.");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(w.fieldText("VD"), "Şişli");
+    EXPECT_TRUE(w.isModified());
+    // Its changes dropped, the book moves on.
+    w.btnIptal->click();
+    w.btnSon->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Veli");
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(errors.count(), 0);
+}
+
 TEST_P(AddressBook, DeletingAsksAndNeedsTheDeleteRight)
 {
     address("Ali");
