@@ -25,6 +25,7 @@
 #include "platform/filedialogs.h"
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,70 @@
 QPointer<Tfrm_adresler> frm_adresler;
 
 namespace {
+
+// The grid's rows: the list's, then the new address while it is written,
+// as an empty last row; it joins the list itself once saved.
+class AddressGridRows : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    void setPending(bool on)
+    {
+        if (on == m_pending)
+            return;
+        const int row = listRows();
+        if (on) {
+            beginInsertRows({}, row, row);
+            m_pending = true;
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, row, row);
+            m_pending = false;
+            endRemoveRows();
+        }
+    }
+    int pendingRow() const { return m_pending ? listRows() : -1; }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : listRows() + (m_pending ? 1 : 0);
+    }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        if (!parent.isValid() && row == pendingRow() && column >= 0 && column < columnCount())
+            return createIndex(row, column);
+        return QIdentityProxyModel::index(row, column, parent);
+    }
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        return isPending(child) ? QModelIndex() : QIdentityProxyModel::parent(child);
+    }
+    QModelIndex sibling(int row, int column, const QModelIndex &idx) const override
+    {
+        return isPending(idx) || row == pendingRow() ? index(row, column) : QIdentityProxyModel::sibling(row, column, idx);
+    }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        return isPending(proxy) ? QModelIndex() : QIdentityProxyModel::mapToSource(proxy);
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        return isPending(index) ? QVariant() : QIdentityProxyModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return isPending(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : QIdentityProxyModel::flags(index);
+    }
+
+private:
+    int listRows() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
+    bool isPending(const QModelIndex &i) const
+    {
+        return i.isValid() && i.model() == this && m_pending && i.row() == listRows();
+    }
+    bool m_pending = false;
+};
 
 const QColor kFieldColor(231, 224, 209);
 
@@ -163,11 +228,13 @@ void Tfrm_adresler::buildControls()
     grdAdresler->verticalHeader()->hide();
     grdAdresler->verticalHeader()->setDefaultSectionSize(grdAdresler->fontMetrics().height() + 6);
     grdAdresler->horizontalHeader()->setStretchLastSection(true);
-    grdAdresler->setModel(m_list->model());
+    m_gridRows = new AddressGridRows(this);
+    m_gridRows->setSourceModel(m_list->model());
+    grdAdresler->setModel(m_gridRows);
     connect(m_list, &SqlDataSet::afterOpen, this, [this] {
         // Only the name is listed.
         const QSqlRecord r = m_list->columns();
-        for (int c = 0; c < m_list->model()->columnCount(); ++c)
+        for (int c = 0; c < m_gridRows->columnCount(); ++c)
             grdAdresler->setColumnHidden(c, c >= r.count() || r.fieldName(c).compare(QStringLiteral("ADI_SOYADI"),
                                                                                      Qt::CaseInsensitive) != 0);
     });
@@ -349,7 +416,8 @@ void Tfrm_adresler::showEvent(QShowEvent *event)
     mnuResim->findChild<QAction *>(QStringLiteral("ResmiOtomatikSigdir1"))->setChecked(pictures::AddressPictureFit());
     applyFit();
     if (!isListOpen()) {
-        m_new = m_modified = false;
+        setNew(false);
+        m_modified = false;
         applyFilter();
     }
     updateButtons();
@@ -382,7 +450,8 @@ void Tfrm_adresler::closeEvent(QCloseEvent *event)
     m_loading = false;
     m_row = -1;
     m_address = QSqlRecord();
-    m_new = m_modified = false;
+    setNew(false);
+    m_modified = false;
     QWidget::closeEvent(event);
 }
 
@@ -531,13 +600,23 @@ int Tfrm_adresler::shownCount() const
 
 int Tfrm_adresler::listRow() const
 {
-    return isListOpen() ? m_row : -1;
+    if (!isListOpen())
+        return -1;
+    return m_new ? static_cast<AddressGridRows *>(m_gridRows)->pendingRow() : m_row;
+}
+
+void Tfrm_adresler::setNew(bool on)
+{
+    m_new = on;
+    static_cast<AddressGridRows *>(m_gridRows)->setPending(on);
 }
 
 int Tfrm_adresler::lastListRow()
 {
     if (!isListOpen())
         return -1;
+    if (m_new)
+        return listRow();
     m_list->fetchCount();
     return shownCount() - 1;
 }
@@ -817,6 +896,12 @@ void Tfrm_adresler::moveToListRow(int row)
     // move to itself too.
     if (m_new && !m_modified)
         cancelChanges();
+    // The new address is the last row: a move to it stays there.
+    if (m_new && row >= listRow()) {
+        if (QWidget *name = field(QStringLiteral("ADI_SOYADI")))
+            name->setFocus();
+        return;
+    }
     // A row past those read so far needs the whole count.
     if (row >= shownCount())
         m_list->fetchCount();
@@ -847,8 +932,10 @@ void Tfrm_adresler::newAddress()
         return; // an empty new address is on screen already
     if ((m_new || m_modified) && !saveAddress())
         return;
-    // The new address joins the list when it is saved.
-    m_new = true;
+    // The new address is the list's last row; it joins the list itself
+    // when it is saved.
+    m_list->fetchCount();
+    setNew(true);
     m_row = -1;
     m_address = QSqlRecord();
     showAddress();
@@ -904,7 +991,7 @@ bool Tfrm_adresler::saveAddress()
                        values))
             return false;
     }
-    m_new = false;
+    setNew(false);
     showStored(sn);
     return true;
 }
@@ -915,7 +1002,7 @@ void Tfrm_adresler::cancelChanges()
         return;
     if (m_new) {
         // As after an address was appended and dropped: on the list's last.
-        m_new = false;
+        setNew(false);
         takeListRow(lastListRow());
         return;
     }

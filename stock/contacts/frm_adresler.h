@@ -12,6 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QAbstractProxyModel;
 class QPlainTextEdit;
 class QTableView;
 class QToolButton;
@@ -21,7 +22,8 @@ class SqlDataSet;
 // column at a time, on the database, and reads only the rows its grid shows;
 // the fields on the right show the current address and reach the table, by
 // its SN, when it is saved ("Kaydet", or moving to another address), under
-// the rights of "frm_adresler". A new address joins the list once saved.
+// the rights of "frm_adresler". A new address shows as the list's empty last
+// row until it is saved.
 // Created on first use and kept; shown non-modally.
 class Tfrm_adresler : public QWidget
 {
@@ -101,6 +103,7 @@ private:
                   int *changed = nullptr);
     bool runUpdate(const QString &tag, const QString &text, const QVariantList &values);
     QVariant currentKey() const;
+    void setNew(bool on);
     std::vector<QSqlRecord> shownAddresses() const;
     bool handleKey(QWidget *target, QKeyEvent *key);
     bool writePictureName(const QString &name);
@@ -109,6 +112,7 @@ private:
     void updatePictureCommands();
 
     SqlDataSet *m_list = nullptr;
+    QAbstractProxyModel *m_gridRows = nullptr; // the list, then the new address while it is written
     std::map<QString, QWidget *> m_fields;
     int m_row = -1;        // in the list; -1 while new or not listed
     QSqlRecord m_address;  // the current address as stored; empty: none

@@ -198,6 +198,10 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
         Tfrm_adresler &w = *frm_adresler;
         w.btnYeni->click();
         ASSERT_TRUE(w.isNewAddress()) << c.way;
+        // It is the list's last row, empty, until it is saved or dropped.
+        EXPECT_EQ(w.grdAdresler->model()->rowCount(), 4) << c.way;
+        EXPECT_EQ(w.grdAdresler->currentIndex().row(), 3) << c.way;
+        EXPECT_EQ(listed(w).value(3), "") << c.way;
         c.leave(w);
         EXPECT_FALSE(w.isNewAddress()) << c.way;
         EXPECT_EQ(w.isVisible(), !c.closes) << c.way;
@@ -609,10 +613,16 @@ TEST_P(AddressBook, ALongBookOpensOnItsFirstScreen)
     w.btnOnceki->click();
     EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Kişi 599");
 
-    // A new address saved joins the list at its end and stays current.
+    // A new address is the list's last row, and stays there once saved.
     w.btnYeni->click();
+    EXPECT_EQ(w.grdAdresler->model()->rowCount(), kAddresses + 1);
+    EXPECT_EQ(w.grdAdresler->currentIndex().row(), kAddresses);
     w.setFieldText("ADI_SOYADI", "Son Kişi");
+    w.btnSon->click();
+    EXPECT_TRUE(w.isNewAddress()) << "the last row is the new address itself";
     w.btnKaydet->click();
+    EXPECT_FALSE(w.isNewAddress());
+    EXPECT_EQ(w.grdAdresler->model()->rowCount(), kAddresses + 1);
     EXPECT_EQ(w.listRow(), kAddresses);
     EXPECT_EQ(w.grdAdresler->model()->index(kAddresses, 1).data().toString(), "Son Kişi");
 
