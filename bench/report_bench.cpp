@@ -6,13 +6,15 @@
 //
 // Beside each: the statement the step runs, prepared once through Qt and
 // read (every value of every row), a hand-written join of the cards with
-// their sums, and the same statement followed by the bare inserts of its
-// rows into the scratch table (the floor of the whole step). The peak
+// their sums, and the same statement followed by the cheapest bulk insert
+// of as many rows into the scratch table (the floor of the whole step). The peak
 // resident memory of the process is in "peak_mb"; run one benchmark alone
 // (--benchmark_filter) to read it as the step's own.
 //
 // SQLite by default; with --pg the database "depora_bench" of the ODBC data
-// source DEPORA_PG_DSN names, as db_bench --pg loads it.
+// source DEPORA_PG_DSN names, as db_bench --pg loads it. --check compares
+// the reports' rows with the earlier way of computing them instead of
+// timing (see checkAgainstReference).
 #include "bench_timing.h"
 #include "qt_prepared.h"
 #include "stock_db.h"
@@ -21,7 +23,10 @@
 #include "db/datamod_tmp.h"
 #include "db/db_connection.h"
 #include "db/program_globals.h"
+#include "db/scratch_insert.h"
+#include "db/sql_routines.h"
 #include "db/table_binding.h"
+#include "platform/money.h"
 #include "stock/browser/browser_reports.h"
 
 #include <QApplication>
@@ -35,6 +40,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -132,33 +138,43 @@ void BM_Floor_OneJoin(benchmark::State &state)
 BENCHMARK(BM_Floor_OneJoin)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Floor of the whole step: the balance statement read, then the same
-// number of rows inserted bare, prepared once in one transaction.
+// number of rows inserted bare into the scratch table in one transaction,
+// as cheaply as SQLite takes them: its own statement prepared once, 64 rows
+// of values a statement, bound by position.
 void BM_Floor_StatementAndInserts(benchmark::State &state)
 {
+    constexpr int kRows = 64;
     QtPrepared f(CardSumsStatement(kCompany, kList, rangeOf(state)));
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QString statement = QStringLiteral("INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, "
+                                       "CIKAN, BAKIYE, FIYAT, GTOPLAM, CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, "
+                                       "BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) VALUES ");
+    for (int i = 0; i < kRows; ++i)
+        statement += (i ? QStringLiteral(", ") : QString()) +
+                     QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString code = QStringLiteral("S000001"), name = QStringLiteral("Kalem kırmızı 1");
+    const QString unit = QStringLiteral("ADET"), note = QStringLiteral("not");
     benchtiming::timed(state, [&] {
         const int rows = f.run();
         QSqlQuery(db).exec(QStringLiteral("DELETE FROM bakiyerporu"));
         db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, "
-                                 "BAKIYE, FIYAT, GTOPLAM, CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, "
-                                 "ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        const QString code = QStringLiteral("S000001"), name = QStringLiteral("Kalem kırmızı 1");
-        for (int i = 0; i < rows; ++i) {
-            int at = 0;
-            q.bindValue(at++, code);
-            q.bindValue(at++, name);
-            for (int n = 0; n < 11; ++n)
-                q.bindValue(at++, 1.5 * n);
-            q.bindValue(at++, QStringLiteral("ADET"));
-            q.bindValue(at++, QString());
-            for (int n = 0; n < 4; ++n)
-                q.bindValue(at++, 2.5 * n);
-            if (!q.exec())
-                die(q.lastError().text());
+        ScratchInsert q;
+        QString error;
+        if (!q.prepare(db, statement, &error))
+            die(error);
+        for (int i = 0; i < rows; i += kRows) { // rounded up to whole statements
+            for (int r = 0, at = 0; r < kRows; ++r) {
+                q.bind(at++, code);
+                q.bind(at++, name);
+                for (int n = 0; n < 11; ++n)
+                    q.bind(at++, 1.5 * n);
+                q.bind(at++, unit);
+                q.bind(at++, note);
+                for (int n = 0; n < 4; ++n)
+                    q.bind(at++, 2.5 * n);
+            }
+            if (!q.run(&error))
+                die(error);
         }
         db.commit();
     });
@@ -169,6 +185,122 @@ BENCHMARK(BM_Floor_StatementAndInserts)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// --check: the rows each step wrote into the scratch table against the
+// rows of the code before it, computed here the way it computed them: the
+// sums of every code read into a hash, the cards read on their own, and the
+// profit added up exit by exit. Prints the rows compared and how many
+// differ in any value (to the ten-thousandth) for each report.
+std::vector<ListCard> allCards()
+{
+    QSqlQuery q(appdb::current()->db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT OTOSN, STOK_KODU, CINSI, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4, "
+                               "YILB_MIK, YILB_TUT, KRITIK FROM anastokgirisi_") +
+                kCompany + QStringLiteral(" ORDER BY OTOSN")))
+        die(q.lastError().text());
+    std::vector<ListCard> cards;
+    while (q.next()) {
+        ListCard c;
+        c.OTOSN = q.value(0).toInt();
+        c.STOK_KODU = q.value(1).toString();
+        c.CINSI = q.value(2).toString();
+        c.BIRIMI = q.value(3).toString();
+        c.ACIKLAMA1 = q.value(4).toString();
+        for (int p = 0; p < 4; ++p)
+            c.FIYAT[size_t(p)] = sqlrun::fixedOf(q.value(5 + p));
+        c.YILB_MIK = sqlrun::fixedOf(q.value(9));
+        c.YILB_TUT = sqlrun::fixedOf(q.value(10));
+        c.KRITIK = sqlrun::fixedOf(q.value(11));
+        cards.push_back(c);
+    }
+    return cards;
+}
+
+bool sameRow(const BalanceRow &a, const BalanceRow &b)
+{
+    return a.STOKKODU == b.STOKKODU && a.STOKADI == b.STOKADI && a.BIRIMI == b.BIRIMI &&
+           a.ACIKLAMA1 == b.ACIKLAMA1 && a.DEVIRMIK == b.DEVIRMIK && a.DEVIRTUT == b.DEVIRTUT &&
+           a.GIREN == b.GIREN && a.CIKAN == b.CIKAN && a.BAKIYE == b.BAKIYE && a.FIYAT == b.FIYAT &&
+           a.GTOPLAM == b.GTOPLAM && a.CTOPLAM == b.CTOPLAM && a.GI_ORT_FIY == b.GI_ORT_FIY &&
+           a.CI_ORT_FIY == b.CI_ORT_FIY && a.KIRITIK == b.KIRITIK && a.FIYATN == b.FIYATN;
+}
+
+// Compares the scratch table with the reference rows, in order.
+void compare(const char *report, const std::vector<BalanceRow> &reference)
+{
+    BalanceTableReader back;
+    QString error;
+    if (!back.rewind(&error))
+        die(error);
+    BalanceRow r;
+    qint64 rows = 0, differ = 0;
+    for (; back.next(r); ++rows)
+        if (size_t(rows) >= reference.size() || !sameRow(r, reference[size_t(rows)]))
+            ++differ;
+    differ += std::max<qint64>(0, qint64(reference.size()) - rows);
+    std::printf("check %-22s rows %9lld  reference %9zu  differing %lld\n", report, rows, reference.size(), differ);
+}
+
+void checkAgainstReference(const std::vector<ListCard> &cards, const DateRange &range, const char *suffix)
+{
+    QString error;
+    QHash<QString, MovementSums> sums;
+    if (!ReadMovementSums(sums, range.on, range.start, range.end))
+        die(QStringLiteral("sums failed"));
+    for (int tag : {int(kBalanceDetailed), int(kBalanceValue), int(kBalanceCurrent)}) {
+        BalanceOptions o = optionsOf(tag);
+        o.zeroRows = tag != kBalanceCurrent; // one run that drops rows
+        std::vector<BalanceRow> reference;
+        BalanceRow row;
+        for (const ListCard &c : cards)
+            if (BalanceRowOf(c, sums.value(c.STOK_KODU), o, row))
+                reference.push_back(row);
+        if (!FillBalanceReport(kList, o, range, nullptr, &error))
+            die(error);
+        compare(qPrintable(QStringLiteral("balance tag %1%2").arg(tag).arg(QLatin1String(suffix))), reference);
+    }
+    sums.clear();
+
+    // Profit, exit by exit in the order entered.
+    struct Exits {
+        Fixed qty = 0;
+        std::vector<std::pair<Fixed, Fixed>> priceQty;
+        QString name;
+    };
+    QHash<QString, Exits> exits;
+    QSqlQuery q(appdb::current()->db());
+    q.setForwardOnly(true);
+    const QString dates = range.on ? QStringLiteral(" AND TARIHI BETWEEN '%1' AND '%2'")
+                                         .arg(range.start.toString(Qt::ISODate), range.end.toString(Qt::ISODate))
+                                   : QString();
+    if (!q.exec(QStringLiteral("SELECT STOK_KODU, FIYAT, CIKAN, CINSI FROM stokhareketi_") + kCompany +
+                QStringLiteral(" WHERE CIKAN <> 0") + dates + QStringLiteral(" ORDER BY GIZLI_NO")))
+        die(q.lastError().text());
+    while (q.next()) {
+        Exits &e = exits[q.value(0).toString()];
+        e.priceQty.emplace_back(sqlrun::fixedOf(q.value(1)), sqlrun::fixedOf(q.value(2)));
+        e.name = q.value(3).toString();
+    }
+    std::vector<BalanceRow> reference;
+    for (const ListCard &c : cards) {
+        const auto e = exits.constFind(c.STOK_KODU);
+        if (e == exits.cend())
+            continue;
+        BalanceRow r;
+        r.STOKKODU = c.STOK_KODU;
+        r.STOKADI = e->name;
+        for (const auto &[price, qty] : e->priceQty) {
+            r.CIKAN += qty;
+            r.DEVIRTUT += fixedMul(price, qty);
+            r.FIYAT += fixedMul(price - c.FIYAT[0], qty);
+        }
+        reference.push_back(r);
+    }
+    if (!FillProfitReport(kList, 0, range, nullptr, &error))
+        die(error);
+    compare(qPrintable(QStringLiteral("profit%1").arg(QLatin1String(suffix))), reference);
+}
 
 } // namespace
 
@@ -181,6 +313,10 @@ int main(int argc, char **argv)
     const bool postgres = pg != args.end();
     if (postgres)
         args.erase(pg);
+    const auto check = std::find_if(args.begin(), args.end(), [](const char *a) { return qstrcmp(a, "--check") == 0; });
+    const bool checking = check != args.end();
+    if (checking)
+        args.erase(check);
     int count = static_cast<int>(args.size());
 
     QTemporaryDir work;
@@ -194,13 +330,26 @@ int main(int argc, char **argv)
         die(QStringLiteral("cannot open the bench database: ") + error);
     if (scalar(appdb::current()->db(), QStringLiteral("SELECT COUNT(*) FROM stokhareketi_001")) != kMovements)
         die(QStringLiteral("the bench database is not complete: run db_bench (with --pg) once first"));
+    // The floors read with the settings the reports read with, for the
+    // whole session here (the reports set them for their own transaction).
+    for (QString setting : appdb::current()->dialect().wholeTableReadSettings()) {
+        setting.replace(QStringLiteral("SET LOCAL "), QStringLiteral("SET "));
+        if (!QSqlQuery(appdb::current()->db()).exec(setting))
+            die(QStringLiteral("cannot apply ") + setting);
+    }
     auto *module = new TDATA_TABLOLAR(&app);
     auto *scratch = new TDATAMOD_TMP(&app);
     BindDataModuleToCompany(module);
     CreateTempTable(9);
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (checking) {
+        const std::vector<ListCard> cards = allCards();
+        checkAgainstReference(cards, {}, "");
+        checkAgainstReference(cards, kYear, ", one year");
+    } else {
+        benchmark::Initialize(&count, args.data());
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     delete module;
     delete scratch;
     TDATAMOD_TMP::closeScratchDatabase();

@@ -4,6 +4,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
+#include "db/scratch_insert.h"
 #include "db/sql_dataset.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
@@ -403,9 +404,48 @@ bool ProfitRunRows(const CardListQuery &list, int purchasePriceIndex, const Date
 
 // ------------------------------------------------------------ scratch table
 
+namespace {
+
+constexpr int kScratchColumns = 19;
+// Rows per insert statement: one statement per row costs as much as the
+// report's whole read, and SQLite takes many rows of values almost as
+// cheaply as one.
+constexpr int kRowsPerInsert = 64;
+
+QString scratchInsert(int rows)
+{
+    QString s = QStringLiteral(
+        "INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, BAKIYE, FIYAT, GTOPLAM, "
+        "CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) VALUES ");
+    for (int i = 0; i < rows; ++i)
+        s += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return s;
+}
+
+// Binds a row's values from position `at` on, in the statement's column order.
+void bindScratchRow(ScratchInsert &q, int at, const BalanceRow &r)
+{
+    const Fixed numbers[] = {r.DEVIRMIK, r.DEVIRTUT, r.GIREN,      r.CIKAN,      r.BAKIYE,
+                             r.FIYAT,    r.GTOPLAM,  r.CTOPLAM,    r.GI_ORT_FIY, r.CI_ORT_FIY,
+                             r.KIRITIK};
+    q.bind(at++, FitText(r.STOKKODU, 25));
+    q.bind(at++, FitText(r.STOKADI, 80));
+    for (Fixed n : numbers)
+        q.bind(at++, fromFixed(n));
+    q.bind(at++, FitText(r.BIRIMI, 30));
+    q.bind(at++, FitText(r.ACIKLAMA1, 40));
+    for (Fixed n : r.FIYATN)
+        q.bind(at++, fromFixed(n));
+}
+
+} // namespace
+
 struct BalanceTableWriter::Insert {
     QSqlDatabase db;
-    QSqlQuery q;
+    ScratchInsert full;                             // kRowsPerInsert rows
+    std::array<BalanceRow, kRowsPerInsert> pending; // rows not yet written, in order
+    int waiting = 0;
     bool open = false;
 };
 
@@ -423,6 +463,7 @@ bool BalanceTableWriter::begin(QString *error)
     m_error.clear();
     Insert &w = *m_insert;
     w.db = TDATAMOD_TMP::scratchDatabase();
+    w.waiting = 0;
     const auto fail = [&](const QString &text) {
         if (w.open)
             w.db.rollback();
@@ -439,15 +480,36 @@ bool BalanceTableWriter::begin(QString *error)
     if (!w.db.transaction())
         return fail(w.db.lastError().text());
     w.open = true;
-    w.q = QSqlQuery(w.db);
-    if (!w.q.exec(QStringLiteral("DELETE FROM bakiyerporu")))
-        return fail(w.q.lastError().text());
-    if (!w.q.prepare(QStringLiteral(
-            "INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, CIKAN, BAKIYE, FIYAT, GTOPLAM, "
-            "CTOPLAM, GI_ORT_FIY, CI_ORT_FIY, KIRITIK, BIRIMI, ACIKLAMA1, FIYAT1, FIYAT2, FIYAT3, FIYAT4) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return fail(w.q.lastError().text());
+    QSqlQuery empty(w.db);
+    if (!empty.exec(QStringLiteral("DELETE FROM bakiyerporu")))
+        return fail(empty.lastError().text());
+    QString prepared;
+    if (!w.full.prepare(w.db, scratchInsert(kRowsPerInsert), &prepared))
+        return fail(prepared);
     return true;
+}
+
+bool BalanceTableWriter::flush()
+{
+    Insert &w = *m_insert;
+    if (w.waiting == 0)
+        return true;
+    // The last rows of a run go in one statement of their own size.
+    ScratchInsert tail;
+    const bool whole = w.waiting == kRowsPerInsert;
+    ScratchInsert &q = whole ? w.full : tail;
+    bool ok = whole || q.prepare(w.db, scratchInsert(w.waiting), &m_error);
+    if (ok) {
+        for (int i = 0; i < w.waiting; ++i)
+            bindScratchRow(q, i * kScratchColumns, w.pending[size_t(i)]);
+        ok = q.run(&m_error);
+    }
+    w.waiting = 0;
+    if (ok)
+        return true;
+    w.db.rollback();
+    w.open = false;
+    return false;
 }
 
 bool BalanceTableWriter::add(const BalanceRow &r)
@@ -455,32 +517,15 @@ bool BalanceTableWriter::add(const BalanceRow &r)
     Insert &w = *m_insert;
     if (!w.open)
         return false;
-    const Fixed numbers[] = {r.DEVIRMIK, r.DEVIRTUT, r.GIREN,      r.CIKAN,      r.BAKIYE,
-                             r.FIYAT,    r.GTOPLAM,  r.CTOPLAM,    r.GI_ORT_FIY, r.CI_ORT_FIY,
-                             r.KIRITIK};
-    int at = 0;
-    w.q.bindValue(at++, FitText(r.STOKKODU, 25));
-    w.q.bindValue(at++, FitText(r.STOKADI, 80));
-    for (Fixed n : numbers)
-        w.q.bindValue(at++, fromFixed(n));
-    w.q.bindValue(at++, FitText(r.BIRIMI, 30));
-    w.q.bindValue(at++, FitText(r.ACIKLAMA1, 40));
-    for (Fixed n : r.FIYATN)
-        w.q.bindValue(at++, fromFixed(n));
-    if (!w.q.exec()) {
-        m_error = w.q.lastError().text();
-        w.db.rollback();
-        w.open = false;
-        return false;
-    }
+    w.pending[size_t(w.waiting++)] = r;
     ++m_rows;
-    return true;
+    return w.waiting < kRowsPerInsert || flush();
 }
 
 bool BalanceTableWriter::commit(QString *error)
 {
     Insert &w = *m_insert;
-    if (w.open && w.db.commit()) {
+    if (w.open && flush() && w.db.commit()) {
         w.open = false;
         return true;
     }

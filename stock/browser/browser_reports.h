@@ -120,7 +120,8 @@ QString FractionalExitsStatement(const QString &companyCode, const CardListQuery
 bool ProfitRunRows(const CardListQuery &list, int purchasePriceIndex, const DateRange &range, const BalanceSink &sink,
                    const std::function<void()> &tick = {});
 
-// "bakiyerporu" written row by row in one transaction.
+// "bakiyerporu" written in list order in one transaction, many rows a
+// statement.
 class BalanceTableWriter
 {
 public:
@@ -138,6 +139,7 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool flush(); // writes the rows that wait for a full statement
     struct Insert;
     std::unique_ptr<Insert> m_insert;
     qint64 m_rows = 0;

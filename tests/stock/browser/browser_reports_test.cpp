@@ -285,6 +285,54 @@ TEST_P(Reports, ScratchTableHoldsTheRows)
     EXPECT_EQ(written, 2);
 }
 
+// The scratch table is written many rows a statement: every row of a run
+// of any length comes back, whole and in the order written.
+TEST_P(Reports, ScratchTableKeepsEveryRowOfALongRun)
+{
+    const auto rowOf = [](int i) {
+        BalanceRow r;
+        r.STOKKODU = QString("K%1").arg(i);
+        r.STOKADI = QString("Ad %1 ").arg(i).leftJustified(90, u'x'); // cut to 80
+        r.BIRIMI = i % 2 ? "ADET" : "";
+        r.ACIKLAMA1 = QString::number(i);
+        r.DEVIRMIK = i, r.DEVIRTUT = -i, r.GIREN = 2 * i, r.CIKAN = 3 * i, r.BAKIYE = 4 * i, r.FIYAT = 5 * i;
+        r.GTOPLAM = 6 * i, r.CTOPLAM = 7 * i, r.GI_ORT_FIY = 8 * i, r.CI_ORT_FIY = 9 * i, r.KIRITIK = 10 * i;
+        r.FIYATN = {11 * i, 12 * i, 13 * i, 14 * i};
+        return r;
+    };
+    for (int count : {0, 1, 129, 1000}) {
+        SCOPED_TRACE(count);
+        QString error;
+        BalanceTableWriter out;
+        ASSERT_TRUE(out.begin(&error)) << error.toStdString();
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(out.add(rowOf(i))) << out.error().toStdString();
+        ASSERT_TRUE(out.commit(&error)) << error.toStdString();
+        EXPECT_EQ(out.rows(), count);
+
+        BalanceTableReader back;
+        ASSERT_TRUE(back.rewind(&error)) << error.toStdString();
+        BalanceRow r;
+        int read = 0;
+        for (; back.next(r); ++read) {
+            const BalanceRow w = rowOf(read);
+            ASSERT_EQ(r.STOKKODU, w.STOKKODU);
+            ASSERT_EQ(r.STOKADI, w.STOKADI.left(80));
+            ASSERT_EQ(r.BIRIMI, w.BIRIMI);
+            ASSERT_EQ(r.ACIKLAMA1, w.ACIKLAMA1);
+            const Fixed got[] = {r.DEVIRMIK, r.DEVIRTUT, r.GIREN, r.CIKAN, r.BAKIYE, r.FIYAT, r.GTOPLAM,
+                                 r.CTOPLAM, r.GI_ORT_FIY, r.CI_ORT_FIY, r.KIRITIK, r.FIYATN[0], r.FIYATN[1],
+                                 r.FIYATN[2], r.FIYATN[3]};
+            const Fixed want[] = {w.DEVIRMIK, w.DEVIRTUT, w.GIREN, w.CIKAN, w.BAKIYE, w.FIYAT, w.GTOPLAM,
+                                  w.CTOPLAM, w.GI_ORT_FIY, w.CI_ORT_FIY, w.KIRITIK, w.FIYATN[0], w.FIYATN[1],
+                                  w.FIYATN[2], w.FIYATN[3]};
+            for (size_t n = 0; n < std::size(got); ++n)
+                ASSERT_EQ(got[n], want[n]) << "row " << read << " value " << n;
+        }
+        EXPECT_EQ(read, count);
+    }
+}
+
 // A run whose scratch table cannot be emptied writes nothing: the rows of
 // the run before are never exported or printed as this run's.
 TEST_P(Reports, AScratchTableThatCannotBeEmptiedStopsTheRun)
