@@ -34,6 +34,7 @@
 #include "stock/browser/frm_kritikseviyedekistoklar.h"
 #include "stock/browser/frm_stok_karti.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/contacts/frm_adresler.h"
 #include "stock/movements/frm_hareketleri_gosterem.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -431,6 +433,86 @@ QString millionCardsFile()
     return file;
 }
 
+// ------------------------------------------------------- the address book
+
+constexpr int kContacts = 100'000;
+
+// The bench database's address book, filled to kContacts the first time.
+void ensureContacts()
+{
+    QSqlDatabase db = appdb::current()->db();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM Adresler_001"));
+    const int have = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (have >= kContacts)
+        return;
+    db.transaction();
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("INSERT INTO Adresler_001 (ADI_SOYADI, VD, VNO, EVTELEFONU, EMAIL, EVADRESI) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"));
+    for (int i = have + 1; i <= kContacts; ++i) {
+        ins.bindValue(0, QStringLiteral("Kişi %1 Soyadı").arg(i));
+        ins.bindValue(1, QStringLiteral("Vergi Dairesi %1").arg(i % 300));
+        ins.bindValue(2, QString::number(1000000000LL + i));
+        ins.bindValue(3, QStringLiteral("0212 %1").arg(i, 7, 10, QLatin1Char('0')));
+        ins.bindValue(4, QStringLiteral("kisi%1@ornek.example").arg(i));
+        ins.bindValue(5, QStringLiteral("Moda Cd. No: %1 Kadıköy İstanbul").arg(i % 500));
+        if (!ins.exec())
+            die(ins.lastError().text());
+    }
+    db.commit();
+}
+
+Tfrm_adresler *addressBook()
+{
+    static Tfrm_adresler *w = new Tfrm_adresler;
+    return w;
+}
+
+// The address book shown (menu or Ctrl+A): its list opened on the first
+// screen, the first address in the fields, the grid painted once.
+void BM_AddressBookOpen(benchmark::State &state)
+{
+    ensureContacts();
+    Tfrm_adresler *w = addressBook();
+    timedMs(
+        state,
+        [w] {
+            w->show();
+            w->grdAdresler->viewport()->repaint();
+        },
+        [w] {
+            settle();
+            w->close();
+            settle();
+        });
+    state.counters["contacts"] = kContacts;
+}
+BENCHMARK(BM_AddressBookOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Floor: the first screen's statement alone, prepared once.
+void BM_Floor_AddressFirstScreen(benchmark::State &state)
+{
+    ensureContacts();
+    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT SN, ADI_SOYADI, UNVANI, VD, VNO, EVADRESI, ISADRESI, EVTELEFONU, "
+                                "ISTELEFONU, CEPTELEFONU, EMAIL, ACIKLAMALAR, RESADI, WWW, FAKS FROM Adresler_001) w "
+                                "ORDER BY w.SN ASC LIMIT 256"));
+    timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_AddressFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MemoryAddressBook(benchmark::State &state)
+{
+    ensureContacts();
+    measureList(state, {[] {
+                            addressBook()->show();
+                            return addressBook()->addressList();
+                        },
+                        [] { addressBook()->close(); }});
+}
+BENCHMARK(BM_MemoryAddressBook)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 bool takeFlag(std::vector<char *> &args, const char *flag)
 {
     const auto it = std::find_if(args.begin(), args.end(), [flag](const char *a) { return qstrcmp(a, flag) == 0; });
@@ -474,6 +556,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete browser();
+    delete addressBook();
     delete stok_sorgulama_listesi.data();
     delete islem_yapiliyordurlan;
     delete islem_yapiliyordurlan2;

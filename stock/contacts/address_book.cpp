@@ -1,5 +1,6 @@
 #include "stock/contacts/address_book.h"
 
+#include "db/sql_dialect.h"
 #include "platform/turkish_text.h"
 
 const std::vector<SearchColumn> &AddressSearchColumns()
@@ -32,6 +33,35 @@ QString SearchColumnOf(const QString &prefix)
         if (c.column == column)
             return column;
     return {};
+}
+
+QString AddressTable(const QString &company)
+{
+    return QStringLiteral("Adresler_") + company;
+}
+
+AddressListStatement AddressList(const QString &company, const QString &column, const QString &typed,
+                                 const SqlDialect &dialect)
+{
+    AddressListStatement out;
+    QString select = QStringLiteral("SELECT SN, ADI_SOYADI, UNVANI, VD, VNO, EVADRESI, ISADRESI, EVTELEFONU, "
+                                    "ISTELEFONU, CEPTELEFONU, EMAIL, ACIKLAMALAR, RESADI, WWW, FAKS FROM ") +
+                     AddressTable(company);
+    // Only a column of the menu is ever written into the statement.
+    const bool known = !SearchColumnOf(SearchPrefix(column)).isEmpty();
+    if (known && !typed.isEmpty()) {
+        // What is typed is matched literally: "!" escapes the wildcards.
+        QString pattern;
+        for (const QChar ch : TurkishUpperCase(typed)) {
+            if (ch == u'!' || ch == u'%' || ch == u'_')
+                pattern += u'!';
+            pattern += ch;
+        }
+        select += QStringLiteral(" WHERE ") + dialect.foldCase(column) + QStringLiteral(" LIKE :ARA ESCAPE '!'");
+        out.params.insert(QStringLiteral("ARA"), pattern + u'%');
+    }
+    out.lines = QStringList{select, QStringLiteral("ORDER BY SN")};
+    return out;
 }
 
 bool MatchesSearch(const QString &value, const QString &typed)

@@ -5,7 +5,9 @@
 
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -26,6 +28,22 @@ QString SearchColumnOf(const QString &prefix);
 // A value matches what is typed when it starts with it, letter case ignored
 // by the Turkish rules; an empty text matches everything.
 bool MatchesSearch(const QString &value, const QString &typed);
+
+class SqlDialect;
+
+// The address list of a company as its grid reads it: every column, in the
+// order the addresses were added (by SN), narrowed to those whose search
+// column starts with the typed text in any letter case (Turkish rules, on
+// the database, the text bound at :ARA). `column` must be one of
+// AddressSearchColumns(); any other column or an empty text lists all.
+struct AddressListStatement {
+    QStringList lines; // the SELECT, then its "ORDER BY" line
+    QVariantMap params;
+};
+AddressListStatement AddressList(const QString &company, const QString &column, const QString &typed,
+                                 const SqlDialect &dialect);
+// The table of a company's addresses.
+QString AddressTable(const QString &company);
 
 // The data fields of an address with their lengths, in the window's order.
 struct AddressField {

@@ -1,9 +1,10 @@
 #include "stock/contacts/frm_adresler.h"
 
 #include "db/db_connection.h"
-#include "db/data_tablolar.h"
 #include "db/failure_hook.h"
 #include "db/sql_dataset.h"
+#include "db/sql_dialect.h"
+#include "db/sql_routines.h"
 #include "db/program_globals.h"
 #include "db/user_rights.h"
 #include "platform/desktop.h"
@@ -24,12 +25,13 @@
 #include "platform/filedialogs.h"
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSortFilterProxyModel>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -38,41 +40,84 @@ QPointer<Tfrm_adresler> frm_adresler;
 
 namespace {
 
-// The list shows the addresses whose search column starts with the search
-// text; the address being added stays in it until it is saved.
-class AddressFilter : public QSortFilterProxyModel
+// The grid's rows: the list's, then the new address while it is written,
+// as an empty last row; it joins the list itself once saved.
+class AddressGridRows : public QIdentityProxyModel
 {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-    void setSearch(int column, const QString &text)
+    void setPending(bool on)
     {
-        m_column = column;
-        m_text = text;
-        invalidateFilter();
+        if (on == m_pending)
+            return;
+        const int row = listRows();
+        if (on) {
+            beginInsertRows({}, row, row);
+            m_pending = true;
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, row, row);
+            m_pending = false;
+            endRemoveRows();
+        }
     }
-    void keepRow(int row)
-    {
-        m_keep = row;
-        invalidateFilter();
-    }
-    const QString &text() const { return m_text; }
+    int pendingRow() const { return m_pending ? listRows() : -1; }
 
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    int rowCount(const QModelIndex &parent = {}) const override
     {
-        if (m_text.isEmpty() || row == m_keep || m_column < 0)
-            return true;
-        return MatchesSearch(sourceModel()->index(row, m_column, parent).data(Qt::EditRole).toString(), m_text);
+        return parent.isValid() ? 0 : listRows() + (m_pending ? 1 : 0);
+    }
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        if (!parent.isValid() && row == pendingRow() && column >= 0 && column < columnCount())
+            return createIndex(row, column);
+        return QIdentityProxyModel::index(row, column, parent);
+    }
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        return isPending(child) ? QModelIndex() : QIdentityProxyModel::parent(child);
+    }
+    QModelIndex sibling(int row, int column, const QModelIndex &idx) const override
+    {
+        return isPending(idx) || row == pendingRow() ? index(row, column) : QIdentityProxyModel::sibling(row, column, idx);
+    }
+    QModelIndex mapToSource(const QModelIndex &proxy) const override
+    {
+        return isPending(proxy) ? QModelIndex() : QIdentityProxyModel::mapToSource(proxy);
+    }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        return isPending(index) ? QVariant() : QIdentityProxyModel::data(index, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return isPending(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : QIdentityProxyModel::flags(index);
     }
 
 private:
-    int m_column = -1;
-    int m_keep = -1;
-    QString m_text;
+    int listRows() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
+    bool isPending(const QModelIndex &i) const
+    {
+        return i.isValid() && i.model() == this && m_pending && i.row() == listRows();
+    }
+    bool m_pending = false;
 };
 
 const QColor kFieldColor(231, 224, 209);
+
+// A column of an address; invalid when it has none (a new address).
+QVariant addressValue(const QSqlRecord &address, const QString &column)
+{
+    const int i = address.indexOf(column);
+    return i < 0 ? QVariant() : address.value(i);
+}
+
+// Stored text is never NULL: an emptied field reads back as it was left.
+QVariant storedText(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
 
 void paintField(QWidget *w, bool focused)
 {
@@ -88,12 +133,10 @@ Tfrm_adresler::Tfrm_adresler(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frm_adresler"));
     setWindowTitle(QStringLiteral("Adres Defteri"));
     setFixedSize(760, 530);
-    m_addresses = DATA_TABLOLAR ? DATA_TABLOLAR->TADRES : nullptr;
-    if (m_addresses) {
-        // In the order they were added; a new address comes last.
-        m_addresses->SortColumn = QStringLiteral("SN");
-        m_addresses->setFieldTitle(QStringLiteral("ADI_SOYADI"), QStringLiteral("ADI SOYADI"));
-    }
+    // In the order they were added; a new address comes last.
+    m_list = new SqlDataSet(SqlDataSet::Kind::Query, QStringLiteral("TADRES"), 0, this);
+    m_list->setWindowKey(QStringLiteral("SN"));
+    m_list->setFieldTitle(QStringLiteral("ADI_SOYADI"), QStringLiteral("ADI SOYADI"));
     buildControls();
     qApp->installEventFilter(this);
 }
@@ -177,7 +220,6 @@ void Tfrm_adresler::buildControls()
     connect(btnYeniSorgu, &QToolButton::clicked, this, &Tfrm_adresler::newSearch);
     connect(edtAra, &QLineEdit::textChanged, this, &Tfrm_adresler::applyFilter);
 
-    m_filter = new AddressFilter(this);
     grdAdresler = ui::make<QTableView>(list, "grdAdresler");
     grdAdresler->setGeometry(6, 50, 224, 418);
     grdAdresler->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -186,23 +228,21 @@ void Tfrm_adresler::buildControls()
     grdAdresler->verticalHeader()->hide();
     grdAdresler->verticalHeader()->setDefaultSectionSize(grdAdresler->fontMetrics().height() + 6);
     grdAdresler->horizontalHeader()->setStretchLastSection(true);
-    if (m_addresses) {
-        m_filter->setSourceModel(m_addresses->model());
-        grdAdresler->setModel(m_filter);
-        connect(m_addresses, &SqlDataSet::afterOpen, this, [this] {
-            // Only the name is listed.
-            const QSqlRecord r = m_addresses->columns();
-            for (int c = 0; c < m_filter->columnCount(); ++c)
-                grdAdresler->setColumnHidden(c, c >= r.count() || r.fieldName(c).compare(QStringLiteral("ADI_SOYADI"),
-                                                                                         Qt::CaseInsensitive) != 0);
-            applyFilter();
-        });
-        connect(grdAdresler->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex &current) {
-                    if (!m_loading && current.isValid())
-                        moveToListRow(current.row());
-                });
-    }
+    m_gridRows = new AddressGridRows(this);
+    m_gridRows->setSourceModel(m_list->model());
+    grdAdresler->setModel(m_gridRows);
+    connect(m_list, &SqlDataSet::afterOpen, this, [this] {
+        // Only the name is listed.
+        const QSqlRecord r = m_list->columns();
+        for (int c = 0; c < m_gridRows->columnCount(); ++c)
+            grdAdresler->setColumnHidden(c, c >= r.count() || r.fieldName(c).compare(QStringLiteral("ADI_SOYADI"),
+                                                                                     Qt::CaseInsensitive) != 0);
+    });
+    connect(grdAdresler->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_loading && current.isValid())
+                    moveToListRow(current.row());
+            });
 
     // The fields of the current address.
     auto *data = ui::place<QWidget>(this, "pnlBilgi", QRect(246, 52, 510, 474));
@@ -326,7 +366,7 @@ void Tfrm_adresler::buildControls()
     connect(btnIlk, &QToolButton::clicked, this, [this] { moveToListRow(0); });
     connect(btnOnceki, &QToolButton::clicked, this, [this] { moveToListRow(listRow() - 1); });
     connect(btnSonraki, &QToolButton::clicked, this, [this] { moveToListRow(listRow() + 1); });
-    connect(btnSon, &QToolButton::clicked, this, [this] { moveToListRow(shownCount() - 1); });
+    connect(btnSon, &QToolButton::clicked, this, [this] { moveToListRow(lastListRow()); });
     connect(btnSil, &QToolButton::clicked, this, &Tfrm_adresler::deleteAddress);
     connect(btnIptal, &QToolButton::clicked, this, &Tfrm_adresler::cancelChanges);
     connect(btnGeriDon, &QToolButton::clicked, this, &QWidget::close);
@@ -375,14 +415,9 @@ void Tfrm_adresler::showEvent(QShowEvent *event)
         pictures::EnsureFolder(RESIM_DIZINI);
     mnuResim->findChild<QAction *>(QStringLiteral("ResmiOtomatikSigdir1"))->setChecked(pictures::AddressPictureFit());
     applyFit();
-    if (m_addresses && !m_addresses->isOpen()) {
-        try {
-            m_addresses->open();
-        } catch (const DbError &e) {
-            ReportSqlFailure(QStringLiteral("TADRES"), e.message(), e.statement());
-        }
-        m_new = false;
-        m_row = m_addresses->isOpen() ? m_addresses->currentRow() : -1;
+    if (!isListOpen()) {
+        setNew(false);
+        m_modified = false;
         applyFilter();
     }
     updateButtons();
@@ -394,7 +429,7 @@ void Tfrm_adresler::closeEvent(QCloseEvent *event)
 {
     // Typed changes go only when the user says so; an empty new address
     // goes without a word.
-    if (m_addresses && m_addresses->isOpen() && m_modified) {
+    if (isListOpen() && m_modified) {
         switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
                             msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
         case msg::Yes:
@@ -410,28 +445,20 @@ void Tfrm_adresler::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    if (m_addresses) {
-        dropPending();
-        m_addresses->close();
-    }
-    m_row = -1;
-    m_new = m_modified = false;
-    QWidget::closeEvent(event);
-}
-
-void Tfrm_adresler::dropPending()
-{
-    // The list reacts to the dropped row; it must not move the window then.
-    const bool loading = m_loading;
     m_loading = true;
-    m_addresses->cancel();
-    m_loading = loading;
+    m_list->close();
+    m_loading = false;
+    m_row = -1;
+    m_address = QSqlRecord();
+    setNew(false);
+    m_modified = false;
+    QWidget::closeEvent(event);
 }
 
 void Tfrm_adresler::updateButtons()
 {
     const TFormRights &rights = FormRightsTable[RightsForm::frm_adresler];
-    const bool open = m_addresses && m_addresses->isOpen();
+    const bool open = isListOpen();
     btnYeni->setEnabled(open && rights.Insx);
     btnSil->setEnabled(open && rights.Delx);
     updatePictureCommands();
@@ -439,7 +466,7 @@ void Tfrm_adresler::updateButtons()
 
 void Tfrm_adresler::updatePictureCommands()
 {
-    const bool change = m_addresses && m_addresses->isOpen() && FormRightsTable[RightsForm::frm_adresler].Updx;
+    const bool change = isListOpen() && FormRightsTable[RightsForm::frm_adresler].Updx;
     btnResimEkle->setEnabled(change);
     btnResimTemizle->setEnabled(change);
     mnuResim->findChild<QAction *>(QStringLiteral("ResimYukle1"))->setEnabled(change);
@@ -501,24 +528,55 @@ bool Tfrm_adresler::handleKey(QWidget *target, QKeyEvent *key)
     return false;
 }
 
+bool Tfrm_adresler::isListOpen() const
+{
+    return m_list->isOpen();
+}
+
+bool Tfrm_adresler::openList()
+{
+    // The grid's reaction to the list read again must not move the window.
+    const bool loading = m_loading;
+    m_loading = true;
+    m_list->close();
+    m_row = -1;
+    bool opened = false;
+    const QString company = ProgramGlobals::ActiveCompanyCode;
+    DbConnection *c = appdb::current();
+    if (!c) {
+        ReportSqlFailure(QStringLiteral("TADRES"), QStringLiteral("Veri tabanı bağlantısı yok."), {});
+    } else if (!isValidCompanyCode(company)) {
+        ReportSqlFailure(QStringLiteral("TADRES"), QStringLiteral("Geçersiz şirket kodu"), company);
+    } else {
+        const AddressListStatement st = AddressList(company, SearchColumnOf(SALAN), edtAra->text(), c->dialect());
+        m_list->SQL = st.lines;
+        m_list->setParams(st.params);
+        try {
+            m_list->open();
+            opened = true;
+        } catch (const DbError &e) {
+            ReportSqlFailure(QStringLiteral("TADRES"), e.message(), e.statement());
+        }
+    }
+    m_loading = loading;
+    return opened;
+}
+
 void Tfrm_adresler::applyFilter()
 {
-    if (!m_addresses)
-        return;
-    auto *f = static_cast<AddressFilter *>(m_filter);
-    const QString column = SearchColumnOf(SALAN);
-    const int source = m_addresses->columns().indexOf(column);
-    // The address being written stays in the list until it is saved.
     const bool editing = m_new || m_modified;
-    f->keepRow(editing ? m_row : -1);
-    f->setSearch(source, edtAra->text());
+    const QVariant keep = currentKey();
+    const bool opened = openList();
     if (editing) {
+        // The address being written stays on screen; the list marks it when
+        // it is among those found.
+        m_row = opened && keep.isValid() ? m_list->locateKey(keep) : -1;
         selectInList();
         return;
     }
     // A new search starts at the first address it finds.
-    m_row = shownCount() > 0 ? m_filter->mapToSource(m_filter->index(0, 0)).row() : -1;
-    showAddress();
+    takeListRow(opened && shownCount() > 0 ? 0 : -1);
+    updateButtons();
 }
 
 void Tfrm_adresler::newSearch()
@@ -537,33 +595,132 @@ void Tfrm_adresler::chooseSearchColumn(const QString &column)
 
 int Tfrm_adresler::shownCount() const
 {
-    return m_filter ? m_filter->rowCount() : 0;
+    return isListOpen() ? m_list->rowCount() : 0;
 }
 
 int Tfrm_adresler::listRow() const
 {
-    if (!m_addresses || m_row < 0 || !m_addresses->isOpen())
+    if (!isListOpen())
         return -1;
-    return m_filter->mapFromSource(m_addresses->model()->index(m_row, 0)).row();
+    return m_new ? static_cast<AddressGridRows *>(m_gridRows)->pendingRow() : m_row;
+}
+
+void Tfrm_adresler::setNew(bool on)
+{
+    m_new = on;
+    static_cast<AddressGridRows *>(m_gridRows)->setPending(on);
+}
+
+int Tfrm_adresler::lastListRow()
+{
+    if (!isListOpen())
+        return -1;
+    if (m_new)
+        return listRow();
+    m_list->fetchCount();
+    return shownCount() - 1;
+}
+
+QVariant Tfrm_adresler::currentKey() const
+{
+    return m_new ? QVariant() : addressValue(m_address, QStringLiteral("SN"));
+}
+
+void Tfrm_adresler::takeListRow(int row)
+{
+    m_row = row >= 0 && row < shownCount() ? row : -1;
+    m_address = m_row >= 0 ? m_list->record(m_row) : QSqlRecord();
+    showAddress();
+}
+
+QSqlRecord Tfrm_adresler::readAddress(const QVariant &sn) const
+{
+    DbConnection *c = appdb::current();
+    if (!c || !sn.isValid() || !isValidCompanyCode(ProgramGlobals::ActiveCompanyCode))
+        return {};
+    const QString text =
+        AddressList(ProgramGlobals::ActiveCompanyCode, {}, {}, c->dialect()).lines.first() + QStringLiteral(" WHERE SN = ?");
+    QSqlQuery q(c->db());
+    QString error;
+    if (!sqlrun::execValues(q, text, {sn}, &error)) {
+        ReportSqlFailure(QStringLiteral("TADRES"), error, text);
+        return {};
+    }
+    const QSqlRecord r = q.next() ? q.record() : QSqlRecord();
+    q.finish();
+    return r;
+}
+
+void Tfrm_adresler::showStored(const QVariant &sn)
+{
+    // The list is read again, so it shows what the database now holds.
+    const bool opened = openList();
+    m_row = opened && sn.isValid() ? m_list->locateKey(sn) : -1;
+    m_address = m_row >= 0 ? m_list->record(m_row) : readAddress(sn);
+    showAddress();
+}
+
+bool Tfrm_adresler::runUpdate(const QString &tag, const QString &text, const QVariantList &values)
+{
+    int changed = 0;
+    if (!runWrite(tag, text, values, nullptr, &changed))
+        return false;
+    if (changed > 0)
+        return true;
+    // Another user deleted it meanwhile: nothing was written, which is said.
+    msg::dialog(msg::Kind::Warning,
+                QStringLiteral("\r\nBu adres artık kayıtlı değil; başka bir kullanıcı silmiş olabilir."), msg::Ok,
+                msg::Ok, this);
+    return false;
+}
+
+bool Tfrm_adresler::runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted,
+                             int *changed)
+{
+    // Nothing of the connection stays open while the table changes.
+    m_list->release();
+    DbConnection *c = appdb::current();
+    if (!c) {
+        ReportSqlFailure(tag, QStringLiteral("Veri tabanı bağlantısı yok."), text);
+        return false;
+    }
+    QSqlQuery q(c->db());
+    QString error;
+    if (!sqlrun::execValues(q, text, values, &error)) {
+        ReportSqlFailure(tag, error, text);
+        return false;
+    }
+    if (inserted) {
+        if (!q.next()) {
+            ReportSqlFailure(tag, QStringLiteral("Yeni kaydın numarası okunamadı."), text);
+            return false;
+        }
+        *inserted = q.value(0);
+    }
+    if (changed)
+        *changed = q.numRowsAffected();
+    q.finish();
+    return true;
 }
 
 void Tfrm_adresler::selectInList()
 {
+    const bool loading = m_loading;
     m_loading = true;
     const int row = listRow();
     if (row >= 0)
         grdAdresler->selectRow(row);
     else
         grdAdresler->clearSelection();
-    m_loading = false;
+    m_loading = loading;
 }
 
 void Tfrm_adresler::showAddress()
 {
     m_loading = true;
-    const bool has = m_addresses && m_addresses->isOpen() && m_row >= 0 && m_row < m_addresses->rowCount();
+    const bool has = isListOpen() && (m_new || !m_address.isEmpty());
     for (const auto &[column, w] : m_fields) {
-        const QString text = has ? m_addresses->value(m_row, column).toString() : QString();
+        const QString text = has ? addressValue(m_address, column).toString() : QString();
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->setText(text);
         else if (auto *m = qobject_cast<QPlainTextEdit *>(w))
@@ -572,8 +729,8 @@ void Tfrm_adresler::showAddress()
     }
     m_modified = false;
     m_loading = false;
-    if (has)
-        m_addresses->setCurrentRow(m_row);
+    if (m_row >= 0)
+        m_list->setCurrentRow(m_row);
     selectInList();
     RESIM_YUKLE();
 }
@@ -584,9 +741,9 @@ void Tfrm_adresler::RESIM_YUKLE()
     imgResim->setText(QStringLiteral("Resim Yüklenmemiş"));
     m_shownPicture.clear();
     m_picture = QImage();
-    if (!m_addresses || !m_addresses->isOpen() || m_row < 0)
+    if (!isListOpen() || m_new)
         return;
-    const QString name = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    const QString name = addressValue(m_address, QStringLiteral("RESADI")).toString();
     if (!pictures::StoredPictureExists(RESIM_DIZINI, name))
         return;
     const QImage picture(pictures::StoredPicturePath(RESIM_DIZINI, name));
@@ -616,16 +773,16 @@ void Tfrm_adresler::toggleFit()
 
 bool Tfrm_adresler::writePictureName(const QString &name)
 {
-    try {
-        if (!m_addresses->setValue(m_row, QStringLiteral("RESADI"), name))
-            throw DbError(QStringLiteral("Resim adı yazılamadı."), m_addresses->TableName);
-        m_addresses->post();
-        return true;
-    } catch (const DbError &e) {
-        dropPending();
-        ReportSqlFailure(QStringLiteral("RESADI"), e.message(), e.statement());
+    const QVariant sn = currentKey();
+    if (!sn.isValid() || !runUpdate(QStringLiteral("RESADI"),
+                                    QStringLiteral("UPDATE ") + AddressTable(ProgramGlobals::ActiveCompanyCode) +
+                                        QStringLiteral(" SET RESADI = ? WHERE SN = ?"),
+                                    {storedText(name), sn}))
         return false;
-    }
+    const int column = m_address.indexOf(QStringLiteral("RESADI"));
+    if (column >= 0)
+        m_address.setValue(column, name);
+    return true;
 }
 
 void Tfrm_adresler::addPicture()
@@ -637,7 +794,7 @@ void Tfrm_adresler::addPicture()
                     msg::Ok, this);
         return;
     }
-    if (!m_addresses || shownCount() == 0 || m_row < 0)
+    if (!isListOpen() || (!m_new && m_address.isEmpty()))
         return;
     if (m_new) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif kayda resim yüklemek için önce kaydı kaydedin..."),
@@ -656,7 +813,7 @@ void Tfrm_adresler::addPicture()
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim okunamadı:\r\n") + file, msg::Ok, msg::Ok, this);
         return;
     }
-    const std::int32_t sn = m_addresses->value(m_row, QStringLiteral("SN")).toInt();
+    const std::int32_t sn = currentKey().toInt();
     const QString name = pictures::AddressPictureName(sn, QDateTime::currentDateTime(), file);
     if (name.size() > 40 || !pictures::IsBareFileName(name)) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim dosyasının adı kullanılamıyor:\r\n") + file, msg::Ok,
@@ -677,7 +834,7 @@ void Tfrm_adresler::addPicture()
                     this);
         return;
     }
-    const QString previous = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    const QString previous = addressValue(m_address, QStringLiteral("RESADI")).toString();
     if (!writePictureName(name))
         return; // the staged copy goes when it leaves scope
     if (copy.staged() && !copy.commit()) {
@@ -686,20 +843,21 @@ void Tfrm_adresler::addPicture()
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nResim kopyalanamadı:\r\n") + copy.error(), msg::Ok, msg::Ok,
                     this);
     }
-    showAddress();
+    // The list holds the picture's old name: it is read again.
+    showStored(currentKey());
 }
 
 void Tfrm_adresler::removePicture()
 {
     if (!btnResimTemizle->isEnabled() || !FormRightsTable[RightsForm::frm_adresler].Updx)
         return;
-    if (!m_addresses || shownCount() == 0 || m_row < 0)
+    if (!isListOpen() || (!m_new && m_address.isEmpty()))
         return;
     if (m_new) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nŞuan yeni kayıt modundasınız..."), msg::Ok, msg::Ok, this);
         return;
     }
-    const QString name = m_addresses->value(m_row, QStringLiteral("RESADI")).toString();
+    const QString name = addressValue(m_address, QStringLiteral("RESADI")).toString();
     if (name.isEmpty()) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif Kaydın Resmi Yok..."), msg::Ok, msg::Ok, this);
         return;
@@ -713,13 +871,12 @@ void Tfrm_adresler::removePicture()
     if (!writePictureName(QString()))
         return;
     pictures::RemovePicture(RESIM_DIZINI, name);
-    showAddress();
+    showStored(currentKey());
 }
 
 void Tfrm_adresler::showPictureFullSize()
 {
-    const QString name = m_addresses && m_row >= 0 ? m_addresses->value(m_row, QStringLiteral("RESADI")).toString()
-                                                   : QString();
+    const QString name = m_new ? QString() : addressValue(m_address, QStringLiteral("RESADI")).toString();
     if (name.isEmpty()) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nAktif Kişinin Resmi Yok..."), msg::Ok, msg::Ok, this);
         return;
@@ -731,49 +888,37 @@ void Tfrm_adresler::showPictureFullSize()
                     msg::Ok, this);
 }
 
-int Tfrm_adresler::rowOfKey(int sn) const
-{
-    for (int row = 0; row < m_addresses->rowCount(); ++row)
-        if (m_addresses->value(row, QStringLiteral("SN")).toInt() == sn)
-            return row;
-    return -1;
-}
-
-int Tfrm_adresler::lastRowByKey() const
-{
-    int best = -1, bestKey = 0;
-    for (int row = 0; row < m_addresses->rowCount(); ++row) {
-        const QVariant key = m_addresses->value(row, QStringLiteral("SN"));
-        if (!key.isNull() && (best < 0 || key.toInt() > bestKey)) {
-            best = row;
-            bestKey = key.toInt();
-        }
-    }
-    return best;
-}
-
 void Tfrm_adresler::moveToListRow(int row)
 {
-    if (!m_addresses || !m_addresses->isOpen() || shownCount() == 0)
+    if (!isListOpen())
         return;
     // An address added and left empty is dropped before any move, the
-    // move to itself (the last row) too; it is the list's last row, so
-    // the rows before it keep their places.
-    if (m_new && !m_modified) {
+    // move to itself too.
+    if (m_new && !m_modified)
         cancelChanges();
-        if (shownCount() == 0)
-            return;
+    // The new address is the last row: a move to it stays there.
+    if (m_new && row >= listRow()) {
+        if (QWidget *name = field(QStringLiteral("ADI_SOYADI")))
+            name->setFocus();
+        return;
     }
+    // A row past those read so far needs the whole count.
+    if (row >= shownCount())
+        m_list->fetchCount();
+    if (shownCount() == 0)
+        return;
     row = std::clamp(row, 0, shownCount() - 1);
-    const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
-    if (source != m_row) {
-        const QVariant target = m_addresses->value(source, QStringLiteral("SN"));
-        if ((m_new || m_modified) && !saveAddress()) {
-            selectInList();
-            return;
+    if (row != m_row || m_new) {
+        if (m_new || m_modified) {
+            // Saving reads the list again: the target is found by its key.
+            const QVariant target = m_list->value(row, QStringLiteral("SN"));
+            if (!saveAddress()) {
+                selectInList();
+                return;
+            }
+            row = m_list->locateKey(target);
         }
-        m_row = target.isNull() ? source : rowOfKey(target.toInt());
-        showAddress();
+        takeListRow(row);
     }
     if (QWidget *name = field(QStringLiteral("ADI_SOYADI")))
         name->setFocus();
@@ -781,26 +926,25 @@ void Tfrm_adresler::moveToListRow(int row)
 
 void Tfrm_adresler::newAddress()
 {
-    if (!btnYeni->isEnabled() || !m_addresses || !m_addresses->isOpen())
+    if (!btnYeni->isEnabled() || !isListOpen())
         return;
     if (m_new && !m_modified)
         return; // an empty new address is on screen already
     if ((m_new || m_modified) && !saveAddress())
         return;
-    field(QStringLiteral("ADI_SOYADI"))->setFocus();
-    const int row = m_addresses->append();
-    if (row < 0)
-        return;
-    m_row = row;
-    m_new = true;
-    static_cast<AddressFilter *>(m_filter)->keepRow(row);
+    // The new address is the list's last row; it joins the list itself
+    // when it is saved.
+    m_list->fetchCount();
+    setNew(true);
+    m_row = -1;
+    m_address = QSqlRecord();
     showAddress();
     field(QStringLiteral("ADI_SOYADI"))->setFocus();
 }
 
 bool Tfrm_adresler::saveAddress()
 {
-    if (!m_addresses || !m_addresses->isOpen() || m_row < 0)
+    if (!isListOpen() || (!m_new && m_address.isEmpty()))
         return false;
     // Changing a saved address needs the change right; a new one does not.
     if (!m_new && !FormRightsTable[RightsForm::frm_adresler].Updx) {
@@ -821,53 +965,56 @@ bool Tfrm_adresler::saveAddress()
         field(QStringLiteral("ADI_SOYADI"))->setFocus();
         return false;
     }
-    const int row = m_row;
-    const QVariant key = m_addresses->value(row, QStringLiteral("SN"));
-    try {
-        for (const AddressField &f : AddressFields()) {
-            const QString column = QString::fromLatin1(f.column);
-            const QString text = column == QLatin1String("ADI_SOYADI") ? name : fieldText(column);
-            if (!m_addresses->setValue(row, column, FitText(text, f.size)))
-                throw DbError(QStringLiteral("Adres yazılamadı."), m_addresses->TableName);
-        }
-        m_addresses->post();
-    } catch (const DbError &e) {
-        // What was typed stays on screen; only the table's copy is undone.
-        dropPending();
-        if (m_new) {
-            m_row = m_addresses->append();
-            static_cast<AddressFilter *>(m_filter)->keepRow(m_row);
-        }
-        ReportSqlFailure(QStringLiteral("Kaydet"), e.message(), e.statement());
-        return false;
+    QStringList columns;
+    QVariantList values;
+    for (const AddressField &f : AddressFields()) {
+        const QString column = QString::fromLatin1(f.column);
+        columns << column;
+        values << storedText(FitText(column == QLatin1String("ADI_SOYADI") ? name : fieldText(column), f.size));
     }
-    m_row = key.isNull() ? lastRowByKey() : rowOfKey(key.toInt());
-    m_new = false;
-    static_cast<AddressFilter *>(m_filter)->keepRow(-1);
-    showAddress();
+    const QString table = AddressTable(ProgramGlobals::ActiveCompanyCode);
+    QVariant sn;
+    // What was typed stays on screen when the write fails.
+    if (m_new) {
+        const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + u'?';
+        if (!runWrite(QStringLiteral("Kaydet"),
+                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING SN")
+                          .arg(table, columns.join(QStringLiteral(", ")), marks),
+                      values, &sn))
+            return false;
+    } else {
+        sn = currentKey();
+        values << sn;
+        if (!runUpdate(QStringLiteral("Kaydet"),
+                       QStringLiteral("UPDATE %1 SET %2 = ? WHERE SN = ?")
+                           .arg(table, columns.join(QStringLiteral(" = ?, "))),
+                       values))
+            return false;
+    }
+    setNew(false);
+    showStored(sn);
     return true;
 }
 
 void Tfrm_adresler::cancelChanges()
 {
-    if (!m_addresses || !m_addresses->isOpen())
+    if (!isListOpen())
         return;
-    dropPending();
     if (m_new) {
-        m_new = false;
-        static_cast<AddressFilter *>(m_filter)->keepRow(-1);
-        m_row = shownCount() > 0 ? m_filter->mapToSource(m_filter->index(shownCount() - 1, 0)).row() : -1;
+        // As after an address was appended and dropped: on the list's last.
+        setNew(false);
+        takeListRow(lastListRow());
+        return;
     }
     showAddress();
 }
 
 void Tfrm_adresler::deleteAddress()
 {
-    if (!btnSil->isEnabled() || !FormRightsTable[RightsForm::frm_adresler].Delx || !m_addresses ||
-        !m_addresses->isOpen())
+    if (!btnSil->isEnabled() || !FormRightsTable[RightsForm::frm_adresler].Delx || !isListOpen())
         return;
     btnSil->setFocus();
-    if (m_row < 0 || shownCount() == 0)
+    if (!m_new && m_address.isEmpty())
         return;
     if (msg::box(QStringLiteral("DİKKAT"), QStringLiteral("AKTİF KAYIT SİLİNECEK. ONAYLIYOR MUSUNUZ?"),
                  msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) != msg::Yes)
@@ -875,16 +1022,15 @@ void Tfrm_adresler::deleteAddress()
     if (m_new) {
         cancelChanges();
     } else {
-        const int listed = listRow();
-        try {
-            dropPending();
-            m_addresses->deleteRow(m_row);
-        } catch (const DbError &e) {
-            ReportSqlFailure(QStringLiteral("Sil"), e.message(), e.statement());
-        }
-        const int count = shownCount();
-        m_row = count > 0 ? m_filter->mapToSource(m_filter->index(std::min(listed, count - 1), 0)).row() : -1;
-        showAddress();
+        const int listed = std::max(m_row, 0);
+        runWrite(QStringLiteral("Sil"),
+                 QStringLiteral("DELETE FROM ") + AddressTable(ProgramGlobals::ActiveCompanyCode) +
+                     QStringLiteral(" WHERE SN = ?"),
+                 {currentKey()});
+        openList();
+        if (listed >= shownCount())
+            m_list->fetchCount();
+        takeListRow(std::min(listed, shownCount() - 1));
     }
     if (QWidget *name = field(QStringLiteral("ADI_SOYADI")))
         name->setFocus();
@@ -917,12 +1063,16 @@ void Tfrm_adresler::openWeb()
 
 std::vector<QSqlRecord> Tfrm_adresler::shownAddresses() const
 {
+    // Every address the search finds, read by a statement of its own.
     std::vector<QSqlRecord> out;
-    for (int row = 0; row < shownCount(); ++row) {
-        const int source = m_filter->mapToSource(m_filter->index(row, 0)).row();
-        const QSqlRecord r = m_addresses->record(source);
-        if (!r.value(QStringLiteral("SN")).isNull())
-            out.push_back(r);
+    if (!isListOpen())
+        return out;
+    try {
+        const std::unique_ptr<SqlDataSet> whole = m_list->wholeList();
+        for (int row = 0; row < whole->rowCount(); ++row)
+            out.push_back(whole->record(row));
+    } catch (const DbError &e) {
+        ReportSqlFailure(QStringLiteral("TADRES"), e.message(), e.statement());
     }
     return out;
 }
@@ -936,7 +1086,7 @@ bool Tfrm_adresler::askPictureInReport()
 
 void Tfrm_adresler::printReport(AddressReport kind)
 {
-    if (!m_addresses || !m_addresses->isOpen())
+    if (!isListOpen())
         return;
     switch (kind) {
     case AddressReport::Phones:
@@ -945,9 +1095,9 @@ void Tfrm_adresler::printReport(AddressReport kind)
         RunListReport(AddressListReport(kind, shownAddresses()), printing::Output::Preview, this);
         return;
     case AddressReport::DetailCurrent: {
-        if (m_row < 0 || m_new)
+        if (m_new || m_address.isEmpty())
             return;
-        const QSqlRecord a = m_addresses->record(m_row);
+        const QSqlRecord a = m_address;
         DetailBlock block = AddressDetailBlock(a);
         const QString picture = a.value(QStringLiteral("RESADI")).toString();
         if (pictures::StoredPictureExists(RESIM_DIZINI, picture) && askPictureInReport())

@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSqlRecord>
+#include <QVariant>
 #include <QWidget>
 
 #include <map>
@@ -10,17 +12,19 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QAbstractProxyModel;
 class QPlainTextEdit;
-class QSortFilterProxyModel;
 class QTableView;
 class QToolButton;
 class SqlDataSet;
 
 // "Adres Defteri": the company's contacts. The list on the left searches one
-// column at a time; the fields on the right show the current address and
-// reach the table when it is saved ("Kaydet", or moving to another
-// address), under the rights of "frm_adresler". Created on first use and
-// kept; shown non-modally.
+// column at a time, on the database, and reads only the rows its grid shows;
+// the fields on the right show the current address and reach the table, by
+// its SN, when it is saved ("Kaydet", or moving to another address), under
+// the rights of "frm_adresler". A new address shows as the list's empty last
+// row until it is saved.
+// Created on first use and kept; shown non-modally.
 class Tfrm_adresler : public QWidget
 {
     Q_OBJECT
@@ -62,7 +66,9 @@ public:
     // Moves to a row of the list as it is shown (filtered).
     void moveToListRow(int listRow);
     int listRow() const;    // the current address's row in the list, -1 none
-    int shownCount() const; // rows the list shows
+    int shownCount() const; // rows the list holds so far (all of them once counted)
+    // The list the grid shows.
+    SqlDataSet *addressList() const { return m_list; }
     bool isModified() const { return m_modified; }
     bool isNewAddress() const { return m_new; }
 
@@ -85,11 +91,19 @@ private:
     void buildControls();
     void showAddress();
     void applyFilter();
+    bool openList();
     void selectInList();
     void updateButtons();
-    void dropPending(); // reverts the table's unsaved copy
-    int rowOfKey(int sn) const;
-    int lastRowByKey() const;
+    bool isListOpen() const;
+    int lastListRow();
+    void takeListRow(int row);
+    void showStored(const QVariant &sn);
+    QSqlRecord readAddress(const QVariant &sn) const;
+    bool runWrite(const QString &tag, const QString &text, const QVariantList &values, QVariant *inserted = nullptr,
+                  int *changed = nullptr);
+    bool runUpdate(const QString &tag, const QString &text, const QVariantList &values);
+    QVariant currentKey() const;
+    void setNew(bool on);
     std::vector<QSqlRecord> shownAddresses() const;
     bool handleKey(QWidget *target, QKeyEvent *key);
     bool writePictureName(const QString &name);
@@ -97,10 +111,11 @@ private:
     void applyFit();
     void updatePictureCommands();
 
-    SqlDataSet *m_addresses = nullptr;
-    QSortFilterProxyModel *m_filter = nullptr;
+    SqlDataSet *m_list = nullptr;
+    QAbstractProxyModel *m_gridRows = nullptr; // the list, then the new address while it is written
     std::map<QString, QWidget *> m_fields;
-    int m_row = -1; // in the dataset
+    int m_row = -1;        // in the list; -1 while new or not listed
+    QSqlRecord m_address;  // the current address as stored; empty: none
     bool m_new = false;
     bool m_modified = false;
     bool m_loading = false;

@@ -4,6 +4,9 @@
 #include "platform/filedialogs.h"
 #include "shell/settings.h"
 #include "platform/printing.h"
+#include "platform/row_window.h"
+#include "platform/windowed_list_model.h"
+#include "db/sql_dataset.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/contacts/address_book.h"
 #include "stock/contacts/contacts_commands.h"
@@ -195,6 +198,10 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
         Tfrm_adresler &w = *frm_adresler;
         w.btnYeni->click();
         ASSERT_TRUE(w.isNewAddress()) << c.way;
+        // It is the list's last row, empty, until it is saved or dropped.
+        EXPECT_EQ(w.grdAdresler->model()->rowCount(), 4) << c.way;
+        EXPECT_EQ(w.grdAdresler->currentIndex().row(), 3) << c.way;
+        EXPECT_EQ(listed(w).value(3), "") << c.way;
         c.leave(w);
         EXPECT_FALSE(w.isNewAddress()) << c.way;
         EXPECT_EQ(w.isVisible(), !c.closes) << c.way;
@@ -293,6 +300,30 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
     EXPECT_EQ(messages.texts(), QStringList({"\r\nDeğişiklikler kaydedilsin mi?",
                                              "KAYDIN ADI-SOYADI BÖLÜMÜNÜ GİRERSENİZ DAHA İYİ OLUR."}));
     EXPECT_EQ(w.fieldText("VD"), "Beşiktaş");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// An address another user deleted meanwhile is not saved as if it were:
+// the user is told, what was typed stays, and nothing comes back.
+TEST_P(AddressBook, AnAddressDeletedMeanwhileIsNotSavedAsIfItWere)
+{
+    address("Ali");
+    address("Veli");
+    Tfrm_adresler w;
+    w.show();
+    exec("DELETE FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'");
+    w.setFieldText("VD", "Şişli");
+    w.btnKaydet->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "\r\nBu adres artık kayıtlı değil; başka bir kullanıcı silmiş olabilir.");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(w.fieldText("VD"), "Şişli");
+    EXPECT_TRUE(w.isModified());
+    // Its changes dropped, the book moves on.
+    w.btnIptal->click();
+    w.btnSon->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Veli");
+    EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(errors.count(), 0);
 }
 
@@ -552,6 +583,61 @@ TEST_P(AddressBook, DetailedReportsAskWhetherToPrintThePicture)
     EXPECT_EQ(messages.count(), 2);
     EXPECT_FALSE(w.KR);
     EXPECT_EQ(pdfs.count(), 3);
+}
+
+// A book of more addresses than a screen opens on its first screen alone;
+// the rest is read as the list reaches it, and the search runs on the
+// database with what is typed taken literally.
+TEST_P(AddressBook, ALongBookOpensOnItsFirstScreen)
+{
+    constexpr int kAddresses = 600;
+    for (int i = 1; i <= kAddresses; ++i)
+        exec(QString("INSERT INTO Adresler_001 (ADI_SOYADI, VD) VALUES ('Kişi %1', '%2')")
+                 .arg(i)
+                 .arg(i % 2 ? "100%" : "1000"));
+    Tfrm_adresler w;
+    w.show();
+    EXPECT_EQ(w.grdAdresler->model()->rowCount(), RowWindow::kBlock);
+    EXPECT_EQ(w.addressList()->windowedRows()->heldRows(), RowWindow::kBlock);
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Kişi 1");
+
+    // The last address, past what was read; changed there, it stays there.
+    w.btnSon->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Kişi 600");
+    EXPECT_EQ(w.listRow(), kAddresses - 1);
+    w.setFieldText("VNO", "42");
+    w.btnKaydet->click();
+    EXPECT_EQ(scalar("SELECT VNO FROM Adresler_001 WHERE ADI_SOYADI = 'Kişi 600'").toString(), "42");
+    EXPECT_EQ(w.listRow(), kAddresses - 1);
+    EXPECT_EQ(w.grdAdresler->currentIndex().row(), kAddresses - 1);
+    w.btnOnceki->click();
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Kişi 599");
+
+    // A new address is the list's last row, and stays there once saved.
+    w.btnYeni->click();
+    EXPECT_EQ(w.grdAdresler->model()->rowCount(), kAddresses + 1);
+    EXPECT_EQ(w.grdAdresler->currentIndex().row(), kAddresses);
+    w.setFieldText("ADI_SOYADI", "Son Kişi");
+    w.btnSon->click();
+    EXPECT_TRUE(w.isNewAddress()) << "the last row is the new address itself";
+    w.btnKaydet->click();
+    EXPECT_FALSE(w.isNewAddress());
+    EXPECT_EQ(w.grdAdresler->model()->rowCount(), kAddresses + 1);
+    EXPECT_EQ(w.listRow(), kAddresses);
+    EXPECT_EQ(w.grdAdresler->model()->index(kAddresses, 1).data().toString(), "Son Kişi");
+
+    // "%" and "_" typed are plain characters.
+    w.SAlani->findChild<QAction *>("mnuVD")->trigger();
+    const struct {
+        const char *typed;
+        int found;
+    } searches[] = {{"100%", kAddresses / 2}, {"1_0", 0}, {"10", kAddresses}, {"", kAddresses + 1}};
+    for (const auto &c : searches) {
+        w.edtAra->setText(c.typed);
+        ASSERT_TRUE(w.addressList()->fetchCount()) << c.typed;
+        EXPECT_EQ(w.grdAdresler->model()->rowCount(), c.found) << c.typed;
+    }
+    EXPECT_EQ(errors.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, AddressBook, DB_BACKENDS);
