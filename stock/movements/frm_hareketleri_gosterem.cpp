@@ -116,6 +116,19 @@ SqlDataSet *movementsQuery()
     return DATA_TABLOLAR ? DATA_TABLOLAR->SQL_STOKHAR : nullptr;
 }
 
+// Every listed row, read by a statement of its own; null after the error
+// window said why.
+std::unique_ptr<SqlDataSet> cardMovementsWholeList(SqlDataSet &query, QWidget *parent)
+{
+    try {
+        return query.wholeList();
+    } catch (const DbError &e) {
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
+                 parent);
+        return nullptr;
+    }
+}
+
 } // namespace
 
 Thareketleri_gosterem::Thareketleri_gosterem(QWidget *parent) : QDialog(parent)
@@ -347,14 +360,9 @@ void Thareketleri_gosterem::printList(int which)
                               {QStringLiteral("STOK CİNSİ : "), lblStokAdi->text()}};
     report.rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
     // Every listed row, read by a statement of its own.
-    std::unique_ptr<SqlDataSet> whole;
-    try {
-        whole = query->wholeList();
-    } catch (const DbError &e) {
-        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
-                 this);
+    const std::unique_ptr<SqlDataSet> whole = cardMovementsWholeList(*query, this);
+    if (!whole)
         return;
-    }
     report.recordCount = whole->rowCount();
     for (const Column &c : columns)
         report.columns.push_back({QString::fromUtf8(c.title), c.width, c.number ? Qt::AlignRight : Qt::AlignLeft});
@@ -401,14 +409,9 @@ void Thareketleri_gosterem::exportList()
         return;
     // The rows the type filter lets through, in the list's order, read by a
     // statement of their own.
-    std::unique_ptr<SqlDataSet> whole;
-    try {
-        whole = query->wholeList();
-    } catch (const DbError &e) {
-        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
-                 this);
+    const std::unique_ptr<SqlDataSet> whole = cardMovementsWholeList(*query, this);
+    if (!whole)
         return;
-    }
     ExportDataSet(*whole, windowTitle(), QStringLiteral("stokhareketi"), this);
 }
 
