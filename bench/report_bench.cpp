@@ -107,9 +107,41 @@ void BM_ProfitReportData(benchmark::State &state)
 }
 BENCHMARK(BM_ProfitReportData)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The settings the balance's own read adds for sums its code's index
+// covers, for the session while a floor of those sums runs (the report sets
+// them for its own transaction).
+class IndexGroupedSums
+{
+public:
+    IndexGroupedSums()
+    {
+        for (QString setting : appdb::current()->dialect().indexGroupedSumsSettings()) {
+            setting.replace(QStringLiteral("SET LOCAL "), QStringLiteral("SET "));
+            exec(setting);
+            m_names << setting.mid(4).section(u' ', 0, 0);
+        }
+    }
+    ~IndexGroupedSums()
+    {
+        for (const QString &name : m_names)
+            exec(QStringLiteral("RESET ") + name);
+    }
+    IndexGroupedSums(const IndexGroupedSums &) = delete;
+    IndexGroupedSums &operator=(const IndexGroupedSums &) = delete;
+
+private:
+    static void exec(const QString &statement)
+    {
+        if (!QSqlQuery(appdb::current()->db()).exec(statement))
+            die(QStringLiteral("cannot apply ") + statement);
+    }
+    QStringList m_names;
+};
+
 // Floor: the step's own statements, read.
 void BM_Floor_BalanceStatement(benchmark::State &state)
 {
+    const IndexGroupedSums grouping;
     QtPrepared f(CardSumsStatement(kCompany, kList, rangeOf(state)));
     benchtiming::timed(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
@@ -126,6 +158,7 @@ BENCHMARK(BM_Floor_ProfitStatement)->ArgName("range")->Arg(0)->Arg(1)->Unit(benc
 // their codes, in card order.
 void BM_Floor_OneJoin(benchmark::State &state)
 {
+    const IndexGroupedSums grouping;
     const QString where = state.range(0) != 0 ? QStringLiteral(" WHERE TARIHI BETWEEN '2025-01-01' AND '2025-12-31'")
                                               : QString();
     QtPrepared f(QStringLiteral("SELECT c.STOK_KODU, c.CINSI, c.YILB_MIK, s.GMIK, s.CMIK FROM anastokgirisi_") +
@@ -144,6 +177,7 @@ BENCHMARK(BM_Floor_OneJoin)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::k
 void BM_Floor_StatementAndInserts(benchmark::State &state)
 {
     constexpr int kRows = 64;
+    const IndexGroupedSums grouping;
     QtPrepared f(CardSumsStatement(kCompany, kList, rangeOf(state)));
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
     QString statement = QStringLiteral("INSERT INTO bakiyerporu (STOKKODU, STOKADI, DEVIRMIK, DEVIRTUT, GIREN, "

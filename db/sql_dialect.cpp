@@ -228,6 +228,12 @@ public:
                 QStringLiteral("SET LOCAL work_mem = '64MB'")};
     }
 
+    // Hashing 2,000,000 movements by code took twice as long as grouping
+    // them in the order of the code's covering index (1.3 s against 0.66 s
+    // warm, 1.95 s against 1.4 s cold, at 100,000 cards). Sums the index
+    // does not cover would sort the whole table instead.
+    QStringList indexGroupedSumsSettings() const override { return {QStringLiteral("SET LOCAL enable_hashagg = off")}; }
+
     // PostgreSQL's LIKE escapes with a backslash unless told otherwise.
     QString like(const QString &expr, const QString &patternLiteral) const override
     {

@@ -80,6 +80,9 @@ public:
     // that does not hang on the server's free parallel workers, and a sort
     // that stays in memory. Empty where none are needed.
     virtual QStringList wholeTableReadSettings() const { return {}; }
+    // Added to those for sums whose every column the code's covering index
+    // holds: group them in the index's order instead of hashing every row.
+    virtual QStringList indexGroupedSumsSettings() const { return {}; }
 
     // Whether an ascending order puts NULLs before every value (SQLite) or
     // after them (PostgreSQL); a list read by keys follows the database's own

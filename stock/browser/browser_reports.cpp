@@ -103,12 +103,16 @@ bool runReport(QSqlQuery &q, const QString &tag, const QString &statement, const
 class WholeTableRead
 {
 public:
-    explicit WholeTableRead(const QString &tag)
+    enum Grouping { AnyGrouping, ByCodeIndex };
+
+    explicit WholeTableRead(const QString &tag, Grouping grouping = AnyGrouping)
     {
         DbConnection *c = appdb::current();
         if (!c)
             return;
-        const QStringList settings = c->dialect().wholeTableReadSettings();
+        QStringList settings = c->dialect().wholeTableReadSettings();
+        if (grouping == ByCodeIndex)
+            settings += c->dialect().indexGroupedSumsSettings();
         if (settings.isEmpty())
             return;
         m_transaction.emplace(*c);
@@ -233,7 +237,8 @@ QString CardSumsStatement(const QString &code, const CardListQuery &list, const 
 bool ForEachListCard(const CardListQuery &list, const DateRange &range,
                      const std::function<bool(const ListCard &, const MovementSums &)> &row)
 {
-    const WholeTableRead read(QStringLiteral("BakiyeRaporu"));
+    // The balance's sums read only columns of the code's covering index.
+    const WholeTableRead read(QStringLiteral("BakiyeRaporu"), WholeTableRead::ByCodeIndex);
     if (!read.ok())
         return false;
     QSqlQuery q;

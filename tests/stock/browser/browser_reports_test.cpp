@@ -475,14 +475,23 @@ TEST_P(Reports, PostgresReadsTheSumsWithoutParallelWorkers)
     ASSERT_TRUE(db().db().transaction());
     for (const QString &setting : db().dialect().wholeTableReadSettings())
         ASSERT_TRUE(q.exec(setting)) << setting.toStdString();
-    for (const QString &statement : {sums, ProfitStatement("001", {}, {})})
-        EXPECT_FALSE(plan(statement).contains("Gather")) << statement.toStdString();
+    const QString profit = plan(ProfitStatement("001", {}, {}));
+    EXPECT_FALSE(profit.contains("Gather")) << profit.toStdString();
+    for (const QString &setting : db().dialect().indexGroupedSumsSettings())
+        ASSERT_TRUE(q.exec(setting)) << setting.toStdString();
+    // The balance's sums are grouped in the code's order: hashing every
+    // movement took twice as long.
+    const QString balance = plan(sums);
+    EXPECT_FALSE(balance.contains("Gather")) << balance.toStdString();
+    EXPECT_FALSE(balance.contains("HashAggregate")) << balance.toStdString();
     ASSERT_TRUE(db().db().rollback());
 
     QStringList during;
     const auto workers = [&] {
         QSqlQuery s(db().db());
-        EXPECT_TRUE(s.exec("SHOW max_parallel_workers_per_gather") && s.next());
+        EXPECT_TRUE(s.exec("SELECT current_setting('max_parallel_workers_per_gather') || ' ' || "
+                           "current_setting('enable_hashagg')") &&
+                    s.next());
         return s.value(0).toString();
     };
     std::vector<BalanceRow> out;
@@ -493,8 +502,8 @@ TEST_P(Reports, PostgresReadsTheSumsWithoutParallelWorkers)
         return true;
     }));
     ASSERT_FALSE(during.isEmpty());
-    EXPECT_EQ(during.first(), "0");
-    EXPECT_EQ(workers(), "4") << "the settings end with the report";
+    EXPECT_EQ(during.first(), "0 off");
+    EXPECT_EQ(workers(), "4 on") << "the settings end with the report";
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Reports, DB_BACKENDS);
