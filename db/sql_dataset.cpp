@@ -523,3 +523,13 @@ std::unique_ptr<SqlDataSet> SqlDataSet::wholeList() const
     whole->open();
     return whole;
 }
+
+std::unique_ptr<SqlDataSet> SqlDataSet::wholeListOrReport() const
+{
+    try {
+        return wholeList();
+    } catch (const DbError &e) {
+        ReportSqlFailure(objectName(), e.message(), e.statement());
+        return nullptr;
+    }
+}

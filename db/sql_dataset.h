@@ -128,6 +128,9 @@ public:
     // or a change of every listed row reads, never the grid's rows. Throws
     // DbError.
     std::unique_ptr<SqlDataSet> wholeList() const;
+    // wholeList with a failure reported through the failure path under the
+    // list's name; null then.
+    std::unique_ptr<SqlDataSet> wholeListOrReport() const;
 
     // Opens (all rows fetched unless told otherwise); throws DbError. Emits afterOpen.
     void open();

@@ -49,6 +49,18 @@ QString QuotedStr(const QString &text)
     return u'\'' + t + u'\'';
 }
 
+QString EscapeLike(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}
+
 namespace {
 // Qt binds a null QString as NULL; the rows keep ''.
 QVariant textBound(const QString &text)

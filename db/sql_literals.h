@@ -27,6 +27,9 @@ QString BoolToSQL(bool value);
 QString GetSQLOperator(int index);
 // Standard quoting for key values the routines quote themselves: apostrophes doubled.
 QString QuotedStr(const QString &text);
+// A typed text that LIKE ... ESCAPE '!' reads literally: "!" is the escape
+// character (one of the characters the stock windows never store).
+QString EscapeLike(const QString &text);
 
 // One value of a statement: bound at a "?" when the statement runs, shown as
 // its literal in the statement text that log lines and the error window get.

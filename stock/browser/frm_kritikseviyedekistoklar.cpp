@@ -125,13 +125,9 @@ void Tkritikseviyedekistoklar::exportList()
     if (!q || !q->isOpen())
         return;
     // Every listed card, by a statement of its own.
-    std::unique_ptr<SqlDataSet> whole;
-    try {
-        whole = q->wholeList();
-    } catch (const DbError &e) {
-        ReportSqlFailure(QStringLiteral("KTIKLISTE"), e.message(), e.statement());
+    const std::unique_ptr<SqlDataSet> whole = q->wholeListOrReport();
+    if (!whole)
         return;
-    }
     ExportDataSet(*whole, windowTitle(), QStringLiteral("kritik_stoklar"), this);
 }
 

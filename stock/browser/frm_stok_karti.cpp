@@ -521,14 +521,7 @@ void Tstok_karti::moveListTo(int row)
 std::unique_ptr<SqlDataSet> Tstok_karti::wholeList()
 {
     SqlDataSet *q = list();
-    if (!q)
-        return nullptr;
-    try {
-        return q->wholeList();
-    } catch (const DbError &e) {
-        ReportSqlFailure(QStringLiteral("KAYIT_SORGULA"), e.message(), e.statement());
-        return nullptr;
-    }
+    return q ? q->wholeListOrReport() : nullptr;
 }
 
 void Tstok_karti::gridRowChanged()

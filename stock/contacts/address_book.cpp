@@ -1,6 +1,7 @@
 #include "stock/contacts/address_book.h"
 
 #include "db/sql_dialect.h"
+#include "db/sql_literals.h"
 #include "platform/turkish_text.h"
 
 const std::vector<SearchColumn> &AddressSearchColumns()
@@ -50,13 +51,8 @@ AddressListStatement AddressList(const QString &company, const QString &column, 
     // Only a column of the menu is ever written into the statement.
     const bool known = !SearchColumnOf(SearchPrefix(column)).isEmpty();
     if (known && !typed.isEmpty()) {
-        // What is typed is matched literally: "!" escapes the wildcards.
-        QString pattern;
-        for (const QChar ch : TurkishUpperCase(typed)) {
-            if (ch == u'!' || ch == u'%' || ch == u'_')
-                pattern += u'!';
-            pattern += ch;
-        }
+        // What is typed is matched literally.
+        const QString pattern = EscapeLike(TurkishUpperCase(typed));
         select += QStringLiteral(" WHERE ") + dialect.foldCase(column) + QStringLiteral(" LIKE :ARA ESCAPE '!'");
         out.params.insert(QStringLiteral("ARA"), pattern + u'%');
     }

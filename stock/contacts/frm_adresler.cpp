@@ -1067,13 +1067,9 @@ std::vector<QSqlRecord> Tfrm_adresler::shownAddresses() const
     std::vector<QSqlRecord> out;
     if (!isListOpen())
         return out;
-    try {
-        const std::unique_ptr<SqlDataSet> whole = m_list->wholeList();
+    if (const std::unique_ptr<SqlDataSet> whole = m_list->wholeListOrReport())
         for (int row = 0; row < whole->rowCount(); ++row)
             out.push_back(whole->record(row));
-    } catch (const DbError &e) {
-        ReportSqlFailure(QStringLiteral("TADRES"), e.message(), e.statement());
-    }
     return out;
 }
 

@@ -285,18 +285,6 @@ BoundSql FilterSql(const MovementFilter &filter, const QString &table, const Sql
     return out;
 }
 
-QString EscapeLike(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            out += u'!';
-        out += c;
-    }
-    return out;
-}
-
 const QStringList &SimpleFilterTextColumns()
 {
     static const QStringList columns{QStringLiteral("STOK_KODU"), QStringLiteral("CINSI"),

@@ -3,6 +3,7 @@
 // browser build them: a column from a fixed list, a comparison and a typed
 // value. They become SQL only here, with every value bound as a parameter;
 // no typed text ever becomes statement text.
+#include "db/sql_literals.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -92,10 +93,6 @@ struct BoundSql {
 // The condition of a filter (without "WHERE"), columns qualified with
 // `table`; empty text for an empty filter.
 BoundSql FilterSql(const MovementFilter &filter, const QString &table, const SqlDialect &dialect);
-
-// A typed text that LIKE reads literally: "!" is the escape character
-// (one of the characters the stock windows never store).
-QString EscapeLike(const QString &text);
 
 // The simple filter "Stok Hareket Sorgu Formu" as values.
 struct SimpleFilterInput {
