@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -689,6 +690,29 @@ TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
     });
     runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
     EXPECT_EQ(rows("001"), 1);
+}
+
+// A red line an older version kept has no direction: the window that shows
+// it says so, and saving it there gives it that window's direction.
+TEST_P(BulkWindows, ARedLineOfAnOlderVersionSaysItsDirectionIsNotKnown)
+{
+    QSqlQuery older(TDATAMOD_TMP::scratchDatabase());
+    ASSERT_TRUE(older.exec("DROP TABLE HizliHarket"));
+    ASSERT_TRUE(older.exec("CREATE TABLE HizliHarket(DUDODENO VARCHAR(25), STOK_KODU VARCHAR(22), CINSI VARCHAR(80), "
+                           "ACIKLAMA1 VARCHAR(40), ISLEMYAPILAN VARCHAR(40), EVRAKNO VARCHAR(15), MIKTAR REAL, "
+                           "BIRIMI VARCHAR(30), FIYAT REAL, TUTAR REAL, ISKONTO REAL, KDV REAL, ISK_TUT REAL, "
+                           "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT)"));
+    ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, CINSI, MIKTAR, DRM) VALUES ('KALEM', 'Kurşun kalem', 4, 1)"));
+    older.finish();
+    runEntry(1, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(messages.last().text, "\r\nÖnceki bir kayıttan kalan kırmızı satırların giriş mi çıkış mı olduğu "
+                                        "bilinmiyor.\r\n\r\nBurada işlenirlerse çıkış olarak kaydedilecekler.");
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm);
+    });
+    EXPECT_EQ(scalar("SELECT SUM(CIKAN) FROM stokhareketi_001 WHERE STOK_KODU = 'KALEM'").toDouble(), 4);
+    EXPECT_EQ(scalar("SELECT SUM(GIREN) FROM stokhareketi_001").toDouble(), 0);
 }
 
 // A line that fails during a bulk save is told in windows the user can
