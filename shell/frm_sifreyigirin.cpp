@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/color_text.h"
@@ -83,6 +84,8 @@ public:
         m_panel = new QLabel(this);
         m_panel->setGeometry(2, 2, 328, 37);
         m_panel->setAlignment(Qt::AlignCenter);
+        // A failed connection is told while it shows.
+        msg::stepAsideWhileAsking(this);
     }
     void say(const QString &text)
     {
