@@ -218,6 +218,24 @@ TEST_P(ConditionRows, EachComparisonWithHostileValues)
     EXPECT_EQ(idsOf(MovementFilter{*entries.line, *names.line}), S({1}));
 }
 
+// The writers store a pasted apostrophe as a blank; rows stored before
+// keep it. A typed apostrophe finds both, and a negated comparison neither.
+TEST_P(ConditionRows, ATypedApostropheFindsBothStoredForms)
+{
+    using S = std::set<int>;
+    insertMovements({{8, "C4", "KALEM", QDate(2014, 3, 6), "O NEIL", 1, 0, 1, 1}});
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O'NEIL"), S({5, 8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O NEIL"), S({8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşi değildir", "O'NEIL"), S({1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "içerir", "o'n"), S({5, 8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "ile başlamaz", "O'"), S({1, 2, 3, 4, 6, 7}));
+    SimpleFilterInput in;
+    in.useDates = false;
+    in.texts = QStringList(8, QString());
+    in.texts[3] = "o'%";
+    EXPECT_EQ(idsOf(SimpleFilterConditions(in)), S({5, 8}));
+}
+
 TEST_P(ConditionRows, SimpleFilterRows)
 {
     using S = std::set<int>;
