@@ -89,13 +89,17 @@ TEST(ConditionLine, ValuesAreBoundNeverWrittenIntoTheStatement)
         BuildConditionLine(field("GIREN"), Compare::Greater, "5", Compare::LessOrEqual, "9", true);
     ASSERT_TRUE(a.line && b.line);
     const BoundSql sql = FilterSql({*a.line, *b.line}, "stokhareketi_001", *dialect);
-    EXPECT_EQ(sql.text, "(" + dialect->foldCase("stokhareketi_001.CINSI") +
-                            " LIKE ? ESCAPE '!') AND ((stokhareketi_001.GIREN > ?) OR (stokhareketi_001.GIREN <= ?))");
+    // The text with an apostrophe is looked for as typed and with the blank
+    // the writers store in its place.
+    const QString like = dialect->foldCase("stokhareketi_001.CINSI") + " LIKE ? ESCAPE '!'";
+    EXPECT_EQ(sql.text, "((" + like + " OR " + like +
+                            ")) AND ((stokhareketi_001.GIREN > ?) OR (stokhareketi_001.GIREN <= ?))");
     EXPECT_FALSE(sql.text.contains("DROP"));
-    ASSERT_EQ(sql.values.size(), 3);
+    ASSERT_EQ(sql.values.size(), 4);
     EXPECT_EQ(sql.values[0].toString(), "%X'; DROP TABLE KBLG; --%");
-    EXPECT_EQ(sql.values[1].toDouble(), 5.0);
-    EXPECT_EQ(sql.values[2].toDouble(), 9.0);
+    EXPECT_EQ(sql.values[1].toString(), "%X ; DROP TABLE KBLG; --%");
+    EXPECT_EQ(sql.values[2].toDouble(), 5.0);
+    EXPECT_EQ(sql.values[3].toDouble(), 9.0);
     EXPECT_EQ(EscapeLike("a!b%c_d\\e"), "a!!b!%c!_d\\e");
 }
 
