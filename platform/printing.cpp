@@ -6,6 +6,7 @@
 #include "platform/printing_cups.h"
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintEngine>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -129,6 +131,23 @@ bool isPreviewing(QPrinter &printer)
     return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
+// Fitting the page's width keeps the view's centre, which lies down the
+// page: until the user scrolls or turns the page, every fit (the first
+// showing, maximising, a resize) shows the first page from its top.
+void showFirstPageFromTop(QPrintPreviewWidget &view)
+{
+    auto *pages = view.findChild<QGraphicsView *>();
+    if (!pages)
+        return;
+    QScrollBar *bar = pages->verticalScrollBar();
+    auto untouched = std::make_shared<bool>(true);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [untouched] { *untouched = false; });
+    QObject::connect(&view, &QPrintPreviewWidget::previewChanged, bar, [&view, bar, untouched] {
+        if (*untouched && view.currentPage() == 1)
+            bar->setValue(bar->minimum());
+    });
+}
+
 void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Paint &paint)
 {
     dialog.setWindowTitle(request.title);
@@ -147,6 +166,7 @@ void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Pai
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
         if (request.previewFitsWidth) {
             view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+            showFirstPageFromTop(*view);
         } else {
             // At 100 %, as the labels are checked at their real size.
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);

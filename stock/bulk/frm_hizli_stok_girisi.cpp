@@ -178,7 +178,7 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     main->addLayout(footer);
 
     const auto toList = [this] {
-        gooo();
+        openDay();
         wwDBGrid1->setFocus();
     };
     connect(btnBugun, &QPushButton::clicked, this, [this, toList] {
@@ -214,20 +214,31 @@ bulk::DayFilter Thizli_stok_girisi::filter() const
 void Thizli_stok_girisi::chooseFilter(QAction *item)
 {
     RzButton3->setText(item->text());
-    gooo();
+    openDay();
 }
 
 void Thizli_stok_girisi::moveDay(int days)
 {
     harket_tarihi->setDate(harket_tarihi->date().addDays(days));
-    gooo();
+    openDay();
     wwDBGrid1->setFocus();
+}
+
+void Thizli_stok_girisi::openDay()
+{
+    // Leaving the date box (also when the list is locked for an edit)
+    // reads the same day again: that keeps the row, as any re-reading does.
+    if (harket_tarihi->date() != m_listedDay || filter() != m_listedFilter)
+        wwDBGrid1->setCurrentIndex({});
+    gooo();
 }
 
 void Thizli_stok_girisi::gooo()
 {
     if (!isVisible())
         return;
+    m_listedDay = harket_tarihi->date();
+    m_listedFilter = filter();
     const int keep = wwDBGrid1->currentIndex().row();
     m_day->close();
     m_day->SQL = bulk::dayStatement(filter());
@@ -520,7 +531,7 @@ bool Thizli_stok_girisi::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                gooo();
+                openDay();
                 wwDBGrid1->setFocus();
             },
             Qt::QueuedConnection);

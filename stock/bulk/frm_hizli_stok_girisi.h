@@ -1,6 +1,7 @@
 #pragma once
 #include "stock/bulk/day_list.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,6 +59,9 @@ protected:
 
 private:
     void moveDay(int days);
+    // gooo for a day or direction chosen by the user: another one than
+    // listed opens on its first row.
+    void openDay();
     void chooseFilter(QAction *item);
     void applyRights();
     bulk::DayFilter filter() const;
@@ -67,6 +71,9 @@ private:
 
     SqlDataSet *m_day;
     bool m_saving = false;
+    // The day and direction the list was last read for.
+    QDate m_listedDay;
+    bulk::DayFilter m_listedFilter = bulk::DayFilter::All;
 };
 
 extern QPointer<Thizli_stok_girisi> hizli_stok_girisi;

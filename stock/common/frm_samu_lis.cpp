@@ -9,6 +9,7 @@
 #include "platform/turkish_text.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QHeaderView>
@@ -28,10 +29,10 @@ const QString kPage = QStringLiteral("hareket2saticisec");
 
 // Rows whose column begins with the typed text, letter case folded by the
 // Turkish table; optionally only rows whose key column is in a list.
-class PrefixFilter : public QSortFilterProxyModel
+class PrefixFilter : public TurkishOrder
 {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using TurkishOrder::TurkishOrder;
 
     void setPrefix(const QString &typed)
     {
@@ -101,6 +102,9 @@ TSAMU_LIS::TSAMU_LIS(QWidget *parent) : QDialog(parent)
     static_cast<PrefixFilter *>(m_companies)->setColumns(1, 0); // filters on AD, keyed by KOD
     if (SqlDataSet *ds = counterparties())
         m_counterparties->setSourceModel(ds->model());
+    // Counterparties in the Turkish alphabet's order; companies as the
+    // company table lists them.
+    m_counterparties->sort(0);
     if (SqlDataSet *ds = companies())
         m_companies->setSourceModel(ds->model());
 

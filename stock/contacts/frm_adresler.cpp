@@ -976,6 +976,9 @@ bool Tfrm_adresler::saveAddress()
     QVariant sn;
     // What was typed stays on screen when the write fails.
     if (m_new) {
+        // The two texts without a field start empty as well, never NULL.
+        columns << QStringLiteral("UNVANI") << QStringLiteral("RESADI");
+        values << storedText({}) << storedText({});
         const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + u'?';
         if (!runWrite(QStringLiteral("Kaydet"),
                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING SN")

@@ -7,8 +7,8 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
-#include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QHeaderView>
@@ -19,23 +19,6 @@
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTableView>
-
-namespace {
-
-// The database's own order puts Ç, İ, Ş and Ü after Z.
-class TurkishOrder : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
-    {
-        return TurkishLess(left.data().toString(), right.data().toString());
-    }
-};
-
-} // namespace
 
 Tbirimler_formu::Tbirimler_formu(QWidget *parent) : QDialog(parent)
 {

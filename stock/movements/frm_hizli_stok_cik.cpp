@@ -174,6 +174,7 @@ movement::QuickExitCard Thizli_stok_cik::shownCard() const
     card.code = edtStokKodu->text();
     card.name = edtCinsi->text();
     card.unit = m_unit;
+    card.barcode = m_barcode;
     card.price = edtFiyat->value();
     card.quantity = edtMiktar->value();
     card.vat = edtKdv->value();
@@ -186,6 +187,7 @@ void Thizli_stok_cik::showCard(const movement::QuickExitCard &card)
     edtStokKodu->setText(card.code);
     edtCinsi->setText(card.name);
     m_unit = card.unit;
+    m_barcode = card.barcode;
     edtFiyat->setValue(card.price);
     edtMiktar->setValue(card.quantity);
     edtKdv->setValue(card.vat);

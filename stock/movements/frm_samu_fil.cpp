@@ -6,6 +6,7 @@
 #include "platform/turkish_text.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/pick_list.h"
+#include "shell/widgets/turkish_order.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,10 +25,10 @@ namespace {
 
 // Rows whose counterparty begins with the typed text, letter case folded
 // by the Turkish rules.
-class PrefixFilter : public QSortFilterProxyModel
+class PrefixFilter : public TurkishOrder
 {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using TurkishOrder::TurkishOrder;
     void setPrefix(const QString &text)
     {
         m_prefix = TurkishUpperCase(text);
@@ -61,6 +62,7 @@ TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
 
     m_filter = new PrefixFilter(this);
     m_filter->setSourceModel(DATA_TABLOLAR->SQL_SAMUKO->model());
+    m_filter->sort(0); // in the Turkish alphabet's order
     DBGrid1 = ui::place<QTableView>(this, "DBGrid1", QRect(8, 56, 320, 300));
     DBGrid1->setModel(m_filter);
     ui::setupPickGrid(DBGrid1);

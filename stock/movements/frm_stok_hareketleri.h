@@ -71,8 +71,10 @@ private:
     bool openList(const MovementListRequest &request, const QString &failureTag = {});
     void runWizard(bool simple);
     void showTotalCount();
-    void goToRow(int row);
-    void followInCard();
+    // Moves the list to a row (clamped); true when the current row changed.
+    bool goToRow(int row);
+    // An open card without changes follows a list that moved.
+    void followInCard(bool moved);
     bool eventFilter(QObject *watched, QEvent *event) override;
     QString companyTable() const;
 

@@ -850,6 +850,25 @@ TEST_F(BarformTest, AnEditOfARecordAnotherProgramDeletedIsReported)
     EXPECT_EQ(messages.count(), 2);
 }
 
+// The group list reads in the Turkish alphabet's order, not with Ç, İ, Ş
+// and Ü after Z.
+TEST_F(BarformTest, GroupsAreListedInTurkishOrder)
+{
+    auto w = start();
+    for (const char *name : {"Zeytin", "Üzüm", "Şeker", "İncir", "Çay", "armut", "Un"})
+        ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/%1.dat").arg(QString::fromUtf8(name)))));
+    QStringList listed;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *g = qobject_cast<Tgrup_islemleri *>(d);
+        for (int i = 0; i < g->filex->count(); ++i)
+            listed << g->filex->item(i)->text();
+        return int(QDialog::Rejected);
+    });
+    w->RzBitBtn10->click();
+    EXPECT_EQ(listed, QStringList({"armut.dat", "Çay.dat", "Default.dat", "İncir.dat", "Şeker.dat", "Un.dat",
+                                   "Üzüm.dat", "Zeytin.dat"}));
+}
+
 // A group that another running label program has open is not deleted under
 // its hands; once that program lets it go, it is.
 TEST_F(BarformTest, AGroupAnotherProgramHasOpenIsNotDeleted)

@@ -33,7 +33,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsView>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -503,8 +505,8 @@ TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
     });
 }
 
-// The preview shows the page's whole width, and the output bin chosen in
-// "Rapor Ayarları" goes with the printed receipt.
+// The preview shows the page's whole width from its top, and the output
+// bin chosen in "Rapor Ayarları" goes with the printed receipt.
 TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
 {
     QTemporaryDir dir;
@@ -514,8 +516,22 @@ TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
         int zoomMode = -1;
         {
             modal::ScopedHandler preview([&](QDialog *dialog) {
-                if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
-                    zoomMode = view->zoomMode();
+                auto *view = dialog->findChild<QPrintPreviewWidget *>();
+                if (!view)
+                    return int(QDialog::Rejected);
+                zoomMode = view->zoomMode();
+                dialog->show();
+                QCoreApplication::processEvents();
+                auto *pages = view->findChild<QGraphicsView *>();
+                EXPECT_NE(pages, nullptr);
+                if (pages) {
+                    const QScrollBar *bar = pages->verticalScrollBar();
+                    EXPECT_GT(bar->maximum(), bar->minimum()) << "the page is taller than the view";
+                    const int top = pages->mapFromScene(pages->sceneRect().topLeft()).y();
+                    EXPECT_GE(top, 0) << "the page's top is shown";
+                    EXPECT_LT(top, pages->viewport()->height() / 4);
+                }
+                dialog->hide();
                 return int(QDialog::Rejected);
             });
             d->FisRaporla1->trigger();
@@ -830,6 +846,36 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(w->Label5->text(), "11,5");
+}
+
+// Another day or another direction opens on its first row, wherever the
+// list was before.
+TEST_P(BulkWindows, ANewDayOrDirectionOpensOnTheFirstRow)
+{
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= 3; ++i) {
+        insertMovement(i, "KALEM", today, i, 0, 1, i);
+        insertMovement(10 + i, "KALEM", today.addDays(-1), i, 0, 1, i);
+    }
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    const std::function<void()> moves[] = {
+        [&] { w->btnGeri->click(); },
+        [&] { w->btnIleri->click(); },
+        [&] { w->tgcg->trigger(); },
+        [&] { w->tgct->trigger(); },
+        [&] {
+            w->harket_tarihi->setDate(today.addDays(-1));
+            emit w->harket_tarihi->editingFinished();
+        },
+        [&] { w->btnBugun->click(); },
+    };
+    for (const auto &move : moves) {
+        ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 3);
+        w->wwDBGrid1->selectRow(2);
+        move();
+        EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0) << "on " << w->harket_tarihi->date().toString().toStdString();
+    }
 }
 
 // A day of more movements than a screen opens on its first screen alone;

@@ -156,6 +156,8 @@ TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)
     EXPECT_EQ(scalar("SELECT EVADRESI FROM Adresler_001").toString(), "Moda Cd.\nNo: 5");
     EXPECT_FALSE(w.isNewAddress());
     EXPECT_EQ(listed(w), QStringList({"Zeynep O'Brien"}));
+    // Every text column holds a text, the two without a field too: none is NULL.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Adresler_001 WHERE UNVANI = '' AND RESADI = '' AND FAKS = ''").toInt(), 1);
 
     // A second one comes last and stays current.
     w.btnYeni->click();

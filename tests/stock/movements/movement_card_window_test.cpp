@@ -560,6 +560,12 @@ TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
     EXPECT_EQ(messages.texts(), QStringList{"\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."});
     child<QToolButton>(&browser, "Sonraki")->click();
     EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    // On the last row "next" and "last" go nowhere: nothing to follow, nothing to tell.
+    messages.clear();
+    child<QToolButton>(&browser, "Sonraki")->click();
+    child<QToolButton>(&browser, "Son")->click();
+    EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
 
     // A card with unsaved changes stays where it is.
     messages.clear();
