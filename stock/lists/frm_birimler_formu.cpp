@@ -8,6 +8,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 
@@ -142,6 +143,10 @@ int Tbirimler_formu::listRow(const Page &p, int gridRow) const
 
 void Tbirimler_formu::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const TFormRights &rights = FormRightsTable[RightsForm::tanimlar];
     for (Page &p : m_pages) {
         p.yeni->setEnabled(rights.Insx && p.list);
