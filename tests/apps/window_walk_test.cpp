@@ -5,8 +5,6 @@
 #include "support/db_fixture.h"
 #include "support/xlsx_writer.h"
 
-#include "common/frm_input_form.h"
-#include "db/data_tablolar.h"
 #include "db/db_admin.h"
 #include "db/db_connection.h"
 #include "db/login_checks.h"
@@ -20,7 +18,6 @@
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/files.h"
-#include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/depora_startup.h"
@@ -57,8 +54,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScopeGuard>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTabBar>
@@ -67,6 +62,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 #include <set>
@@ -122,7 +118,9 @@ QStringList snapshot(QWidget *window)
         if (w->window() != window)
             continue; // a popup or another window of its own
         const QString at = pathOf(w, window) + u' ';
-        out << at + QStringLiteral("enabled=%1 hidden=%2").arg(w->isEnabled()).arg(w->isHidden());
+        // A tool bar hides what does not fit: that is its layout, not the window's state.
+        const bool laidOut = qobject_cast<QToolBar *>(w->parentWidget());
+        out << at + QStringLiteral("enabled=%1 hidden=%2").arg(w->isEnabled()).arg(!laidOut && w->isHidden());
         if (auto *e = qobject_cast<QLineEdit *>(w))
             out << at + QStringLiteral("text=") + e->text();
         else if (auto *s = qobject_cast<QAbstractSpinBox *>(w))
@@ -426,8 +424,8 @@ std::function<int(QDialog *)> inDialog(const char *className, std::function<void
     };
 }
 
-// The movement card's lines, typed into the bulk entry's grid through its
-// editors as a user types them.
+// Two lines typed into the multi-line entry's grid through its editors, as a
+// user types them.
 void typeBulkLines(QWidget *window)
 {
     auto *d = static_cast<Tyeni_hizli_hareket *>(window);
@@ -475,6 +473,16 @@ void readSheet(QWidget *window)
 
 const WindowCase kDeporaWindows[] = {
     {"MainWindow", "Tfrmana", [] {}, {}, {}, false},
+    {"Splash", "Tfrm_acilis",
+     [] {
+         // As the start shows it while the windows are made.
+         if (!frm_acilis) {
+             frm_acilis = new Tfrm_acilis;
+             frm_acilis->rpth = AppDir + QStringLiteral("interface/");
+         }
+         frm_acilis->show();
+     },
+     {}, {}, false},
     {"CardEditor", "Tyeni_stok_karti", [] { trigger("YENSTOKGR1"); }},
     {"StockBrowser", "Tstok_karti", [] { trigger("STOKBLGDZENLEME1"); }},
     {"QuickExit", "Thizli_stok_cik", [] { trigger("Hzlk1"); }},
@@ -556,6 +564,22 @@ const WindowCase kDeporaWindows[] = {
      [] {
          trigger("STOKBLGDZENLEME1");
          trigger("StokDudodeBasminExport1");
+     }},
+    {"BalanceReportOptions", "Tkayit_gezgini_rapor_sec",
+     [] {
+         trigger("STOKBLGDZENLEME1");
+         trigger("StokBakiyeListesiStandart1");
+     }},
+    {"CriticalQuantity", "Tkritik_miktar_sec",
+     [] {
+         trigger("STOKBLGDZENLEME1");
+         trigger("KritikSeviyedekiStoklar2");
+     },
+     inDialog("Tkayit_gezgini_rapor_sec", [](QDialog *d) { d->accept(); })},
+    {"ListPreview", "QPrintPreviewDialog",
+     [] {
+         trigger("STOKBLGDZENLEME1");
+         trigger("StokListesiStandart1");
      }},
     {"ExportDialog", "TExportDialog",
      [] {
