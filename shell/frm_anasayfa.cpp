@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/auto_backup.h"
 #include "db/db_connection.h"
 #include "shell/frm_acilis.h"
@@ -322,6 +323,10 @@ QString Tfrmana::captionText() const
 
 void Tfrmana::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QMainWindow::showEvent(event);
+        return;
+    }
     error_form();
     // A strip along the top of the screen, as high as its menu and toolbar.
     if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {

@@ -14,6 +14,7 @@
 #include "shell/frm_sayforayar.h"
 #include "db/sql_literals.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/applog.h"
 #include "common/maker_links.h"
 #include "db/program_globals.h"
@@ -351,6 +352,10 @@ DbSettings Tsifreyigirin::SettingsFromFile()
 
 void Tsifreyigirin::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     FormShow();
     QDialog::showEvent(event);
 }

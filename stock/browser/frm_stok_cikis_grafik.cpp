@@ -7,6 +7,7 @@
 #include "db/failure_hook.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 
 #include <QChart>
@@ -84,7 +85,7 @@ SqlDataSet *Tstok_cikis_grafik::query() const
 void Tstok_cikis_grafik::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_showing)
+    if (!showing::isOpening(this, event))
         return;
     // The counterparty picker is another window's; without it the button stays off.
     SpeedButton1->setEnabled(bool(pickCounterparty));

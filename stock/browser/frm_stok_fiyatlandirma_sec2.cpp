@@ -1,6 +1,7 @@
 #include "stock/browser/frm_stok_fiyatlandirma_sec2.h"
 
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -63,6 +64,10 @@ Tstok_fiyatlandirma_sec2::Tstok_fiyatlandirma_sec2(QWidget *parent) : QDialog(pa
 
 void Tstok_fiyatlandirma_sec2::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     drm = false;
     const IniFile ini = Ayarlar();
     const auto index = [&](const char *key) {

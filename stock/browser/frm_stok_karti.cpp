@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/windowed_list_model.h"
+#include "platform/window_opening.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
@@ -389,7 +390,7 @@ void Tstok_karti::applyOwnRights()
 void Tstok_karti::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     m_rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
     SAYFALAR->setEnabled(true);

@@ -11,6 +11,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/windowed_list_model.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
@@ -511,6 +512,8 @@ void Thizli_stok_girisi::applyRights()
 void Thizli_stok_girisi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     harket_tarihi->setDate(QDate::currentDate());
     applyRights();
     gooo();

@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/printing.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
@@ -1021,6 +1022,8 @@ void Tyeni_hizli_hareket::prepareShow()
 void Tyeni_hizli_hareket::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     prepareShow();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -345,7 +346,7 @@ void Tyeni_stok_karti::openCard(TRECTYPE mode, std::int32_t id)
 void Tyeni_stok_karti::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     applyPriceHints();
     setEditable(true);

@@ -7,6 +7,7 @@
 #include "db/sql_dialect.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/pick_list.h"
 #include "shell/widgets/turkish_order.h"
@@ -80,6 +81,10 @@ Tfrm_bilgiliste::Tfrm_bilgiliste(QWidget *parent) : QDialog(parent)
 
 void Tfrm_bilgiliste::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     BilgiListeOK = false;
     Edit1->blockSignals(true);
     Edit1->clear();

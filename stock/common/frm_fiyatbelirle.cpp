@@ -3,6 +3,7 @@
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
+#include "platform/window_opening.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,6 +59,10 @@ int Tfiyatbelirle::chosenPrice() const
 
 void Tfiyatbelirle::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     QRadioButton *radios[] = {F1, F2, F3, F4};
     for (int i = 0; i < 4; ++i)
         radios[i]->setText(QStringLiteral("&%1.Fiyat").arg(i + 1));

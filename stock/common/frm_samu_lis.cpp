@@ -7,6 +7,7 @@
 #include "db/program_globals.h"
 #include "platform/messages.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/turkish_order.h"
@@ -172,6 +173,10 @@ int TSAMU_LIS::visibleRows(int page) const
 
 void TSAMU_LIS::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const int page = Ayarlar().readInteger(kSection, kPage, 0);
     hareket2saticisec->setCurrentIndex(page == 1 ? 1 : 0);
     bool accessOk = false;

@@ -8,6 +8,7 @@
 #include "db/stock_lookups.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -196,6 +197,10 @@ SqlDataSet *Tstok_sorgulama_listesi::list() const
 
 void Tstok_sorgulama_listesi::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     IcerisindeAra->setChecked(Ayarlar().readBool(kSection, kInside, false));
     miktar->setValue(kFixedScale);
     fillCheckLists();

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include "platform/filedialogs.h"
+#include "platform/window_opening.h"
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -406,6 +407,10 @@ void Tfrm_adresler::setFieldText(const QString &column, const QString &text)
 
 void Tfrm_adresler::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     if (SALAN.isEmpty())
         SALAN = SearchPrefix(QStringLiteral("ADI_SOYADI"));
     RESIM_DIZINI = pictures::AddressPictureDir();

@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
@@ -125,6 +126,10 @@ int Tbirimler_formu::listRow(const Page &p, int gridRow) const
 
 void Tbirimler_formu::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const TFormRights &rights = FormRightsTable[RightsForm::tanimlar];
     for (Page &p : m_pages) {
         p.yeni->setEnabled(rights.Insx && p.list);

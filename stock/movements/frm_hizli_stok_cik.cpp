@@ -5,6 +5,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
@@ -147,7 +148,7 @@ Thizli_stok_cik::~Thizli_stok_cik()
 void Thizli_stok_cik::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     pnlTamam->hide();
     chkOtomatik->setChecked(Ayarlar().readBool(kAutoSection, kAutoKey, true));

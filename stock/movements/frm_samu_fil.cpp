@@ -4,6 +4,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/pick_list.h"
 #include "shell/widgets/turkish_order.h"
@@ -113,6 +114,10 @@ void TSAMU_FIL::setTxxIndex(int index)
 
 void TSAMU_FIL::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     drm = false;
     svalue.clear();
     const QDate today = QDate::currentDate();

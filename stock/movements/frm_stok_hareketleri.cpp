@@ -10,6 +10,7 @@
 #include "db/table_binding.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
@@ -234,7 +235,7 @@ QString Tstok_hareketleri::companyTable() const
 void Tstok_hareketleri::showEvent(QShowEvent *event)
 {
     // A restore from the task bar shows the list the user left.
-    if (event->spontaneous()) {
+    if (!showing::isOpening(this, event)) {
         QWidget::showEvent(event);
         return;
     }

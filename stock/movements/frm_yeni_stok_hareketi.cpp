@@ -8,6 +8,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
@@ -264,7 +265,7 @@ void Tyeni_stok_hareketi::open(TRECTYPE mode, std::int32_t id, int direction)
 void Tyeni_stok_hareketi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     recdel_ = false;
     iskdrm = settingIndex(&Tgenel_ayarlar::ISAY);
