@@ -59,12 +59,14 @@ constexpr Bin kBins[] = {
     {"LargeCapacity", QPrinter::LargeCapacity, "large-capacity"},
     {"Cassette", QPrinter::Cassette, "main"},
     {"Last", QPrinter::FormSource, nullptr},
+    // The label printer's continuous roll, as its driver names the bin.
+    {"Sürekli Rulo", QPrinter::Tractor, "main-roll"},
 };
 
 const Bin *findBin(const QString &name)
 {
     for (const Bin &b : kBins)
-        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+        if (name.compare(QString::fromUtf8(b.name), Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
 }

@@ -9,6 +9,9 @@
 #             can be decoded back into an image
 #   label300  the same driver at 300 dpi, into DIR/out/label300.prn
 #   refuse    idle and accepting, but it refuses every job of root
+#   roll      a label printer whose driver offers its roll as the paper
+#             source "main-roll" (the DYMO driver that CUPS ships); it
+#             prints into /dev/null
 # "pdf" is the server's default printer. start writes DIR/env with
 # DEPORA_CUPS_DIR; a CUPS client, Qt's included, uses the server when
 # CUPS_SERVER names its socket, DIR/sock/cups.sock.
@@ -98,6 +101,7 @@ CONF
   done
   # Idle and accepting, but it takes no job of the user the tests run as.
   lpadmin -p refuse -E -v file:///dev/null -P "$dir/drivers/zebra.ppd" -u "deny:$(id -un)" 2>/dev/null
+  lpadmin -p roll -E -v file:///dev/null -P "$dir/drivers/dymo.ppd" 2>/dev/null
   lpadmin -d pdf
   # Only the tests that print point their CUPS clients at this server
   # (CUPS_SERVER=DIR/sock/cups.sock); the others keep the machine's.

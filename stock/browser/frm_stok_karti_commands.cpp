@@ -443,12 +443,16 @@ void Tstok_karti::exportLabels()
         QHash<std::int32_t, QStringList> barcodes;
         if (o.barcodes && !ReadBarcodes(barcodes))
             return;
-        QStringList cut;
+        QStringList cut, leftOut;
         const std::vector<TStokExRecord> records =
-            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut);
+            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut, &leftOut);
         wait.step(int(cards.size()));
+        // What does not go over as asked is told before anything is written.
         if (!cut.isEmpty() && msg::dialog(msg::Kind::Warning, CutLabelsQuestion(cut), msg::Yes | msg::No, msg::No,
                                           this) != msg::Yes)
+            return;
+        if (!leftOut.isEmpty() && msg::dialog(msg::Kind::Warning, LeftOutLabelsQuestion(leftOut), msg::Yes | msg::No,
+                                              msg::No, this) != msg::Yes)
             return;
         // The whole file or none: the label program never reads half a list.
         QString error;

@@ -541,6 +541,48 @@ TEST_P(BrowserWindow, LabelsGoToTheLabelProgram)
     EXPECT_EQ(started.actions()[0].arguments, QStringList({"0"}));
 }
 
+// A barcode number longer than the hand-over record holds is not handed
+// over cut: the user is told which cards' numbers stay behind before
+// anything is written, and may stop there.
+TEST_P(BrowserWindow, BarcodesLongerThanTheRecordAreLeftOutAndNamed)
+{
+    insertBarcode(1, "8690001");
+    insertBarcode(1, "1234567890123456789012345678");
+    w->show();
+    modal::ScopedHandler h([](QDialog *d) {
+        if (auto *o = qobject_cast<Turun_dudode_basimi *>(d)) {
+            o->CheckBox5->setChecked(true);    // one label per listed card
+            o->ComboBox2->setCurrentIndex(1); // the barcode numbers
+            o->Button1->click();
+        }
+        return d->result();
+    });
+    const QString question =
+        "\r\nEtiket aktarım kaydı en çok 22 karakterlik barkod numarası taşır. Şu kartların barkod numarası daha "
+        "uzun olduğu için etiketleri aktarılmayacak (kısaltılırsa etikete başka bir barkod basılır):\r\n\r\n"
+        "S1 (1234567890123456789012345678)\r\n\r\nİşleme devam edilsin mi?";
+
+    messages.answer(msg::No);
+    w->exportLabels();
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().first(), question);
+    EXPECT_EQ(messages.requests().front().defaultButton, msg::No);
+    EXPECT_FALSE(QFile::exists(folder() + "TStokEx.txt")) << "nothing written before the answer";
+    expectRestored();
+
+    messages.clear();
+    messages.answer(msg::Yes);
+    w->exportLabels();
+    EXPECT_EQ(messages.texts().first(), question);
+    const HandoverRead read = readHandoverFile(folder() + "TStokEx.txt");
+    ASSERT_EQ(read.status, HandoverRead::Ok);
+    QStringList codes;
+    for (const TStokExRecord &r : read.labels)
+        codes << r.LabelCode;
+    EXPECT_EQ(codes, QStringList({"8690001", "8690003"}));
+    expectRestored();
+}
+
 // A file that cannot be replaced stops the export: the old file stays and
 // the label program is not started.
 TEST_P(BrowserWindow, ALabelFileThatCannotBeWrittenStartsNothing)

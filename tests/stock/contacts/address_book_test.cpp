@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,36 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
     frm_adresler->setFieldText("ADI_SOYADI", "Yeni Kişi");
     frm_adresler->btnKaydet->click();
     EXPECT_EQ(count(), 4);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// "İptal" on a new address with typed text drops it: the grid lets go of
+// the address's row while the address is still new, and its reaction (a
+// current row that moves) stores nothing.
+TEST_P(AddressBook, ANewAddressTypedThenCancelledIsNotStored)
+{
+    address("Ali");
+    address("Veli");
+    address("Zeki");
+    Tfrm_adresler w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.grdAdresler->setCurrentIndex(w.grdAdresler->model()->index(1, 0));
+    w.btnYeni->click();
+    ASSERT_TRUE(w.isNewAddress());
+    ASSERT_EQ(w.grdAdresler->currentIndex().row(), 3);
+    typeText(QApplication::focusWidget(), "Yeni Kişi");
+    ASSERT_EQ(w.fieldText("ADI_SOYADI"), "Yeni Kişi");
+    w.btnIptal->click();
+    EXPECT_FALSE(w.isNewAddress());
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(listed(w), QStringList({"Ali", "Veli", "Zeki"}));
+    EXPECT_EQ(w.grdAdresler->verticalHeader()->count(), w.grdAdresler->model()->rowCount());
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Zeki");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    // Moving on afterwards stores nothing either.
+    w.btnIlk->click();
+    EXPECT_EQ(count(), 3);
     EXPECT_EQ(errors.count(), 0);
 }
 
