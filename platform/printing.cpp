@@ -1,5 +1,6 @@
 #include "platform/printing.h"
 
+#include "platform/held_files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/print_preview.h"
@@ -305,6 +306,15 @@ void fitToQueue(QPrinter &printer)
 bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
              const std::function<bool()> &stopped)
 {
+    // A file typed into the print dialog may be one of the open database's:
+    // the PDF would be written over it.
+    if (!printer.outputFileName().isEmpty() && heldfiles::isHeld(printer.outputFileName())) {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nBu dosya programın açık veri tabanına ait; seçilemez.\r\n\r\n") +
+                        QDir::toNativeSeparators(printer.outputFileName()),
+                    msg::Ok, msg::Ok, parent);
+        return false;
+    }
     const bool queue = isQueue(printer);
     if (queue) {
         const QString problem = cups::queueProblem(printer.printerName());

@@ -70,6 +70,15 @@ QString CutText(const QString &text, qsizetype size)
     return text.left(size);
 }
 
+namespace {
+// U+FFFE and U+FFFF: SQLite stores them but reads them back as U+FFFD, so a
+// row looked up by what was read would never be found again.
+bool isNonCharacter(QChar c)
+{
+    return c.unicode() >= 0xFFFE;
+}
+} // namespace
+
 QString CleanText(const QString &text)
 {
     qsizetype i = 0;
@@ -78,7 +87,7 @@ QString CleanText(const QString &text)
     for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c.isNull() || (c.isHighSurrogate() && !(i + 1 < n && text.at(i + 1).isLowSurrogate())) ||
-            c.isLowSurrogate())
+            c.isLowSurrogate() || isNonCharacter(c))
             break;
         if (c.isHighSurrogate())
             ++i;
@@ -92,6 +101,8 @@ QString CleanText(const QString &text)
         if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             out += c;
             out += text.at(++i);
+        } else if (isNonCharacter(c)) {
+            out += QChar(QChar::ReplacementCharacter);
         } else if (!c.isNull() && !c.isSurrogate()) {
             out += c;
         }

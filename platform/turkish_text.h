@@ -20,9 +20,11 @@ void SplitToList(const QString &text, const QString &delimiter, QStringList &lis
 // be the first half of a pair: a cut never leaves half a character, which
 // the database drivers would pair with whatever follows.
 QString CutText(const QString &text, qsizetype size);
-// The text without NUL and without lone surrogates, as a value from a file,
-// the clipboard or a cut edit may hold them: such a value is stored alike on
-// every database (PostgreSQL ends a bound text at a NUL).
+// The text without NUL and without lone surrogates, and with U+FFFD in place
+// of the non-characters U+FFFE and U+FFFF, as a value from a file, the
+// clipboard or a cut edit may hold them: such a value is stored alike on
+// every database and read back as it was written (PostgreSQL ends a bound
+// text at a NUL; SQLite reads the two non-characters back as U+FFFD).
 QString CleanText(const QString &text);
 // CleanText, then CutText.
 QString FitText(const QString &text, qsizetype size);

@@ -19,13 +19,14 @@
 # It needs root: cups-pdf refuses to run unless the scheduler starts it as
 # root. The filters run as the "lp" user, as on a normal system. cups-pdf
 # reads its settings only from /etc/cups, so each server gets a file of its
-# own there (cups-pdf-<tag>.conf, for the queue's device cups-pdf:/<tag>),
-# removed again by stop.
+# own there (cups-pdf-deporatest<tag>.conf, for the queue's device
+# cups-pdf:/deporatest<tag>, <tag> made from the folder's full path: two
+# servers in folders of the same name keep apart), removed again by stop.
 set -euo pipefail
 cmd=$1; dir=$2
 SBIN=/usr/sbin/cupsd
 
-tag() { basename "$dir" | tr -cd 'A-Za-z0-9'; }
+tag() { realpath -m "$dir" | sha256sum | cut -c1-16; }
 pdf_conf() { echo "/etc/cups/cups-pdf-deporatest$(tag).conf"; }
 
 case "$cmd" in
