@@ -687,6 +687,29 @@ void Tstok_karti::setAllChecks(bool checked)
         runQuery();
 }
 
+bool Tstok_karti::stepRow(int tag)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen())
+        return false;
+    if (tag == 4)
+        q->fetchCount();
+    const int rows = q->rowCount();
+    if (rows == 0)
+        return false;
+    int row = std::max(0, q->currentRow());
+    switch (tag) {
+    case 1: row = 0; break;
+    case 2: row = std::max(0, row - 1); break;
+    case 3: row = std::min(rows - 1, row + 1); break;
+    case 4: row = rows - 1; break;
+    default: return false;
+    }
+    ui::moveToRow(wwDBGrid1, row);
+    q->setCurrentRow(row);
+    return true;
+}
+
 void Tstok_karti::moveTo(int tag)
 {
     SqlDataSet *q = list();
@@ -694,21 +717,8 @@ void Tstok_karti::moveTo(int tag)
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nGösterilebilecek kayıt yok !"), msg::Icon::Warning);
         return;
     }
-    if (tag == 4)
-        q->fetchCount();
-    const int rows = q->rowCount();
-    if (rows == 0)
+    if (!stepRow(tag))
         return;
-    int row = std::max(0, q->currentRow());
-    switch (tag) {
-    case 1: row = 0; break;
-    case 2: row = std::max(0, row - 1); break;
-    case 3: row = std::min(rows - 1, row + 1); break;
-    case 4: row = rows - 1; break;
-    default: return;
-    }
-    ui::moveToRow(wwDBGrid1, row);
-    q->setCurrentRow(row);
     // A showing editor without changes follows the list.
     Tyeni_stok_karti *editor = yeni_stok_karti;
     if (editor && editor->isVisible() && editor->SModif_() &&
@@ -721,8 +731,9 @@ bool Tstok_karti::eventFilter(QObject *watched, QEvent *event)
     if ((watched == aranan_bilgi || watched == aranan_bilgi->lineEdit()) && event->type() == QEvent::KeyPress &&
         !aranan_bilgi->view()->isVisible()) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up: moveTo(2); return true;
-        case Qt::Key_Down: moveTo(3); return true;
+        // The keys move the list only: the editor follows the buttons alone.
+        case Qt::Key_Up: stepRow(2); return true;
+        case Qt::Key_Down: stepRow(3); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: runQuery(); return true;
         case Qt::Key_Escape: newQuery(); return true;

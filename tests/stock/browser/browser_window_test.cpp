@@ -273,6 +273,38 @@ TEST_P(BrowserWindow, SearchBoxKeysMoveTheListAndStartANewQuery)
     EXPECT_EQ(w->findChild<QListWidget *>("chkbrm")->item(1)->checkState(), Qt::Unchecked);
 }
 
+// Up and Down step the list only: a showing editor keeps its card, and the
+// keys that follow still land in the search box.
+TEST_P(BrowserWindow, SearchBoxArrowsLeaveTheEditorAndKeepTheFocus)
+{
+    w->show();
+    w->MBtn13->click(); // S1 in the editor
+    ASSERT_TRUE(yeni_stok_karti);
+    QApplication::setActiveWindow(w);
+    auto *box = w->findChild<QComboBox *>("aranan_bilgi");
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(list()->value("STOK_KODU").toString(), "S3");
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S1");
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    // The box swallows the forbidden characters typed into it.
+    QTest::keyClicks(QApplication::focusWidget(), "k!a'l%");
+    EXPECT_EQ(box->currentText(), "kal");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"S2"}));
+    EXPECT_EQ(messages.count(), 0);
+    // The buttons move the editor, and the keyboard stays where it was.
+    w->MBtn12->click();
+    box->setFocus();
+    w->MBtn8->click();
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S2");
+    // (The window is active again once the wait window is gone.)
+    EXPECT_EQ(w->focusWidget(), box);
+    expectRestored();
+}
+
 // With "Eş anlı sorgulama" a value picked from the drop-down runs the query
 // as typing does; without it the pick only fills the box.
 TEST_P(BrowserWindow, APickFromTheDropDownRunsTheQueryAsTypingDoes)

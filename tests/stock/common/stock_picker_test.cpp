@@ -275,6 +275,14 @@ TEST_P(StockPicker, ALongListIsReadAsItIsScrolled)
         QTest::keyClick(picker->aranan_bilgi, Qt::Key_Down);
         EXPECT_EQ(picker->DBGrid1->currentIndex().row(), read);
         EXPECT_GT(m->rowCount(), read);
+        // Ctrl+End in the grid goes to the last card at once.
+        QApplication::setActiveWindow(picker);
+        picker->DBGrid1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), picker->DBGrid1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(picker->DBGrid1->currentIndex().row(), 404);
+        EXPECT_EQ(shown().last(), "İ-3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
         picker->DBGrid1->scrollToBottom();
         EXPECT_EQ(m->rowCount(), 405);
         EXPECT_EQ(shown().last(), "İ-3");

@@ -505,6 +505,23 @@ TEST_P(MovementCardWindow, ALockedCounterpartyListShowsTheRecordsOwnValue)
     EXPECT_EQ(q4->count(), 2);
 }
 
+// The counterparty and the document number take no ! " % ' * ^ typed where
+// the keyboard sends them: to the combo box that has the focus.
+TEST_P(MovementCardWindow, TheDropDownTextsSwallowTheForbiddenCharacters)
+{
+    auto w = openNew(1);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (const char *name : {"Q4", "Q6"}) {
+        QComboBox *box = list(w.get(), name);
+        ASSERT_TRUE(box->isEditable()) << name;
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        QTest::keyClicks(QApplication::focusWidget(), "A!B\"C%D'E*F^G");
+        EXPECT_EQ(box->currentText(), "A" "BCDEFG") << name;
+    }
+}
+
 TEST_P(MovementCardWindow, TheCardTheQuickExitAndTheImportOpenCentred)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
