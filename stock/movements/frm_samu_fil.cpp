@@ -30,7 +30,7 @@ public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     void setPrefix(const QString &text)
     {
-        m_prefix = TurkishUpperCase(text);
+        m_prefix = TurkishSearchFold(text);
         invalidateFilter();
     }
 
@@ -40,7 +40,7 @@ protected:
         if (m_prefix.isEmpty())
             return true;
         const QString v = sourceModel()->index(row, 0, parent).data(Qt::EditRole).toString();
-        return TurkishUpperCase(v).startsWith(m_prefix);
+        return TurkishSearchFold(v).startsWith(m_prefix);
     }
 
 private:

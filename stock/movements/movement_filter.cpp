@@ -161,7 +161,7 @@ QString conditionSql(const Condition &c, const QString &table, const SqlDialect 
         return u'(' + f + u' ' + operatorText(c.op) + QStringLiteral(" ?)");
     }
     // Both sides folded by the Turkish rules, the same on every database.
-    values << TurkishUpperCase(likePattern(c.op, std::get<QString>(c.value)));
+    values << TurkishSearchFold(likePattern(c.op, std::get<QString>(c.value)));
     return (isNegated(c.op) ? QStringLiteral("(NOT ") : QStringLiteral("(")) + dialect.foldCase(f) +
            QStringLiteral(" LIKE ? ESCAPE '!')");
 }
