@@ -18,6 +18,7 @@
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/list_fillers.h"
+#include "shell/widgets/row_height.h"
 #include "stock/cards/frm_yeni_stok_karti.h"
 #include "stock/common/stock_text.h"
 
@@ -147,9 +148,15 @@ void Tstok_karti::buildControls()
     // The combo box takes the keys before its line edit sees them.
     aranan_bilgi->installEventFilter(this);
     aranan_bilgi->lineEdit()->installEventFilter(this);
+    FitRowsToFont(aranan_bilgi->view());
     page->addWidget(aranan_bilgi);
 
     wwDBGrid1 = ui::datasetGrid(SORGU, "wwDBGrid1", list());
+    // Hidden during a report, the grid keeps its room: the lists and the
+    // search box above it stay where they are.
+    QSizePolicy keepRoom = wwDBGrid1->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    wwDBGrid1->setSizePolicy(keepRoom);
     wwDBGrid1->horizontalHeader()->setSectionsClickable(true);
     wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     page->addWidget(wwDBGrid1, 1);
@@ -719,10 +726,10 @@ void Tstok_karti::moveTo(int tag)
     }
     if (!stepRow(tag))
         return;
-    // A showing editor without changes follows the list.
+    // A showing editor without changes follows the list, and says so when
+    // it already holds the card.
     Tyeni_stok_karti *editor = yeni_stok_karti;
-    if (editor && editor->isVisible() && editor->SModif_() &&
-        editor->SCRD.OTOSN != q->value(QStringLiteral("OTOSN")).toInt())
+    if (editor && editor->isVisible() && editor->SModif_())
         openInEditor(true);
 }
 

@@ -2,7 +2,9 @@
 #include "stock/stock_fixture.h"
 
 #include "platform/modal.h"
+#include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
+#include "support/looks.h"
 #include "shell/widgets/fixed_edit.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QMap>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -293,6 +296,21 @@ TEST_P(StockPicker, PriceLevelDialog)
 {
     QComboBox fiy5, fiy6;
     Tfiyatbelirle *d = PriceLevelDialog();
+    {
+        // Both price settings on one price: its caption carries both notes, whole.
+        genel_ayarlar = new Tgenel_ayarlar;
+        const auto gone = qScopeGuard([] { delete genel_ayarlar.data(); });
+        genel_ayarlar->FIY5->setCurrentIndex(1);
+        genel_ayarlar->FIY6->setCurrentIndex(1);
+        modal::ScopedHandler h([](QDialog *dlg) {
+            auto *f = static_cast<Tfiyatbelirle *>(dlg);
+            EXPECT_EQ(f->F2->text(), "&2.Fiyat(Stok Giriş Fiyatı) (Stok Çıkış Fiyatı)");
+            ExpectCaptionsWhole(f);
+            click(f, "btnVazgec");
+            return f->result();
+        });
+        modal::exec(d);
+    }
     modal::ScopedHandler h([](QDialog *dlg) {
         auto *f = static_cast<Tfiyatbelirle *>(dlg);
         EXPECT_EQ(f->F1->text(), "&1.Fiyat");

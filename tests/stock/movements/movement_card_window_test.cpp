@@ -1,6 +1,7 @@
 // The movement card as a user drives it: typing, lookups, saving, the
 // critical-level questions, transfers, changes and deletes, on both databases.
 #include "movement_window_fixture.h"
+#include "support/looks.h"
 
 #include "db/stock_lookups.h"
 #include "platform/codepage.h"
@@ -507,7 +508,7 @@ TEST_P(MovementCardWindow, ALockedCounterpartyListShowsTheRecordsOwnValue)
 
 // The counterparty and the document number take no ! " % ' * ^ typed where
 // the keyboard sends them: to the combo box that has the focus.
-TEST_P(MovementCardWindow, TheDropDownTextsSwallowTheForbiddenCharacters)
+TEST_P(MovementCardWindow, TheDropDownTextsTakeNoForbiddenCharactersAndShowCapitalsWhole)
 {
     auto w = openNew(1);
     w->show();
@@ -519,6 +520,12 @@ TEST_P(MovementCardWindow, TheDropDownTextsSwallowTheForbiddenCharacters)
         ASSERT_EQ(QApplication::focusWidget(), box) << name;
         QTest::keyClicks(QApplication::focusWidget(), "A!B\"C%D'E*F^G");
         EXPECT_EQ(box->currentText(), "A" "BCDEFG") << name;
+    }
+    // Their drop-down rows show dotted capitals whole.
+    for (const char *name : {"Q4", "Q6", "Q16"}) {
+        QComboBox *box = list(w.get(), name);
+        box->addItems({"İSTANBUL ŞUBE", "ÇAĞLAYAN ĞÜ"});
+        ExpectRowsFitFont(box->view(), name);
     }
 }
 
