@@ -285,11 +285,12 @@ TEST_P(BrowserWindow, SearchBoxArrowsLeaveTheEditorAndKeepTheFocus)
     auto *box = w->findChild<QComboBox *>("aranan_bilgi");
     box->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), box);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    }
     EXPECT_EQ(list()->value("STOK_KODU").toString(), "S3");
     EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S1");
-    EXPECT_EQ(QApplication::focusWidget(), box);
     // The box swallows the forbidden characters typed into it.
     QTest::keyClicks(QApplication::focusWidget(), "k!a'l%");
     EXPECT_EQ(box->currentText(), "kal");
