@@ -282,16 +282,18 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
 // the search goes through it.
 TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
 {
-    if (GetParam() == Backend::SQLite)
-        GTEST_SKIP() << "SQLite has no such index";
+    const bool postgres = GetParam() == Backend::PostgreSQL;
     const QString index = IndexName({kCardNameSearchIndex, {}}, "anastokgirisi", "001");
-    exec("CREATE INDEX " + index + " ON anastokgirisi_001 USING gin (TRANSLATE(CINSI, "
-         "'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ') gin_trgm_ops)");
+    if (postgres)
+        exec("CREATE INDEX " + index + " ON anastokgirisi_001 USING gin (TRANSLATE(CINSI, "
+             "'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ') gin_trgm_ops)");
     setCounter(5);
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
     EXPECT_EQ(counter(), 6);
-    EXPECT_TRUE(hasNameSearchIndex());
+    EXPECT_EQ(hasNameSearchIndex(), postgres) << "SQLite has none";
+    if (!postgres)
+        return;
 
     exec("SET enable_seqscan = off");
     QSqlQuery q(db().db());
