@@ -29,6 +29,20 @@ QString TurkishUpperCase(const QString &text)
     return out;
 }
 
+QString TurkishSearchFold(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0x00E2: c = QChar(0x00C2); break; // â
+        case 0x00EE: c = QChar(0x00CE); break; // î
+        case 0x00FB: c = QChar(0x00DB); break; // û
+        default: c = TurkishUpperChar(c);
+        }
+    }
+    return out;
+}
+
 bool TurkishLess(const QString &a, const QString &b)
 {
     thread_local const QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));

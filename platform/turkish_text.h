@@ -8,6 +8,10 @@
 
 QChar TurkishUpperChar(QChar c);
 QString TurkishUpperCase(const QString &text);
+// The form both sides of a search compare in: TurkishUpperCase, with the
+// circumflexed â î û upper-cased too (kâğıt and KÂĞIT are one word). The
+// database's fold of a column (SqlDialect::foldCase) is the same.
+QString TurkishSearchFold(const QString &text);
 
 // Whether `a` comes before `b` in the Turkish alphabet (C Ç ... I İ ... S Ş
 // ... U Ü ... Z), whatever the desktop's language.

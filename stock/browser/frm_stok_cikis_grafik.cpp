@@ -168,8 +168,8 @@ void Tstok_cikis_grafik::buildChart()
             for (qsizetype i = 0; i < labels.size(); ++i)
                 x->append(labels[i] + QString(seen[labels[i]]++, QChar(0x200B)), double(i));
             x->setRange(-0.5, std::max<double>(0.5, double(labels.size()) - 0.5));
-        }
-        if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+        } else if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+            // A category axis is a value axis too: only the other one is the y axis.
             double top = 0;
             for (const QPointF &p : points)
                 top = std::max(top, p.y());

@@ -407,14 +407,14 @@ void Tstok_karti::repriceList()
         std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
         cards.push_back(r);
     }
-    const QVariant card = q->value(QStringLiteral("OTOSN"));
     q->release();
     {
         const BrowserBusy busy(this, false);
         const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
         RepriceCards(cards, settings);
     }
-    reopenList(card);
+    // Opened again, as after a new query, on its first row.
+    reopenList();
 }
 
 // ------------------------------------------------------------ labels

@@ -860,8 +860,9 @@ void Tyeni_stok_karti::showPictureFile(const QString &file)
     }
     const QSize room = STOK_RESMI->contentsRect().size();
     const bool fit = OtomatikSigdir->isChecked();
+    // Fitting stretches the picture over the box, as the address book does.
     QPixmap shown = QPixmap::fromImage(
-        fit ? m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : m_picture);
+        fit ? m_picture.scaled(room, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : m_picture);
     STOK_RESMI->setPixmap(shown);
 }
 

@@ -6,10 +6,13 @@
 #include "platform/window_opening.h"
 
 #include <QComboBox>
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 bool FiyatBelirleOK = false;
 QPointer<Tfiyatbelirle> fiyatbelirle;
@@ -48,6 +51,22 @@ Tfiyatbelirle::Tfiyatbelirle(QWidget *parent) : QDialog(parent)
     EnableWindowDrag(this, {this});
 }
 
+void Tfiyatbelirle::fitToCaptions()
+{
+    // As wide as the longest caption needs (both settings on one price give
+    // two notes), never narrower than designed; the buttons stay right.
+    int radio = 250;
+    for (const QRadioButton *r : {F1, F2, F3, F4})
+        radio = std::max(radio, r->sizeHint().width() + 4);
+    const int width = radio + 50;
+    for (QRadioButton *r : {F1, F2, F3, F4})
+        r->resize(radio, r->height());
+    GroupBox1->resize(width - 20, GroupBox1->height());
+    btnTamam->move(width - 190, btnTamam->y());
+    btnVazgec->move(width - 95, btnVazgec->y());
+    setFixedWidth(width);
+}
+
 int Tfiyatbelirle::chosenPrice() const
 {
     const QRadioButton *radios[] = {F1, F2, F3, F4};
@@ -71,6 +90,7 @@ void Tfiyatbelirle::showEvent(QShowEvent *event)
         radios[in]->setText(radios[in]->text() + QStringLiteral("(Stok Giriş Fiyatı) "));
     if (out >= 0 && out < 4)
         radios[out]->setText(radios[out]->text() + QStringLiteral("(Stok Çıkış Fiyatı)"));
+    fitToCaptions();
     FiyatBelirleOK = false;
     QDialog::showEvent(event);
 }

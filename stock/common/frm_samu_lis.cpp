@@ -37,7 +37,7 @@ public:
 
     void setPrefix(const QString &typed)
     {
-        m_prefix = TurkishUpperCase(typed);
+        m_prefix = TurkishSearchFold(typed);
         invalidateFilter();
     }
     void setColumns(int textColumn, int keyColumn = -1)
@@ -61,7 +61,7 @@ protected:
         const QString text = m->index(row, m_text, parent).data(Qt::EditRole).toString();
         if (text.trimmed().isEmpty())
             return false;
-        return m_prefix.isEmpty() || TurkishUpperCase(text).startsWith(m_prefix);
+        return m_prefix.isEmpty() || TurkishSearchFold(text).startsWith(m_prefix);
     }
 
 private:

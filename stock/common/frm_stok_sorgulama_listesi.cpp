@@ -435,6 +435,13 @@ bool Tstok_sorgulama_listesi::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (watched == DBGrid1) {
+            // The list counts itself only when asked: Ctrl+End asks, so the
+            // grid goes to the last card, not to the last one read so far.
+            if (k == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) {
+                if (SqlDataSet *ds = list(); ds && ds->isOpen())
+                    ds->fetchCount();
+                return false;
+            }
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 chooseCard();
                 return true;

@@ -32,7 +32,7 @@ public:
     using TurkishOrder::TurkishOrder;
     void setPrefix(const QString &text)
     {
-        m_prefix = TurkishUpperCase(text);
+        m_prefix = TurkishSearchFold(text);
         invalidateFilter();
     }
 
@@ -42,7 +42,7 @@ protected:
         if (m_prefix.isEmpty())
             return true;
         const QString v = sourceModel()->index(row, 0, parent).data(Qt::EditRole).toString();
-        return TurkishUpperCase(v).startsWith(m_prefix);
+        return TurkishSearchFold(v).startsWith(m_prefix);
     }
 
 private:

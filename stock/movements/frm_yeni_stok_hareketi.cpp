@@ -13,6 +13,7 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/row_height.h"
 #include "shell/widgets/fixed_edit.h"
 #include "shell/widgets/list_fillers.h"
 #include "shell/widgets/window_drag.h"
@@ -193,6 +194,9 @@ void Tyeni_stok_hareketi::buildFields()
 
     for (QWidget *w : std::initializer_list<QWidget *>{Q2, Q4, Q5, Q6, Q15, Q17, edtArama})
         InstallTextKeys(w);
+    // The drop-down rows show dotted capitals (İ) whole.
+    for (QComboBox *c : {Q4, Q6, Q16})
+        FitRowsToFont(c->view());
 
     // Keep the tab order the screen order.
     const QList<QWidget *> order{Q1, Q2, Q3, Q4, Q5, Q6, Q7, Q8, Q9, Q10, Q11, Q12, Q13, Q14, Q15, Q16, Q17};

@@ -179,7 +179,7 @@ QString conditionSql(const Condition &c, const QString &table, const SqlDialect 
     // Both sides folded by the Turkish rules, the same on every database.
     QStringList likes;
     for (const QString &form : forms) {
-        values << TurkishUpperCase(likePattern(c.op, form));
+        values << TurkishSearchFold(likePattern(c.op, form));
         likes << dialect.foldCase(f) + QStringLiteral(" LIKE ? ESCAPE '!'");
     }
     const QString any = likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')' : likes.first();

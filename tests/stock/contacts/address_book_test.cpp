@@ -85,6 +85,7 @@ TEST(AddressBookRules, SearchMatchesTheStartInAnyTurkishCase)
         {"Ahmet Yılmaz", "ah", true}, {"AHMET", "Ah", true},      {"Mehmet Ah", "ah", false},
         {"İsmail", "is", true},       {"ışık", "IŞ", true},       {"Işık", "ış", true},
         {"Irmak", "ir", false},       {"anything", "", true},     {"O'Neil", "o'n", true},
+        {"kâzım", "KÂ", true},        {"KÂZIM", "kâ", true},      {"Kazım", "kâ", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchesSearch(QString::fromUtf8(c.value), QString::fromUtf8(c.typed)), c.matches)
@@ -133,6 +134,12 @@ TEST_P(AddressBook, SearchFiltersTheListByTheChosenColumn)
     w.btnYeniSorgu->click();
     w.edtAra->setText("ü"); // as typed
     EXPECT_EQ(listed(w), QStringList({"İsmet Işık"}));
+
+    // The circumflexed letters in either case, as the list reads them.
+    address("kâzım Öz", "Fatih");
+    w.SAlani->findChild<QAction *>("mnuADI_SOYADI")->trigger();
+    w.edtAra->setText("KÂ");
+    EXPECT_EQ(listed(w), QStringList({"kâzım Öz"}));
 }
 
 TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)

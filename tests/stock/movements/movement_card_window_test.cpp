@@ -1,6 +1,7 @@
 // The movement card as a user drives it: typing, lookups, saving, the
 // critical-level questions, transfers, changes and deletes, on both databases.
 #include "movement_window_fixture.h"
+#include "support/looks.h"
 
 #include "db/stock_lookups.h"
 #include "platform/codepage.h"
@@ -503,6 +504,29 @@ TEST_P(MovementCardWindow, ALockedCounterpartyListShowsTheRecordsOwnValue)
     click(w.get(), "btnYeni");
     EXPECT_EQ(q4->currentText(), "");
     EXPECT_EQ(q4->count(), 2);
+}
+
+// The counterparty and the document number take no ! " % ' * ^ typed where
+// the keyboard sends them: to the combo box that has the focus.
+TEST_P(MovementCardWindow, TheDropDownTextsTakeNoForbiddenCharactersAndShowCapitalsWhole)
+{
+    auto w = openNew(1);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (const char *name : {"Q4", "Q6"}) {
+        QComboBox *box = list(w.get(), name);
+        ASSERT_TRUE(box->isEditable()) << name;
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        QTest::keyClicks(QApplication::focusWidget(), "A!B\"C%D'E*F^G");
+        EXPECT_EQ(box->currentText(), "A" "BCDEFG") << name;
+    }
+    // Their drop-down rows show dotted capitals whole.
+    for (const char *name : {"Q4", "Q6", "Q16"}) {
+        QComboBox *box = list(w.get(), name);
+        box->addItems({"İSTANBUL ŞUBE", "ÇAĞLAYAN ĞÜ"});
+        ExpectRowsFitFont(box->view(), name);
+    }
 }
 
 TEST_P(MovementCardWindow, TheCardTheQuickExitAndTheImportOpenCentred)
