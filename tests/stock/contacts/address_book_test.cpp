@@ -188,7 +188,7 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
         {"ilk kayıt", [](Tfrm_adresler &w) { w.btnIlk->click(); }, false},
         {"önceki kayıt", [](Tfrm_adresler &w) { w.btnOnceki->click(); }, false},
         {"son kayıt", [](Tfrm_adresler &w) { w.btnSon->click(); }, false},
-        {"program exit", [&main](Tfrm_adresler &) { main.CloseAddressBook(); }, true},
+        {"program exit", [&main](Tfrm_adresler &) { main.CloseOpenWindows(); }, true},
     };
     address("Ali");
     address("Veli");
@@ -281,10 +281,10 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
         frm_adresler->setFieldText("VD", "Üsküdar");
         messages.clear();
         messages.answer(msg::Cancel);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_TRUE(frm_adresler->isVisible());
         messages.answer(msg::No);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_EQ(messages.count(), 2);
         delete frm_adresler;
     }
@@ -422,8 +422,7 @@ TEST_P(AddressBook, OpenedFromTheMenuAndClosedOnExit)
     Tfrm_adresler *first = frm_adresler;
     main.ADRESDEFTER1->trigger();
     EXPECT_EQ(frm_adresler, first) << "created once";
-    ASSERT_TRUE(main.CloseAddressBook);
-    main.CloseAddressBook();
+    EXPECT_TRUE(main.CloseOpenWindows());
     EXPECT_FALSE(frm_adresler->isVisible());
 }
 
