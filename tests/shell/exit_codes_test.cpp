@@ -20,6 +20,9 @@ public:
             const QString from = QString::fromUtf8(exe);
             EXPECT_TRUE(QFile::copy(from, path(QFileInfo(from).fileName())));
         }
+        // As installed: without its template the reminder page would put up
+        // a message box at an unforeseen step of a walk.
+        EXPECT_TRUE(QFile::copy(ALERT_TEMPLATE, path("alertsystem.txt")));
         admin({"create-db"});
         admin({"add-company", "001", "Merkez"});
         admin({"add-user", "ADMIN"}, "sifre\n");
