@@ -13,9 +13,10 @@
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
-#include "shell/widgets/row_height.h"
+#include "shell/widgets/date_box.h"
 #include "shell/widgets/fixed_edit.h"
 #include "shell/widgets/list_fillers.h"
+#include "shell/widgets/row_height.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_samu_lis.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,9 +138,10 @@ void Tyeni_stok_hareketi::buildFields()
     pnlAlanlar->setFrameShape(QFrame::StyledPanel);
     QWidget *p = pnlAlanlar;
     caption(p, QStringLiteral("İşlem Tarihi"), 8, 8);
-    Q3 = ui::place<QDateEdit>(p, "Q3", QRect(110, 8, 120, 24));
-    Q3->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Q3->setCalendarPopup(true);
+    // Older and imported movements may have no date: the box shows none
+    // rather than a made-up one that a save would store.
+    Q3 = ui::place<DateBox>(p, "Q3", QRect(110, 8, 120, 24));
+    Q3->setErasable(false);
     caption(p, QStringLiteral("İşlem Cinsi"), 250, 8);
     Q16 = ui::place<QComboBox>(p, "Q16", QRect(350, 8, 130, 24));
     Q16->setEditable(true);
@@ -383,7 +384,7 @@ void Tyeni_stok_hareketi::ClearHRecord()
     HCRD.ISLEMCINSI = QStringLiteral("NORMAL");
     HCRD.KAYNAK = QStringLiteral("STOK");
     pnlStok->setEnabled(m_editable);
-    Q3->setDate(HCRD.TARIHI);
+    Q3->setValue(HCRD.TARIHI);
     Q16->setCurrentIndex(0);
     Q16->setEditText(Q16->itemText(0));
     pnlArama->hide();
@@ -427,7 +428,7 @@ void Tyeni_stok_hareketi::ShowHRecord()
 {
     Q1->setText(HCRD.STOK_KODU);
     Q2->setText(HCRD.CINSI);
-    Q3->setDate(HCRD.TARIHI);
+    Q3->setValue(HCRD.TARIHI);
     showListValue(Q4, HCRD.ISLEMYAPILAN);
     Q5->setText(HCRD.ACIKLAMA1);
     showListValue(Q6, HCRD.EVRAKNO);
@@ -450,7 +451,7 @@ TStokHareketAllOf Tyeni_stok_hareketi::fromControls() const
     TStokHareketAllOf m = HCRD;
     m.STOK_KODU = Q1->text();
     m.CINSI = Q2->text();
-    m.TARIHI = Q3->date();
+    m.TARIHI = Q3->value();
     m.ISLEMYAPILAN = Q4->currentText();
     m.ACIKLAMA1 = Q5->text();
     m.EVRAKNO = Q6->currentText();

@@ -198,7 +198,7 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
         {"ilk kayıt", [](Tfrm_adresler &w) { w.btnIlk->click(); }, false},
         {"önceki kayıt", [](Tfrm_adresler &w) { w.btnOnceki->click(); }, false},
         {"son kayıt", [](Tfrm_adresler &w) { w.btnSon->click(); }, false},
-        {"program exit", [&main](Tfrm_adresler &) { main.CloseAddressBook(); }, true},
+        {"program exit", [&main](Tfrm_adresler &) { main.CloseOpenWindows(); }, true},
     };
     address("Ali");
     address("Veli");
@@ -321,10 +321,10 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
         frm_adresler->setFieldText("VD", "Üsküdar");
         messages.clear();
         messages.answer(msg::Cancel);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_TRUE(frm_adresler->isVisible());
         messages.answer(msg::No);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_EQ(messages.count(), 2);
         delete frm_adresler;
     }
@@ -340,6 +340,55 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
     EXPECT_EQ(messages.texts(), QStringList({"\r\nDeğişiklikler kaydedilsin mi?",
                                              "KAYDIN ADI-SOYADI BÖLÜMÜNÜ GİRERSENİZ DAHA İYİ OLUR."}));
     EXPECT_EQ(w.fieldText("VD"), "Beşiktaş");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// Without the change right a stored address cannot be saved: closing over
+// typed changes says so, rather than offer a save that would put it back.
+TEST_P(AddressBook, ClosingWithoutTheChangeRightPromisesNoSave)
+{
+    address("Ali", "Kadıköy");
+    setRights(RightsForm::frm_adresler, true, true, true, false);
+    const QString cannot = "\r\nAdres kaydını değiştirme yetkiniz yok; değişiklikler kaydedilemez.\r\n\r\n"
+                           "Değişiklikler iptal edilsin mi?";
+    const struct {
+        const char *what;
+        bool newAddress;
+        msg::Button answer;
+        QString question;
+        msg::Buttons buttons;
+        bool closed;
+        int addresses;
+    } cases[] = {
+        {"stored, dropped", false, msg::Yes, cannot, msg::Yes | msg::No, true, 1},
+        {"stored, kept on screen", false, msg::No, cannot, msg::Yes | msg::No, false, 1},
+        {"new, saved", true, msg::Yes, "\r\nDeğişiklikler kaydedilsin mi?", msg::Yes | msg::No | msg::Cancel, true, 2},
+    };
+    for (const auto &c : cases) {
+        Tfrm_adresler w;
+        w.show();
+        const char *column = c.newAddress ? "ADI_SOYADI" : "VD";
+        if (c.newAddress)
+            w.btnYeni->click();
+        w.field(column)->setFocus();
+        qobject_cast<QLineEdit *>(w.field(column))->selectAll();
+        typeText(w.field(column), "Şişli");
+        messages.clear();
+        messages.answer(c.answer);
+        QTest::keyClick(w.field(column), Qt::Key_F12);
+        ASSERT_EQ(messages.count(), 1) << c.what;
+        EXPECT_EQ(messages.last().text, c.question) << c.what;
+        EXPECT_EQ(messages.last().buttons, c.buttons) << c.what;
+        EXPECT_EQ(w.isVisible(), !c.closed) << c.what;
+        EXPECT_EQ(scalar("SELECT VD FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'").toString(), "Kadıköy") << c.what;
+        EXPECT_EQ(count(), c.addresses) << c.what;
+        if (!c.closed) {
+            EXPECT_EQ(w.fieldText(column), "Şişli") << c.what;
+            messages.answer(msg::Yes);
+            w.close();
+            EXPECT_FALSE(w.isVisible()) << c.what;
+        }
+    }
     EXPECT_EQ(errors.count(), 0);
 }
 
@@ -462,8 +511,7 @@ TEST_P(AddressBook, OpenedFromTheMenuAndClosedOnExit)
     Tfrm_adresler *first = frm_adresler;
     main.ADRESDEFTER1->trigger();
     EXPECT_EQ(frm_adresler, first) << "created once";
-    ASSERT_TRUE(main.CloseAddressBook);
-    main.CloseAddressBook();
+    EXPECT_TRUE(main.CloseOpenWindows());
     EXPECT_FALSE(frm_adresler->isVisible());
 }
 

@@ -561,6 +561,52 @@ TEST_P(MovementCardWindow, ClosingOverChangesAsks)
     EXPECT_FALSE(w->isVisible());
 }
 
+// Older and imported movements may have no date. The card shows none,
+// so showing it changes nothing: closing asks nothing, and a save of
+// another field keeps the movement without a date until one is typed.
+TEST_P(MovementCardWindow, AStoredMovementWithoutADateStaysWithoutOne)
+{
+    insertMovement(movement(1, 5, 0));
+    exec("UPDATE stokhareketi_001 SET TARIHI = NULL WHERE GIZLI_NO = 1");
+    auto w = openStored(1);
+    QApplication::setActiveWindow(w.get());
+    QDateEdit *date = child<QDateEdit>(w.get(), "Q3");
+    EXPECT_TRUE(w->HModif_());
+    EXPECT_EQ(date->text().trimmed(), "");
+    messages.clear();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+
+    w->open(EDIT__, 1);
+    QApplication::setActiveWindow(w.get());
+    // Erasing keys leave the empty box empty.
+    date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(w->HModif_());
+    line(w.get(), "Q5")->setText("Düzeltildi");
+    click(w.get(), "btnKaydet");
+    EXPECT_TRUE(column("001", 1, "TARIHI").isNull());
+    EXPECT_EQ(column("001", 1, "ACIKLAMA1").toString(), "Düzeltildi");
+    EXPECT_TRUE(w->HModif_());
+
+    // A date typed into the empty box is a change, stored on saving; once
+    // dated, the box cannot be emptied again.
+    date->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    EXPECT_NE(date->text().trimmed(), "");
+    EXPECT_FALSE(w->HModif_());
+    date->setDate(QDate(2026, 5, 4));
+    click(w.get(), "btnKaydet");
+    EXPECT_EQ(column("001", 1, "TARIHI").toDate(), QDate(2026, 5, 4));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(date->date(), QDate(2026, 5, 4));
+    EXPECT_EQ(date->text(), "04.05.2026");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+}
+
 TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
 {
     insertMovement(movement(1, 0, 4, "Müşteri A"));
