@@ -49,6 +49,9 @@ const TableDef *FindTable(const QString &baseName);
 
 // Whether a column of that name is a date in some table of the schema.
 bool IsDateColumn(const QString &column);
+// Whether the schema has a column of that name and every one is a text: a
+// list sorted by it is sorted in the Turkish order (SqlDialect::turkishOrder).
+bool IsTextColumn(const QString &column);
 
 // The tables whose ids come from the counter table, in lower case.
 const QStringList &CountedTables();
