@@ -182,6 +182,17 @@ bool rebuildCardNameSearchIndex(Step &step, const QString &code)
     return addCardNameSearchIndex(step, code);
 }
 
+// Step 6: the index of the card names in the Turkish order, which the lists
+// sorted by name read instead of sorting every card (none on SQLite).
+bool addCardNameOrderIndex(Step &step, const QString &code)
+{
+    QString error;
+    if (AddCardNameOrderIndex(step.connection(), code, &error))
+        return true;
+    ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
+    return false;
+}
+
 bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
              QStringList *refusedFor = nullptr, bool *postponed = nullptr)
 {
@@ -238,6 +249,25 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
         return SearchIndexResult::Failed;
     }
     return SearchIndexResult::Ready;
+}
+
+bool AddCardNameOrderIndex(DbConnection &c, const QString &companyCode, QString *error)
+{
+    const QString base = QStringLiteral("anastokgirisi");
+    const QString statement = c.dialect().createTurkishOrderIndex(
+        IndexName({QString::fromLatin1(kCardNameOrderIndex), {}}, base, companyCode), CompanyTable(base, companyCode),
+        QStringLiteral("CINSI"), QStringLiteral("OTOSN"));
+    if (statement.isEmpty())
+        return true;
+    // A failure fails the transaction on PostgreSQL: the savepoint keeps the
+    // caller's usable.
+    DbTransaction savepoint(c);
+    QSqlQuery q(c.db());
+    if (!savepoint.ok() || !q.exec(statement) || !savepoint.commit()) {
+        *error = (savepoint.ok() ? q.lastError().text() : savepoint.error()) + QStringLiteral("\n") + statement;
+        return false;
+    }
+    return true;
 }
 
 QString UpgradeCounterKey(const QString &companyCode)
@@ -303,6 +333,12 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
             next = 6;
             settings.writeInteger(kSection, key, next);
         }
+    }
+    if (next == 6) {
+        if (!runStep(connection, companyCode, addCardNameOrderIndex))
+            return UpgradeResult::Failed;
+        next = 7;
+        settings.writeInteger(kSection, key, next);
     }
     return UpgradeResult::Done;
 }

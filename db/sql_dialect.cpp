@@ -258,6 +258,12 @@ public:
     {
         return expr + QStringLiteral(" COLLATE \"tr-TR-x-icu\"");
     }
+    QString createTurkishOrderIndex(const QString &index, const QString &table, const QString &column,
+                                    const QString &key) const override
+    {
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+            .arg(index, table, turkishOrder(column), key);
+    }
 
     // Trigrams find the few names that hold a text without folding every
     // name; a trusted extension since PostgreSQL 13, so the database's owner
