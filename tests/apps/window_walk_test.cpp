@@ -816,7 +816,7 @@ TEST_P(DeporaWindows, TypedWorkSurvivesMinimiseAndRestore)
 }
 
 // The kept windows of the main window's commands (a card window already
-// open says so first).
+// open says so first), and the due notes its reminder page asks for.
 const WindowCase kKeptDeporaWindows[] = {
     {"CardEditor", "Tyeni_stok_karti", [] { trigger("YENSTOKGR1"); }},
     {"StockBrowser", "Tstok_karti", [] { trigger("STOKBLGDZENLEME1"); }},
@@ -830,6 +830,8 @@ const WindowCase kKeptDeporaWindows[] = {
     {"Notes", "Tfrm_notlar", [] { trigger("NOTLAR1"); }},
     {"Recipes", "TreceteTanimlari", [] { trigger("Receteler1"); }},
     {"ContactForm", "Tiletisim_formu", [] { trigger("IletisimFormu1"); }, {}, {}, false},
+    // Asked for again by a link of the reminder page.
+    {"RemindedNotes", "Tlistelenen_iletiler", [] { iletileri_goster_(QDate::currentDate()); }, {}, {}, false},
 };
 
 class KeptDeporaWindows : public DeporaWindows
