@@ -352,7 +352,8 @@ void BM_PickerShowAndType(benchmark::State &state)
 }
 BENCHMARK(BM_PickerShowAndType)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Floor of a character: the first screen's statement of "kal" alone.
+// Floor of a character: the first screen's statement of "kal" alone, the
+// codes in the Turkish order as the picker sorts them.
 void BM_Floor_PickerFirstScreen(benchmark::State &state)
 {
     const QString fold = appdb::current()->dialect().foldCase(QStringLiteral("CINSI"));
@@ -360,7 +361,8 @@ void BM_Floor_PickerFirstScreen(benchmark::State &state)
                                 "FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, OZELKOD1, "
                                 "OZELKOD2 FROM anastokgirisi_001 WHERE ") +
                  appdb::current()->dialect().like(fold, QStringLiteral("'KAL%'")) +
-                 QStringLiteral(") w ORDER BY w.STOK_KODU ASC, w.OTOSN ASC LIMIT 256"));
+                 QStringLiteral(") w ORDER BY ") + appdb::current()->dialect().turkishOrder(QStringLiteral("w.STOK_KODU")) +
+                 QStringLiteral(" ASC, w.OTOSN ASC LIMIT 256"));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_PickerFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);

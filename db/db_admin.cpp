@@ -145,7 +145,7 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
     // is made without them, and the schema upgrade adds them later or
     // reports why not.
     AddCardNameSearchIndex(c, code, &error);
-    AddCardNameOrderIndex(c, code, &error);
+    AddCardOrderIndexes(c, code, &error);
     error.clear();
     const QString refTbl = CompanyTable(QStringLiteral("RefTbl"), code);
     for (const QString &counted : CountedTables()) {

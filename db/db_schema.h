@@ -29,8 +29,9 @@ inline constexpr const char *kUserNameIndex = "ux_users_uname";
 // The index of the cards' folded names that the stock picker's search
 // uses, where the database has one (SqlDialect::createSearchIndex).
 inline constexpr const char *kCardNameSearchIndex = "ix_cinsi_ara";
-// The card names in the Turkish order (PostgreSQL only).
+// The card names and codes in the Turkish order (PostgreSQL only).
 inline constexpr const char *kCardNameOrderIndex = "ix_cinsi_tr";
+inline constexpr const char *kCardCodeOrderIndex = "ix_stokkodu_tr";
 // The name an index of a table gets (with the company suffix for a company table).
 QString IndexName(const IndexDef &index, const QString &table, const QString &suffix = {});
 

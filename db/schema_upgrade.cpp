@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
 const QString kSection = QStringLiteral("UpDtSys");
@@ -182,12 +184,13 @@ bool rebuildCardNameSearchIndex(Step &step, const QString &code)
     return addCardNameSearchIndex(step, code);
 }
 
-// Step 6: the index of the card names in the Turkish order, which the lists
-// sorted by name read instead of sorting every card (none on SQLite).
-bool addCardNameOrderIndex(Step &step, const QString &code)
+// Step 6: the indexes of the card names and codes in the Turkish order,
+// which the lists sorted by them read instead of sorting every card (none on
+// SQLite).
+bool addCardOrderIndexes(Step &step, const QString &code)
 {
     QString error;
-    if (AddCardNameOrderIndex(step.connection(), code, &error))
+    if (AddCardOrderIndexes(step.connection(), code, &error))
         return true;
     ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
     return false;
@@ -251,20 +254,34 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
     return SearchIndexResult::Ready;
 }
 
-bool AddCardNameOrderIndex(DbConnection &c, const QString &companyCode, QString *error)
+bool AddCardOrderIndexes(DbConnection &c, const QString &companyCode, QString *error)
 {
     const QString base = QStringLiteral("anastokgirisi");
-    const QString statement = c.dialect().createTurkishOrderIndex(
-        IndexName({QString::fromLatin1(kCardNameOrderIndex), {}}, base, companyCode), CompanyTable(base, companyCode),
-        QStringLiteral("CINSI"), QStringLiteral("OTOSN"));
-    if (statement.isEmpty())
+    QStringList statements;
+    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
+        const QString statement = c.dialect().createTurkishOrderIndex(
+            IndexName({QString::fromLatin1(index), {}}, base, companyCode), CompanyTable(base, companyCode),
+            QString::fromLatin1(column), QStringLiteral("OTOSN"));
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    if (statements.isEmpty())
         return true;
     // A failure fails the transaction on PostgreSQL: the savepoint keeps the
     // caller's usable.
     DbTransaction savepoint(c);
+    if (!savepoint.ok()) {
+        *error = savepoint.error();
+        return false;
+    }
     QSqlQuery q(c.db());
-    if (!savepoint.ok() || !q.exec(statement) || !savepoint.commit()) {
-        *error = (savepoint.ok() ? q.lastError().text() : savepoint.error()) + QStringLiteral("\n") + statement;
+    for (const QString &statement : statements)
+        if (!q.exec(statement)) {
+            *error = q.lastError().text() + QStringLiteral("\n") + statement;
+            return false;
+        }
+    if (!savepoint.commit()) {
+        *error = savepoint.error();
         return false;
     }
     return true;
@@ -335,7 +352,7 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
         }
     }
     if (next == 6) {
-        if (!runStep(connection, companyCode, addCardNameOrderIndex))
+        if (!runStep(connection, companyCode, addCardOrderIndexes))
             return UpgradeResult::Failed;
         next = 7;
         settings.writeInteger(kSection, key, next);

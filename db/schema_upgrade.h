@@ -5,7 +5,7 @@
 // inter-company transfers in the movements, the unique indexes of the
 // stock codes and the user names, and the index of the folded card names
 // that the stock picker searches, built again when the fold changed, and the
-// index of the card names in the Turkish order. Six numbered steps; the next
+// indexes of the card names and codes in the Turkish order. Six numbered steps; the next
 // step due is kept per company in the settings file (section UpDtSys). Each
 // step looks before it changes anything and runs in one transaction, so a
 // second run does no harm and a failed step is repeated next time.
@@ -40,11 +40,11 @@ enum class SearchIndexResult {
 // the search reads every name as before.
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
 
-// The index of the card names in the Turkish order that the lists sorted by
-// name read (PostgreSQL; none on SQLite, where it is always true), made in
-// the caller's transaction. False with `error` when the server refused it;
-// the caller's transaction then stays usable.
-bool AddCardNameOrderIndex(DbConnection &connection, const QString &companyCode, QString *error);
+// The indexes of the card names and codes in the Turkish order that the
+// lists sorted by them read (PostgreSQL; none on SQLite, where it is always
+// true), made in the caller's transaction. False with `error` when the
+// server refused them; the caller's transaction then stays usable.
+bool AddCardOrderIndexes(DbConnection &connection, const QString &companyCode, QString *error);
 
 // UpdateFieldOfTable: runs the due steps for the company on the connection
 // and stores the counter of every step that succeeded. Steps 4 and 5 on a

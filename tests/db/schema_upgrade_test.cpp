@@ -111,15 +111,16 @@ protected:
                                 "' AND indexdef LIKE '%gin_trgm_ops%'")
                    .toInt() == 1;
     }
-    // Whether the card names' index in the Turkish order is there
-    // (PostgreSQL only has one).
-    bool hasNameOrderIndex(const QString &code = QStringLiteral("001"))
+    // Whether the card names' and codes' indexes in the Turkish order are
+    // there (PostgreSQL only has them).
+    bool hasOrderIndexes(const QString &code = QStringLiteral("001"))
     {
-        const QString name = IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", code);
+        const QString names = IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", code) + "', '" +
+                              IndexName({kCardCodeOrderIndex, {}}, "anastokgirisi", code);
         return scalar(GetParam() == Backend::SQLite
                           ? "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TR_ORDER%'"
-                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname = '" + name + "'")
-                   .toInt() == 1;
+                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('" + names + "')")
+                   .toInt() == (GetParam() == Backend::SQLite ? 0 : 2);
     }
     // The declared width the upgrade leaves: SQLite keeps the declaration,
     // as it does not enforce lengths.
@@ -178,7 +179,8 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.counterBefore);
         makeOldLayout("001", 30);
-        exec("DROP INDEX IF EXISTS " + IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", "001"));
+        for (const char *index : {kCardNameOrderIndex, kCardCodeOrderIndex})
+            exec(QString("DROP INDEX IF EXISTS ") + IndexName({index, {}}, "anastokgirisi", "001"));
         IniFile ini = settingsFile();
         ini.deleteKey("UpDtSys", UpgradeCounterKey("001"));
         if (c.counterBefore)
@@ -190,7 +192,7 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
         EXPECT_EQ(hasTable("users2kblg"), c.widens);
         EXPECT_EQ(codeIsUnique(), c.addsUniqueCode);
         EXPECT_EQ(hasNameSearchIndex(), c.addsNameIndex && GetParam() == Backend::PostgreSQL);
-        EXPECT_EQ(hasNameOrderIndex(), c.addsOrderIndex && GetParam() == Backend::PostgreSQL);
+        EXPECT_EQ(hasOrderIndexes(), c.addsOrderIndex || GetParam() == Backend::SQLite);
     }
     EXPECT_EQ(errors.count(), 0);
 }
@@ -325,47 +327,50 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
     EXPECT_TRUE(plan.join('\n').contains(index)) << plan.join('\n').toStdString();
 }
 
-// The lists sorted by name read the index in the Turkish order on
-// PostgreSQL, from the first row and after a key; a new company has it at
+// The lists sorted by name or code read an index in the Turkish order on
+// PostgreSQL, from the first row and after a key; a new company has them at
 // once. SQLite gets no such index, so a stock sqlite3 still writes the cards.
-TEST_P(SchemaUpgrade, TheListsSortedByNameReadTheNameOrderIndex)
+TEST_P(SchemaUpgrade, TheListsSortedByNameOrCodeReadAnIndexInTheirOrder)
 {
     const bool postgres = GetParam() == Backend::PostgreSQL;
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
     EXPECT_EQ(counter(), 7);
-    EXPECT_EQ(hasNameOrderIndex(), postgres);
+    EXPECT_TRUE(hasOrderIndexes());
     const dbadmin::Outcome added = dbadmin::AddCompany(db(), "003", "Üç");
     ASSERT_TRUE(added.ok) << added.message.toStdString();
-    EXPECT_EQ(hasNameOrderIndex("003"), postgres);
+    EXPECT_TRUE(hasOrderIndexes("003"));
     if (!postgres) {
         EXPECT_EQ(stockSqlite(settings().sqliteFile, "INSERT INTO anastokgirisi_001 (OTOSN, CINSI) VALUES (1, 'Çay')"),
                   "");
         return;
     }
 
-    SqlListQuery list;
-    list.select = "SELECT * FROM anastokgirisi_001";
-    list.keyColumn = "OTOSN";
-    ASSERT_TRUE(SplitListStatement({list.select, "Order By CINSI DESC;"}, list));
     const ListKey key{QStringLiteral("Irmak"), 7};
-    for (const ListKey *from : {static_cast<const ListKey *>(nullptr), &key}) {
-        ListRead read;
-        read.from = from;
-        read.limit = 256;
-        const SqlListStatement st = ListSelectStatement(list, dialect(), read);
-        exec("SET enable_seqscan = off");
-        QSqlQuery q(db().db());
-        ASSERT_TRUE(q.prepare("EXPLAIN " + st.text));
-        for (auto it = st.params.begin(); it != st.params.end(); ++it)
-            q.bindValue(u':' + it.key(), it.value());
-        ASSERT_TRUE(q.exec()) << st.text.toStdString();
-        QStringList plan;
-        while (q.next())
-            plan << q.value(0).toString();
-        exec("RESET enable_seqscan");
-        EXPECT_TRUE(plan.join('\n').contains(IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", "001")))
-            << plan.join('\n').toStdString();
+    for (const auto &[order, index] : {std::pair{"Order By CINSI DESC;", kCardNameOrderIndex},
+                                       {"Order By STOK_KODU ASC", kCardCodeOrderIndex}}) {
+        SqlListQuery list;
+        list.keyColumn = "OTOSN";
+        ASSERT_TRUE(SplitListStatement({"SELECT * FROM anastokgirisi_001", order}, list));
+        for (const ListKey *from : {static_cast<const ListKey *>(nullptr), &key}) {
+            SCOPED_TRACE(std::string(order) + (from ? " after a key" : ""));
+            ListRead read;
+            read.from = from;
+            read.limit = 256;
+            const SqlListStatement st = ListSelectStatement(list, dialect(), read);
+            exec("SET enable_seqscan = off");
+            QSqlQuery q(db().db());
+            ASSERT_TRUE(q.prepare("EXPLAIN " + st.text));
+            for (auto it = st.params.begin(); it != st.params.end(); ++it)
+                q.bindValue(u':' + it.key(), it.value());
+            ASSERT_TRUE(q.exec()) << st.text.toStdString();
+            QStringList plan;
+            while (q.next())
+                plan << q.value(0).toString();
+            exec("RESET enable_seqscan");
+            EXPECT_TRUE(plan.join('\n').contains(IndexName({index, {}}, "anastokgirisi", "001")))
+                << plan.join('\n').toStdString();
+        }
     }
 }
 
