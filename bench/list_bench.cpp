@@ -233,6 +233,79 @@ void BM_Floor_LastScreen(benchmark::State &state)
 }
 BENCHMARK(BM_Floor_LastScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// ------------------------------------------------------------ sorted by name
+
+// The name's title clicked on the open browser: the list read again in the
+// Turkish order and its first screen painted. The database sorts the names
+// by the collation on every read (no index of it on SQLite).
+void BM_BrowserByName(benchmark::State &state)
+{
+    Tstok_karti *w = browser();
+    w->show();
+    settle();
+    const int name = static_cast<int>(w->list()->columns().indexOf(QStringLiteral("CINSI")));
+    timedMs(
+        state,
+        [w, name] {
+            emit w->wwDBGrid1->horizontalHeader()->sectionClicked(name);
+            w->wwDBGrid1->viewport()->repaint();
+        },
+        settle);
+    w->naturalOrder();
+    w->close();
+    settle();
+}
+BENCHMARK(BM_BrowserByName)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The list sorted by name scrolled on from its first screen: the next 2,048
+// rows read as a grid scrolling down reads them, each block after the last
+// key read.
+void BM_BrowserByNameScroll(benchmark::State &state)
+{
+    Tstok_karti *w = browser();
+    w->show();
+    settle();
+    const int name = static_cast<int>(w->list()->columns().indexOf(QStringLiteral("CINSI")));
+    QAbstractItemModel *m = w->wwDBGrid1->model();
+    emit w->wwDBGrid1->horizontalHeader()->sectionClicked(name);
+    settle();
+    timedMs(
+        state,
+        [m] {
+            for (int r = 256; r < 256 + 2048; ++r)
+                benchmark::DoNotOptimize(m->index(r, 0).data());
+        },
+        [w, name] {
+            emit w->wwDBGrid1->horizontalHeader()->sectionClicked(name);
+            settle();
+        });
+    state.counters["rows"] = m->rowCount();
+    w->naturalOrder();
+    w->close();
+    settle();
+}
+BENCHMARK(BM_BrowserByNameScroll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Floor: the first screen's statement in the Turkish order alone.
+void BM_Floor_ByNameFirstScreen(benchmark::State &state)
+{
+    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY ") +
+                 appdb::current()->dialect().turkishOrder(QStringLiteral("w.CINSI")) +
+                 QStringLiteral(" ASC, w.OTOSN ASC LIMIT 256"));
+    timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_ByNameFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// For comparison: the same in the names' code points, served by the name's
+// index (the order before the lists sorted in Turkish).
+void BM_Floor_ByNameCodePoints(benchmark::State &state)
+{
+    QtPrepared f(
+        QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY w.CINSI ASC, w.OTOSN ASC LIMIT 256"));
+    timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
+}
+BENCHMARK(BM_Floor_ByNameCodePoints)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // ------------------------------------------------------------ the picker
 
 // Shown (its check lists and the first screen of every card), then the
@@ -279,7 +352,8 @@ void BM_PickerShowAndType(benchmark::State &state)
 }
 BENCHMARK(BM_PickerShowAndType)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Floor of a character: the first screen's statement of "kal" alone.
+// Floor of a character: the first screen's statement of "kal" alone, the
+// codes in the Turkish order as the picker sorts them.
 void BM_Floor_PickerFirstScreen(benchmark::State &state)
 {
     const QString fold = appdb::current()->dialect().foldCase(QStringLiteral("CINSI"));
@@ -287,7 +361,8 @@ void BM_Floor_PickerFirstScreen(benchmark::State &state)
                                 "FIYAT3, FIYAT4, KRITIK, KDV, ISKONTO, ACIKLAMA1, ACIKLAMA2, ACIKLAMA3, OZELKOD1, "
                                 "OZELKOD2 FROM anastokgirisi_001 WHERE ") +
                  appdb::current()->dialect().like(fold, QStringLiteral("'KAL%'")) +
-                 QStringLiteral(") w ORDER BY w.STOK_KODU ASC, w.OTOSN ASC LIMIT 256"));
+                 QStringLiteral(") w ORDER BY ") + appdb::current()->dialect().turkishOrder(QStringLiteral("w.STOK_KODU")) +
+                 QStringLiteral(" ASC, w.OTOSN ASC LIMIT 256"));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_PickerFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -171,6 +171,23 @@ bool IsDateColumn(const QString &column)
     return dates.contains(column, Qt::CaseInsensitive);
 }
 
+bool IsTextColumn(const QString &column)
+{
+    static const QStringList texts = [] {
+        QStringList text, other;
+        for (const auto *list : {&DatabaseTables(), &CompanyTables()})
+            for (const TableDef &t : *list)
+                for (const ColumnDef &c : t.columns)
+                    (c.type == ColumnType::Text ? text : other) << c.name;
+        QStringList out;
+        for (const QString &name : text)
+            if (!other.contains(name, Qt::CaseInsensitive) && !out.contains(name, Qt::CaseInsensitive))
+                out << name;
+        return out;
+    }();
+    return texts.contains(column, Qt::CaseInsensitive);
+}
+
 const QStringList &CountedTables()
 {
     static const QStringList names{QStringLiteral("anastokgirisi"), QStringLiteral("stokhareketi"),

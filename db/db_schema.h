@@ -29,6 +29,9 @@ inline constexpr const char *kUserNameIndex = "ux_users_uname";
 // The index of the cards' folded names that the stock picker's search
 // uses, where the database has one (SqlDialect::createSearchIndex).
 inline constexpr const char *kCardNameSearchIndex = "ix_cinsi_ara";
+// The card names and codes in the Turkish order (PostgreSQL only).
+inline constexpr const char *kCardNameOrderIndex = "ix_cinsi_tr";
+inline constexpr const char *kCardCodeOrderIndex = "ix_stokkodu_tr";
 // The name an index of a table gets (with the company suffix for a company table).
 QString IndexName(const IndexDef &index, const QString &table, const QString &suffix = {});
 
@@ -49,6 +52,9 @@ const TableDef *FindTable(const QString &baseName);
 
 // Whether a column of that name is a date in some table of the schema.
 bool IsDateColumn(const QString &column);
+// Whether the schema has a column of that name and every one is a text: a
+// list sorted by it is sorted in the Turkish order (SqlDialect::turkishOrder).
+bool IsTextColumn(const QString &column);
 
 // The tables whose ids come from the counter table, in lower case.
 const QStringList &CountedTables();

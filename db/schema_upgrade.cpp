@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
 const QString kSection = QStringLiteral("UpDtSys");
@@ -182,6 +184,18 @@ bool rebuildCardNameSearchIndex(Step &step, const QString &code)
     return addCardNameSearchIndex(step, code);
 }
 
+// Step 6: the indexes of the card names and codes in the Turkish order,
+// which the lists sorted by them read instead of sorting every card (none on
+// SQLite).
+bool addCardOrderIndexes(Step &step, const QString &code)
+{
+    QString error;
+    if (AddCardOrderIndexes(step.connection(), code, &error))
+        return true;
+    ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
+    return false;
+}
+
 bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
              QStringList *refusedFor = nullptr, bool *postponed = nullptr)
 {
@@ -238,6 +252,39 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
         return SearchIndexResult::Failed;
     }
     return SearchIndexResult::Ready;
+}
+
+bool AddCardOrderIndexes(DbConnection &c, const QString &companyCode, QString *error)
+{
+    const QString base = QStringLiteral("anastokgirisi");
+    QStringList statements;
+    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
+        const QString statement = c.dialect().createTurkishOrderIndex(
+            IndexName({QString::fromLatin1(index), {}}, base, companyCode), CompanyTable(base, companyCode),
+            QString::fromLatin1(column), QStringLiteral("OTOSN"));
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    if (statements.isEmpty())
+        return true;
+    // A failure fails the transaction on PostgreSQL: the savepoint keeps the
+    // caller's usable.
+    DbTransaction savepoint(c);
+    if (!savepoint.ok()) {
+        *error = savepoint.error();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    for (const QString &statement : statements)
+        if (!q.exec(statement)) {
+            *error = q.lastError().text() + QStringLiteral("\n") + statement;
+            return false;
+        }
+    if (!savepoint.commit()) {
+        *error = savepoint.error();
+        return false;
+    }
+    return true;
 }
 
 QString UpgradeCounterKey(const QString &companyCode)
@@ -303,6 +350,12 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
             next = 6;
             settings.writeInteger(kSection, key, next);
         }
+    }
+    if (next == 6) {
+        if (!runStep(connection, companyCode, addCardOrderIndexes))
+            return UpgradeResult::Failed;
+        next = 7;
+        settings.writeInteger(kSection, key, next);
     }
     return UpgradeResult::Done;
 }

@@ -516,7 +516,10 @@ std::unique_ptr<SqlDataSet> SqlDataSet::wholeList() const
         if (!SplitListStatement(SQL, query))
             throw DbError(QStringLiteral("Listenin sıralaması okunamadı."), sqlText());
         // In the grid's order, ties broken as there.
-        const SqlListStatement st = ListWholeStatement(query);
+        DbConnection *c = appdb::current();
+        if (!c)
+            throw DbError(QStringLiteral("Veri tabanı bağlantısı yok."), objectName());
+        const SqlListStatement st = ListWholeStatement(query, c->dialect());
         whole->SQL = QStringList{st.text};
         whole->m_params = st.params;
     }

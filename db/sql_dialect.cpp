@@ -9,8 +9,10 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -65,6 +67,50 @@ void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// The Turkish collator as QCollator sets it up for TurkishLess (ICU's
+// "tr_TR", normalisation on, tertiary strength, punctuation not ignored),
+// so the database sorts as the lists sorted in the program do.
+UCollator *openTurkishCollator(QString *error)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *c = ucol_open("tr_TR", &status);
+    if (U_SUCCESS(status))
+        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    if (U_SUCCESS(status))
+        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    if (U_SUCCESS(status))
+        ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status)) {
+        if (c)
+            ucol_close(c);
+        if (error)
+            *error = QStringLiteral("Türkçe sıralama açılamadı: %1").arg(QString::fromLatin1(u_errorName(status)));
+        return nullptr;
+    }
+    return c;
+}
+
+// The collation on the stored UTF-8 bytes: no text is converted. Texts the
+// collator holds equal but whose bytes differ (ignorable characters) go by
+// their bytes, as PostgreSQL's deterministic collations order them.
+int sqliteTurkishOrder(void *collator, int n1, const void *a, int n2, const void *b)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator *>(collator), static_cast<const char *>(a), n1,
+                                                static_cast<const char *>(b), n2, &status);
+    if (U_SUCCESS(status) && r != UCOL_EQUAL)
+        return r == UCOL_LESS ? -1 : 1;
+    const int bytes = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+    if (bytes != 0)
+        return bytes < 0 ? -1 : 1;
+    return n1 < n2 ? -1 : n1 > n2;
+}
+
+void closeTurkishCollator(void *collator)
+{
+    ucol_close(static_cast<UCollator *>(collator));
+}
+
 class SqliteDialect final : public SqlDialect
 {
 public:
@@ -87,6 +133,7 @@ public:
     }
 
     QString foldCase(const QString &expr) const override { return QStringLiteral("TR_UPPER(%1)").arg(expr); }
+    QString turkishOrder(const QString &expr) const override { return expr + QStringLiteral(" COLLATE TR_ORDER"); }
 
     // Unary plus changes no value but hides the column from the planner.
     QString withoutIndex(const QString &column) const override { return u'+' + column; }
@@ -111,6 +158,17 @@ public:
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
         if (sqlite3_create_function_v2(h, "TR_UPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        &sqliteTurkishUpper, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(h));
+            return false;
+        }
+        // The connection owns its collator; SQLite closes it with the handle.
+        UCollator *collator = openTurkishCollator(error);
+        if (!collator)
+            return false;
+        if (sqlite3_create_collation_v2(h, "TR_ORDER", SQLITE_UTF8, collator, &sqliteTurkishOrder,
+                                        &closeTurkishCollator) != SQLITE_OK) {
+            ucol_close(collator);
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(h));
             return false;
@@ -192,6 +250,19 @@ public:
         return QStringLiteral(
                    "TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöçâîû', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇÂÎÛ')")
             .arg(expr);
+    }
+
+    // ICU's Turkish collation, which initdb imports from the ICU the server
+    // was built with: the same rules as TurkishLess.
+    QString turkishOrder(const QString &expr) const override
+    {
+        return expr + QStringLiteral(" COLLATE \"tr-TR-x-icu\"");
+    }
+    QString createTurkishOrderIndex(const QString &index, const QString &table, const QString &column,
+                                    const QString &key) const override
+    {
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
+            .arg(index, table, turkishOrder(column), key);
     }
 
     // Trigrams find the few names that hold a text without folding every

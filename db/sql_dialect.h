@@ -58,6 +58,21 @@ public:
         return {};
     }
 
+    // `expr`, a text, sorted and compared in the Turkish alphabet's order,
+    // the order of TurkishLess (C Ç ... I İ ... S Ş ... U Ü ... Z; ı before
+    // i, lower case before upper case): in ORDER BY, and on the left of the
+    // comparisons of a list read by keys, so the blocks join up. Never in an
+    // index or a schema object: a stock SQLite does not know the collation.
+    virtual QString turkishOrder(const QString &expr) const = 0;
+    // An index of `column` in that order, ties by `key`, that serves a list
+    // sorted by it; empty where there is none (SQLite: a stock sqlite3 could
+    // no longer write the table).
+    virtual QString createTurkishOrderIndex(const QString & /*index*/, const QString & /*table*/,
+                                            const QString & /*column*/, const QString & /*key*/) const
+    {
+        return {};
+    }
+
     // `expr` LIKE a pattern literal, where a backslash is an ordinary
     // character on every database ("%" and "_" stay wildcards).
     virtual QString like(const QString &expr, const QString &patternLiteral) const;

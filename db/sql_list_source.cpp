@@ -1,6 +1,7 @@
 #include "db/sql_list_source.h"
 
 #include "db/db_connection.h"
+#include "db/db_schema.h"
 #include "db/sql_dialect.h"
 
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ bool SplitListStatement(const QStringList &lines, SqlListQuery &query)
     }
     if (query.orderColumn.compare(query.keyColumn, Qt::CaseInsensitive) == 0)
         query.orderColumn.clear();
+    query.orderText = IsTextColumn(query.orderColumn);
     query.select = select.join(QStringLiteral("\r\n"));
     return true;
 }
@@ -42,17 +44,15 @@ QString wrapped(const SqlListQuery &q)
     return QStringLiteral("SELECT * FROM (") + q.select + QStringLiteral(") w");
 }
 
-QString orderBy(const SqlListQuery &q, bool descending)
+// The order column as the list compares it.
+QString ordered(const SqlListQuery &q, const SqlDialect &d, const QString &column)
 {
-    const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    QString out = QStringLiteral(" ORDER BY ");
-    if (!q.orderColumn.isEmpty())
-        out += QStringLiteral("w.") + q.orderColumn + dir + QStringLiteral(", ");
-    return out + QStringLiteral("w.") + q.keyColumn + dir;
+    return q.orderText ? d.turkishOrder(column) : column;
 }
 
 // The rows after `key` in a scan of the given direction; NULLs stand where
-// the database puts them.
+// the database puts them. The values compare as the order sorts them, so the
+// blocks join up without a gap or a row twice.
 QString afterKey(const SqlListQuery &q, const SqlDialect &d, const ListKey &key, bool descending, bool inclusive,
                  QVariantMap &params)
 {
@@ -73,11 +73,21 @@ QString afterKey(const SqlListQuery &q, const SqlDialect &d, const ListKey &key,
     params.insert(QStringLiteral("wk0"), key.value);
     params.insert(QStringLiteral("wk1"), key.value);
     params.insert(QStringLiteral("wk2"), key.id);
-    const QString values = QStringLiteral("%1 %2 :wk0 OR (%1 = :wk1 AND %3 %4 :wk2)").arg(c, op, k, idOp);
+    const QString values =
+        QStringLiteral("%1 %2 :wk0 OR (%1 = :wk1 AND %3 %4 :wk2)").arg(ordered(q, d, c), op, k, idOp);
     return nullsFirst ? u'(' + values + u')' : QStringLiteral("(%1 OR %2 IS NULL)").arg(values, c);
 }
 
 } // namespace
+
+QString ListOrderBy(const SqlListQuery &q, const SqlDialect &d, const QString &prefix, bool descending)
+{
+    const QString dir = descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString out = QStringLiteral(" ORDER BY ");
+    if (!q.orderColumn.isEmpty())
+        out += ordered(q, d, prefix + q.orderColumn) + dir + QStringLiteral(", ");
+    return out + prefix + q.keyColumn + dir;
+}
 
 SqlListStatement ListSelectStatement(const SqlListQuery &q, const SqlDialect &d, const ListRead &read)
 {
@@ -87,14 +97,14 @@ SqlListStatement ListSelectStatement(const SqlListQuery &q, const SqlDialect &d,
     st.text = wrapped(q);
     if (read.from)
         st.text += QStringLiteral(" WHERE ") + afterKey(q, d, *read.from, descending, read.inclusive, st.params);
-    st.text += orderBy(q, descending);
+    st.text += ListOrderBy(q, d, QStringLiteral("w."), descending);
     st.text = read.skip > 0 ? d.rowsFrom(st.text, read.skip, read.limit) : d.firstRows(st.text, read.limit);
     return st;
 }
 
-SqlListStatement ListWholeStatement(const SqlListQuery &q)
+SqlListStatement ListWholeStatement(const SqlListQuery &q, const SqlDialect &d)
 {
-    return {wrapped(q) + orderBy(q, q.descending), q.params};
+    return {wrapped(q) + ListOrderBy(q, d, QStringLiteral("w."), q.descending), q.params};
 }
 
 namespace {

@@ -20,13 +20,19 @@ struct SqlListQuery {
     QVariantMap params;  // their values
     QString orderColumn; // a result column; empty: by the key alone
     bool descending = false;
+    bool orderText = false; // the order column holds texts: in the Turkish order
     QString keyColumn;   // a result column, unique and never null
 };
 
 // Splits a dataset's statement lines into the SELECT and its order: a line
-// "ORDER BY [table.]column [ASC|DESC][;]" gives the order, every other line
-// is the SELECT. False when an order line names anything else.
+// "ORDER BY [table.]column [ASC|DESC][;]" gives the order (a text column of
+// the schema in the Turkish order), every other line is the SELECT. False
+// when an order line names anything else.
 bool SplitListStatement(const QStringList &lines, SqlListQuery &query);
+
+// " ORDER BY " the order column, then the key, both `descending` or not,
+// each named with `prefix` ("w." for the wrapped SELECT).
+QString ListOrderBy(const SqlListQuery &query, const SqlDialect &dialect, const QString &prefix, bool descending);
 
 // A statement with its values.
 struct SqlListStatement {
@@ -37,7 +43,7 @@ struct SqlListStatement {
 // direction).
 SqlListStatement ListSelectStatement(const SqlListQuery &query, const SqlDialect &dialect, const ListRead &read);
 // Every row in the list's order, for the work done over a whole list.
-SqlListStatement ListWholeStatement(const SqlListQuery &query);
+SqlListStatement ListWholeStatement(const SqlListQuery &query, const SqlDialect &dialect);
 // The list's rows, or those before a key.
 SqlListStatement ListCountStatement(const SqlListQuery &query, const SqlDialect &dialect,
                                     const ListKey *before = nullptr);

@@ -100,8 +100,10 @@ QString BrowserOrderLine(const QString &field, bool descending)
     return QStringLiteral("Order By ") + field + (descending ? QStringLiteral(" DESC;") : QStringLiteral(" ASC;"));
 }
 
-QString DistinctValuesStatement(const BrowserSearchColumn &column, const QString &companyCode)
+QString DistinctValuesStatement(const BrowserSearchColumn &column, const QString &companyCode,
+                                const SqlDialect &dialect)
 {
-    return QStringLiteral("SELECT distinct (") + QString::fromLatin1(column.column) +
-           QStringLiteral(") AS LISTELE FROM anastokgirisi_") + companyCode;
+    return QStringLiteral("SELECT LISTELE FROM (SELECT distinct (") + QString::fromLatin1(column.column) +
+           QStringLiteral(") AS LISTELE FROM anastokgirisi_") + companyCode + QStringLiteral(") d ORDER BY ") +
+           dialect.turkishOrder(QStringLiteral("d.LISTELE"));
 }

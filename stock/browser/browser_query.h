@@ -43,5 +43,7 @@ BrowserFilterSql BrowserFilterLine(const BrowserFilter &filter, const SqlDialect
 QString BrowserOrderLine(const QString &field, bool descending);
 inline const QString kNaturalOrderLine = QStringLiteral("Order By OTOSN");
 
-// The distinct values of a search column for the drop-down.
-QString DistinctValuesStatement(const BrowserSearchColumn &column, const QString &companyCode);
+// The distinct values of a search column for the drop-down, in the Turkish
+// order.
+QString DistinctValuesStatement(const BrowserSearchColumn &column, const QString &companyCode,
+                                const SqlDialect &dialect);

@@ -6,6 +6,7 @@
 #include "db/program_globals.h"
 #include "db/scratch_insert.h"
 #include "db/sql_dataset.h"
+#include "db/sql_list_source.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
 #include "platform/turkish_text.h"
@@ -164,9 +165,14 @@ QString listedCards(const QString &code, const CardListQuery &list)
     return QStringLiteral("(SELECT * FROM anastokgirisi_") + code + u' ' + list.filter + QStringLiteral(") c");
 }
 
-// The list's order line at the end of a statement.
+// The list's order at the end of a statement, as the grid sorts it: a text
+// in the Turkish order, ties by the card's id.
 QString listOrder(const CardListQuery &list)
 {
+    SqlListQuery q;
+    q.keyColumn = QStringLiteral("OTOSN");
+    if (const DbConnection *c = appdb::current(); c && SplitListStatement({list.order}, q))
+        return ListOrderBy(q, c->dialect(), QStringLiteral("c."), q.descending);
     QString order = list.order.trimmed();
     while (order.endsWith(u';'))
         order.chop(1);

@@ -621,10 +621,11 @@ void Tstok_karti::fillSearchDropDown(const BrowserSearchColumn &column)
 {
     SqlDataSet *q = DATA_TABLOLAR ? DATA_TABLOLAR->STOK_KONTROL : nullptr;
     const QString code = ProgramGlobals::ActiveCompanyCode;
-    if (!q || !isValidCompanyCode(code))
+    const DbConnection *c = appdb::current();
+    if (!q || !c || !isValidCompanyCode(code))
         return;
     q->close();
-    q->SQL = {DistinctValuesStatement(column, code)};
+    q->SQL = {DistinctValuesStatement(column, code, c->dialect())};
     try {
         q->open();
     } catch (const DbError &e) {

@@ -1,6 +1,7 @@
 #include "stock/movements/movement_list.h"
 
 #include "db/db_connection.h"
+#include "db/db_schema.h"
 #include "db/failure_hook.h"
 #include "db/sql_dialect.h"
 #include "db/sql_routines.h"
@@ -95,6 +96,9 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
         }
     }
     const QString order = byId(request) ? QString() : request.orderColumn.toUpper();
+    // Texts in the Turkish order; their keys compare in it too, so the
+    // blocks join up.
+    const QString sorted = IsTextColumn(order) ? dialect.turkishOrder(q(order)) : q(order);
     const QString id = q(QStringLiteral("GIZLI_NO"));
     const bool paged = request.kind != MovementListRequest::Kind::Last;
     // Rows after (or before) a key in the list's order: NULLs first, then ids.
@@ -106,7 +110,7 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("((%1 IS NULL AND %2 > ?) OR %1 IS NOT NULL)").arg(q(order), id);
             st.values << after->id;
         } else {
-            conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(q(order), id);
+            conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(sorted, id);
             st.values << after->orderValue << after->orderValue << after->id;
         }
     } else if (paged && before && !before->end) {
@@ -117,7 +121,7 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(q(order), id);
             st.values << before->id;
         } else {
-            conditions << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?) OR %1 IS NULL)").arg(q(order), id);
+            conditions << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?) OR %3 IS NULL)").arg(sorted, id, q(order));
             st.values << before->orderValue << before->orderValue << before->id;
         }
     }
@@ -131,10 +135,10 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
     else if (order.isEmpty())
         st.order = QStringLiteral("ORDER BY ") + id + (backwards ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     else if (!backwards)
-        st.order = QStringLiteral("ORDER BY ") + q(order) + QStringLiteral(" ASC NULLS FIRST, ") + id +
+        st.order = QStringLiteral("ORDER BY ") + sorted + QStringLiteral(" ASC NULLS FIRST, ") + id +
                    QStringLiteral(" ASC");
     else
-        st.order = QStringLiteral("ORDER BY ") + q(order) + QStringLiteral(" DESC NULLS LAST, ") + id +
+        st.order = QStringLiteral("ORDER BY ") + sorted + QStringLiteral(" DESC NULLS LAST, ") + id +
                    QStringLiteral(" DESC");
     return st;
 }
@@ -186,9 +190,12 @@ MovementDataSetQuery MovementListQuery(const MovementListRequest &request, const
                                          n) +
                        u')';
         // Sorted on the client: ties keep the newest first, as there.
-        if (!request.orderColumn.isEmpty() && IsSortableMovementColumn(request.orderColumn))
-            st.order = QStringLiteral("ORDER BY ") + table + u'.' + request.orderColumn.toUpper() +
+        if (!request.orderColumn.isEmpty() && IsSortableMovementColumn(request.orderColumn)) {
+            const QString column = table + u'.' + request.orderColumn.toUpper();
+            st.order = QStringLiteral("ORDER BY ") +
+                       (IsTextColumn(request.orderColumn) ? dialect.turkishOrder(column) : column) +
                        QStringLiteral(" ASC NULLS FIRST, ") + id + QStringLiteral(" DESC");
+        }
     }
     MovementDataSetQuery out;
     out.lines = head;

@@ -2,11 +2,13 @@
 
 #include "db/data_tablolar.h"
 #include "db/db_connection.h"
+#include "db/db_schema.h"
 #include "db/failure_hook.h"
 #include "db/program_globals.h"
 #include "db/sql_dialect.h"
 #include "db/sql_routines.h"
 #include "platform/numberformat.h"
+#include "platform/turkish_text.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -42,11 +44,14 @@ bool isNumeric(const QVariant &v)
     }
 }
 
-// Ascending, NULLs first, as the database orders a list.
-bool lessThan(const QVariant &a, const QVariant &b)
+// Ascending, NULLs first, as the database orders a list: a text column in
+// the Turkish order.
+bool lessThan(const QVariant &a, const QVariant &b, bool text)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
+    if (text)
+        return TurkishLess(a.toString(), b.toString());
     if (isNumeric(a) && isNumeric(b))
         return a.toDouble() < b.toDouble();
     if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
@@ -480,8 +485,9 @@ void MovementListModel::sortRows(const QString &column)
     // As a reopened list: the grid starts again from the first row.
     beginResetModel();
     m_cursor.reset();
-    std::stable_sort(m_fixed.begin(), m_fixed.end(), [i](const Row &a, const Row &b) {
-        return lessThan(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)]);
+    const bool text = IsTextColumn(column);
+    std::stable_sort(m_fixed.begin(), m_fixed.end(), [i, text](const Row &a, const Row &b) {
+        return lessThan(a[static_cast<size_t>(i)], b[static_cast<size_t>(i)], text);
     });
     m_request.orderColumn = column.toUpper();
     endResetModel();

@@ -4,8 +4,12 @@
 #include "db/db_schema.h"
 #include "db/sql_literals.h"
 #include "db/sql_routines.h"
+#include "platform/turkish_text.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +91,40 @@ TEST_P(Dialect, BothDatabasesReadABackslashAndAnEmptyDateAlike)
     exec("UPDATE anastokgirisi_001 SET KAYIT_TARIHI = " + DateToSQL(QDate()) + " WHERE OTOSN = 1");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001 WHERE KAYIT_TARIHI IS NULL AND OTOSN = 1").toInt(), 1);
     EXPECT_EQ(errors.count(), 0);
+}
+
+// The database sorts texts as the lists sorted in the program do
+// (TurkishLess), so a grid the database sorts and a list read whole agree:
+// Turkish letters, dotted and dotless i, case, digits, blanks and signs.
+TEST_P(Dialect, TextsSortInTheOrderOfTheProgramsLists)
+{
+    const QStringList names{"Çay",   "Cam",    "İnci",  "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker", "Sabun",
+                            "Zeytin", "Öğe",   "Ok",    "Ürün",  "Un",    "Ğ",       "inci",    "ihlamur", "çay",
+                            "cam",   "ZEYTİN", "zeytin", "a b",  "a-b",   "a_b",     "ab",      "A",       "a",
+                            "10",    "9",      "",      "Âdem",  "adem",  "Şşş",     "şeker",   "ığdır",   "Iğdır",
+                            "İğne",  "iğne",   "öğe",   "Öğe 2", "öğe 10", "Z",      "Ü"};
+    for (int i = 0; i < names.size(); ++i)
+        insertCard(i + 1, QStringLiteral("K%1").arg(i), names[i]);
+    QStringList expected = names;
+    SortTurkish(expected);
+    for (const bool descending : {false, true}) {
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.exec("SELECT CINSI FROM anastokgirisi_001 ORDER BY " + dialect().turkishOrder("CINSI") +
+                           (descending ? " DESC" : " ASC")))
+            << q.lastError().text().toStdString();
+        QStringList got;
+        while (q.next())
+            got << q.value(0).toString();
+        if (descending)
+            std::reverse(got.begin(), got.end());
+        EXPECT_EQ(got, expected);
+    }
+    // A comparison with a bound text follows the same order.
+    QSqlQuery q(db().db());
+    ASSERT_TRUE(q.prepare("SELECT COUNT(*) FROM anastokgirisi_001 WHERE " + dialect().turkishOrder("CINSI") + " < ?"));
+    q.addBindValue(QStringLiteral("Irmak"));
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toInt(), expected.indexOf("Irmak"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Dialect, DB_BACKENDS);

@@ -1,7 +1,9 @@
 #include "support/db_fixture.h"
 
+#include "db/db_admin.h"
 #include "db/db_schema.h"
 #include "db/schema_upgrade.h"
+#include "db/sql_list_source.h"
 #include "db/sql_literals.h"
 #include "platform/inifile.h"
 
@@ -109,6 +111,17 @@ protected:
                                 "' AND indexdef LIKE '%gin_trgm_ops%'")
                    .toInt() == 1;
     }
+    // Whether the card names' and codes' indexes in the Turkish order are
+    // there (PostgreSQL only has them).
+    bool hasOrderIndexes(const QString &code = QStringLiteral("001"))
+    {
+        const QString names = IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", code) + "', '" +
+                              IndexName({kCardCodeOrderIndex, {}}, "anastokgirisi", code);
+        return scalar(GetParam() == Backend::SQLite
+                          ? "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TR_ORDER%'"
+                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('" + names + "')")
+                   .toInt() == (GetParam() == Backend::SQLite ? 0 : 2);
+    }
     // The declared width the upgrade leaves: SQLite keeps the declaration,
     // as it does not enforce lengths.
     int widened(int before) const { return GetParam() == Backend::SQLite ? before : 120; }
@@ -123,7 +136,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
 
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
     EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
     EXPECT_TRUE(hasTable("users2kblg"));
@@ -149,7 +162,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
     setCounter(1);
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
 }
@@ -158,24 +171,28 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
 {
     const struct {
         int counterBefore; // 0: absent
-        bool widens, addsColumns, addsUniqueCode, addsNameIndex;
-    } cases[] = {{0, true, true, true, true},     {1, true, true, true, true},    {2, false, true, true, true},
-                 {3, false, false, true, true},   {4, false, false, false, true}, {5, false, false, false, true},
-                 {6, false, false, false, false}};
+        bool widens, addsColumns, addsUniqueCode, addsNameIndex, addsOrderIndex;
+    } cases[] = {{0, true, true, true, true, true},      {1, true, true, true, true, true},
+                 {2, false, true, true, true, true},     {3, false, false, true, true, true},
+                 {4, false, false, false, true, true},   {5, false, false, false, true, true},
+                 {6, false, false, false, false, true},  {7, false, false, false, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.counterBefore);
         makeOldLayout("001", 30);
+        for (const char *index : {kCardNameOrderIndex, kCardCodeOrderIndex})
+            exec(QString("DROP INDEX IF EXISTS ") + IndexName({index, {}}, "anastokgirisi", "001"));
         IniFile ini = settingsFile();
         ini.deleteKey("UpDtSys", UpgradeCounterKey("001"));
         if (c.counterBefore)
             setCounter(c.counterBefore);
         EXPECT_EQ(upgrade(), UpgradeResult::Done);
-        EXPECT_EQ(counter(), 6);
+        EXPECT_EQ(counter(), 7);
         EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
         EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
         EXPECT_EQ(hasTable("users2kblg"), c.widens);
         EXPECT_EQ(codeIsUnique(), c.addsUniqueCode);
         EXPECT_EQ(hasNameSearchIndex(), c.addsNameIndex && GetParam() == Backend::PostgreSQL);
+        EXPECT_EQ(hasOrderIndexes(), c.addsOrderIndex || GetParam() == Backend::SQLite);
     }
     EXPECT_EQ(errors.count(), 0);
 }
@@ -240,7 +257,7 @@ TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
 
     exec("DELETE FROM anastokgirisi_001 WHERE OTOSN IN (3, 5)");
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(counter(), 7);
     QSqlQuery q(db().db());
     EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (9, 'A')"));
 }
@@ -272,7 +289,7 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
     EXPECT_FALSE(hasNameSearchIndex());
 
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(counter(), 7);
     EXPECT_TRUE(hasNameSearchIndex());
     EXPECT_EQ(errors.count(), 0);
 }
@@ -290,11 +307,14 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
     setCounter(5);
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(hasNameSearchIndex(), postgres) << "SQLite has none";
     if (!postgres)
         return;
 
+    // On an empty table the index of the names in order, which holds them
+    // too, would serve as well.
+    exec("DROP INDEX " + IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", "001"));
     exec("SET enable_seqscan = off");
     QSqlQuery q(db().db());
     q.prepare("EXPLAIN SELECT OTOSN FROM anastokgirisi_001 WHERE " + dialect().foldCase("CINSI") + " LIKE ?");
@@ -305,6 +325,53 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
         plan << q.value(0).toString();
     exec("RESET enable_seqscan");
     EXPECT_TRUE(plan.join('\n').contains(index)) << plan.join('\n').toStdString();
+}
+
+// The lists sorted by name or code read an index in the Turkish order on
+// PostgreSQL, from the first row and after a key; a new company has them at
+// once. SQLite gets no such index, so a stock sqlite3 still writes the cards.
+TEST_P(SchemaUpgrade, TheListsSortedByNameOrCodeReadAnIndexInTheirOrder)
+{
+    const bool postgres = GetParam() == Backend::PostgreSQL;
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(counter(), 7);
+    EXPECT_TRUE(hasOrderIndexes());
+    const dbadmin::Outcome added = dbadmin::AddCompany(db(), "003", "Üç");
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    EXPECT_TRUE(hasOrderIndexes("003"));
+    if (!postgres) {
+        EXPECT_EQ(stockSqlite(settings().sqliteFile, "INSERT INTO anastokgirisi_001 (OTOSN, CINSI) VALUES (1, 'Çay')"),
+                  "");
+        return;
+    }
+
+    const ListKey key{QStringLiteral("Irmak"), 7};
+    for (const auto &[order, index] : {std::pair{"Order By CINSI DESC;", kCardNameOrderIndex},
+                                       {"Order By STOK_KODU ASC", kCardCodeOrderIndex}}) {
+        SqlListQuery list;
+        list.keyColumn = "OTOSN";
+        ASSERT_TRUE(SplitListStatement({"SELECT * FROM anastokgirisi_001", order}, list));
+        for (const ListKey *from : {static_cast<const ListKey *>(nullptr), &key}) {
+            SCOPED_TRACE(std::string(order) + (from ? " after a key" : ""));
+            ListRead read;
+            read.from = from;
+            read.limit = 256;
+            const SqlListStatement st = ListSelectStatement(list, dialect(), read);
+            exec("SET enable_seqscan = off");
+            QSqlQuery q(db().db());
+            ASSERT_TRUE(q.prepare("EXPLAIN " + st.text));
+            for (auto it = st.params.begin(); it != st.params.end(); ++it)
+                q.bindValue(u':' + it.key(), it.value());
+            ASSERT_TRUE(q.exec()) << st.text.toStdString();
+            QStringList plan;
+            while (q.next())
+                plan << q.value(0).toString();
+            exec("RESET enable_seqscan");
+            EXPECT_TRUE(plan.join('\n').contains(IndexName({index, {}}, "anastokgirisi", "001")))
+                << plan.join('\n').toStdString();
+        }
+    }
 }
 
 // The old unique index of the user names used a function of this program:

@@ -3,9 +3,11 @@
 // order, its duplicates and its NULLs; only the blocks looked at are held.
 #include "support/db_fixture.h"
 
+#include "db/db_schema.h"
 #include "db/sql_dataset.h"
 #include "db/sql_dialect.h"
 #include "db/sql_list_source.h"
+#include "platform/turkish_text.h"
 #include "platform/windowed_list_model.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,9 @@ namespace {
 
 constexpr int kRows = 1500; // six blocks, the last one short
 
-// A card of the fixture: names and texts that sort alike under any collation.
+// A card of the fixture: 37 names that code points and the Turkish alphabet
+// order differently (Ç, Ğ, İ, ı, Ö, Ş, Ü; upper and lower case), each on
+// many cards.
 struct Card {
     int id;
     QString name;
@@ -28,7 +32,11 @@ struct Card {
 
 Card card(int i)
 {
-    return {i, QStringLiteral("N%1").arg(i % 37, 3, 10, QLatin1Char('0')), double((i * 7919) % 101) / 4,
+    static const char *const words[] = {"Çay", "Cam",    "İnci", "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker",
+                                        "Sabun", "Zeytin", "Öğe", "Ok",   "Ürün",  "Un",      "Ğ"};
+    const int k = i % 37;
+    const QString name = QString::fromUtf8(words[k % 15]) + (k < 15 ? QString() : k < 30 ? QStringLiteral(" a") : QStringLiteral(" ç"));
+    return {i, name, double((i * 7919) % 101) / 4,
             i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("X%1").arg(i % 11, 2, 10, QLatin1Char('0')))};
 }
 
@@ -84,7 +92,8 @@ protected:
              values.join(", "));
     }
 
-    // The ids in the list's order, sorted here as the database sorts.
+    // The ids in the list's order, sorted here as the database sorts: texts
+    // as the lists sorted in the program (TurkishLess).
     std::vector<int> expected(const QString &column, bool descending, double above = -1)
     {
         std::vector<Card> cards;
@@ -108,7 +117,8 @@ protected:
                 cmp = x.isNull() == nullsFirst ? -1 : 1;
             else if (!x.isNull())
                 cmp = x.typeId() == QMetaType::Double ? (x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble())
-                                                      : x.toString().compare(y.toString());
+                      : TurkishLess(x.toString(), y.toString()) ? -1
+                                                                 : TurkishLess(y.toString(), x.toString());
             if (cmp == 0)
                 cmp = a.id < b.id ? -1 : a.id > b.id;
             return descending ? cmp > 0 : cmp < 0;
@@ -129,6 +139,7 @@ protected:
         }
         q.orderColumn = column;
         q.descending = descending;
+        q.orderText = IsTextColumn(column);
         q.keyColumn = "OTOSN";
         return q;
     }
@@ -232,6 +243,13 @@ TEST_P(WindowedList, DataSetOrderFilterAndWholeList)
     const std::vector<int> byName = expected("CINSI", true);
     EXPECT_EQ(ds.value(kRows - 1, "OTOSN").toInt(), byName.back());
     EXPECT_EQ(ds.model()->columnCount(), 5);
+    // Reports and exports read the whole list in the grid's Turkish order.
+    {
+        const std::unique_ptr<SqlDataSet> whole = ds.wholeList();
+        ASSERT_EQ(whole->rowCount(), kRows);
+        for (int r = 0; r < kRows; ++r)
+            ASSERT_EQ(whole->value(r, "OTOSN").toInt(), byName[static_cast<size_t>(r)]) << r;
+    }
 
     // Another order; the grid's columns stay what they were.
     ds.SQL[2] = "Order By FIYAT1 ASC;";

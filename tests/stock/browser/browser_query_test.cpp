@@ -79,7 +79,6 @@ TEST(BrowserFilterLine, OrderAndDropDownTexts)
     EXPECT_EQ(BrowserOrderLine("CINSI", false), "Order By CINSI ASC;");
     EXPECT_EQ(BrowserOrderLine("FIYAT1", true), "Order By FIYAT1 DESC;");
     EXPECT_EQ(kNaturalOrderLine, "Order By OTOSN");
-    EXPECT_EQ(DistinctValuesStatement(column("SOR2"), "001"), "SELECT distinct (CINSI) AS LISTELE FROM anastokgirisi_001");
     int listable = 0;
     for (const BrowserSearchColumn &c : BrowserSearchColumns())
         listable += c.listable;

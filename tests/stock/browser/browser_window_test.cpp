@@ -23,6 +23,7 @@
 #include "db/sql_dataset.h"
 #include "platform/desktop.h"
 #include "platform/modal.h"
+#include "platform/turkish_text.h"
 #include "platform/printing.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,10 +47,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -445,6 +451,87 @@ TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
     EXPECT_EQ(list()->value("OTOSN").toInt(), 706);
     EXPECT_EQ(list()->currentRow(), row);
     EXPECT_EQ(list()->value("SINIFI").toString(), "KIRTASİYE");
+}
+
+// Sorted by a name title, the list is in the Turkish alphabet's order on
+// both databases, as the lists sorted in the program: the rows read block by
+// block from the last key read, down from the top and up from the end, with
+// no row lost or shown twice.
+TEST_P(BrowserWindow, ANameTitleSortsInTheTurkishOrderThroughEveryBlock)
+{
+    // Names that code points order otherwise, each on many cards, their ids
+    // out of the names' order.
+    const QStringList words{"Çay", "Cam", "İnci", "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker",
+                            "Sabun", "Zeytin", "Öğe", "Ok", "Ürün", "Un", "Ğ", "çay", "inci"};
+    QStringList values;
+    for (int i = 10; i < 710; ++i)
+        values << QString("(%1, 'K%1', '%2')").arg(i).arg(words[(i * 7) % words.size()] + (i % 3 ? "" : " a"));
+    exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES " + values.join(", "));
+    std::vector<std::pair<QString, int>> expected;
+    {
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.exec("SELECT CINSI, OTOSN FROM anastokgirisi_001"));
+        while (q.next())
+            expected.emplace_back(q.value(0).toString(), q.value(1).toInt());
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
+        return TurkishLess(a.first, b.first) || (!TurkishLess(b.first, a.first) && a.second < b.second);
+    });
+
+    w->resize(900, 500);
+    w->show();
+    QCoreApplication::processEvents();
+    QTableView *grid = w->wwDBGrid1;
+    const int name = list()->columns().indexOf("CINSI");
+    const int id = list()->columns().indexOf("OTOSN");
+    ASSERT_GE(name, 0);
+    ASSERT_GE(id, 0);
+    const auto clickTitle = [&] {
+        QHeaderView *h = grid->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(name) + h->sectionSize(name) / 2, h->height() / 2));
+        QCoreApplication::processEvents();
+    };
+    // Pages through the grid with the key, as shown: the rows seen, in order.
+    const auto pageThrough = [&](int key) {
+        std::map<int, std::pair<QString, int>> seen;
+        for (int step = 0; step < 1000; ++step) {
+            for (int r = std::max(grid->rowAt(0), 0); r >= 0 && r < grid->model()->rowCount(); ++r) {
+                if (grid->rowViewportPosition(r) > grid->viewport()->height())
+                    break;
+                const QAbstractItemModel *m = grid->model();
+                seen[r] = {m->index(r, name).data().toString(), m->index(r, id).data().toInt()};
+            }
+            const int row = grid->currentIndex().row();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            if (grid->currentIndex().row() == row)
+                break;
+        }
+        std::vector<std::pair<QString, int>> out;
+        for (const auto &[r, v] : seen)
+            out.push_back(v);
+        return out;
+    };
+
+    // Ascending: down from the first row to the last.
+    clickTitle();
+    ASSERT_EQ(list()->SQL[2], "Order By CINSI ASC;");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->model()->rowCount(), int(expected.size()));
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(pageThrough(Qt::Key_PageDown), expected);
+
+    // Descending: to the end at once, then up to the first row.
+    action("az_sirala")->trigger();
+    clickTitle();
+    ASSERT_EQ(list()->SQL[2], "Order By CINSI DESC;");
+    QCoreApplication::processEvents();
+    grid->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(grid->currentIndex().row(), int(expected.size()) - 1);
+    EXPECT_EQ(pageThrough(Qt::Key_PageUp), expected);
 }
 
 TEST_P(BrowserWindow, PlainListsArePrinted)

@@ -228,18 +228,20 @@ TEST_P(StockPicker, NewCardAndDetailsFromThePicker)
     });
     modal::exec(picker);
     EXPECT_EQ(shownAfterNew, 6);
-    EXPECT_EQ(seen, "SİYAH KALEM"); // D-4, K-1, K-2 by code
+    EXPECT_EQ(seen, "KALEM"); // D-4, İ-3, K-1 by code, in the Turkish order
 }
 
-// Whatever order a title click chose, every showing lists the cards by code.
+// Whatever order a title click chose, every showing lists the cards by code;
+// both in the Turkish order (İ before K, ı before k).
 TEST_P(StockPicker, EveryShowingListsTheCardsByCode)
 {
-    const QStringList byCode = {"D-4", "K-1", "K-2", "T-5", "İ-3"};
+    const QStringList byCode = {"D-4", "İ-3", "K-1", "K-2", "T-5"};
     run([&] {
         EXPECT_EQ(shown(), byCode);
         picker->ZaSirala->trigger();
         picker->sortBy(module->SQLSTOKLIST->columns().indexOf("CINSI"));
-        EXPECT_EQ(shown().first(), "İ-3") << "ılık su, the last name";
+        EXPECT_EQ(shown().first(), "T-5") << "Tuz, the last name";
+        EXPECT_EQ(shown().last(), "İ-3") << "ılık su, the first name";
     });
     run([&] { EXPECT_EQ(shown(), byCode); });
 }
@@ -286,11 +288,11 @@ TEST_P(StockPicker, ALongListIsReadAsItIsScrolled)
         ASSERT_EQ(QApplication::focusWidget(), picker->DBGrid1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(picker->DBGrid1->currentIndex().row(), 1004);
-        EXPECT_EQ(shown().last(), "İ-3");
+        EXPECT_EQ(shown().last(), "Z999");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
         picker->DBGrid1->scrollToBottom();
         EXPECT_EQ(m->rowCount(), 1005);
-        EXPECT_EQ(shown().last(), "İ-3");
+        EXPECT_EQ(shown().last(), "Z999");
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/modal.h"
 #include "platform/printing.h"
+#include "platform/turkish_text.h"
 #include "shell/settings.h"
 #include "stock/common/frm_bilgiliste.h"
 #include "stock/common/frm_samu_lis.h"
@@ -34,10 +35,14 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QTest>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -599,6 +604,94 @@ TEST_P(MovementBrowser, ListsOfTextsAreInTurkishOrder)
     EXPECT_EQ(picked, turkish);
     PickMovementFieldValue("GIREN");
     EXPECT_EQ(picked, QStringList({"0", "1", "2", "4", "5", "7"}));
+}
+
+// A name title sorts the newest rows in the program and the whole list in
+// the database, both in the Turkish alphabet's order (no name first); the
+// whole list is read block by block from the last key read, down from the top
+// and up from the end, with no row lost or shown twice.
+TEST_P(MovementBrowser, ANameTitleSortsInTheTurkishOrderThroughEveryBlock)
+{
+    const QStringList words{"Çay", "Cam", "İnci", "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker",
+                            "Sabun", "Zeytin", "Öğe", "Ok", "Ürün", "Un", "Ğ", "çay", "inci"};
+    std::vector<TestMovement> more;
+    for (int id = 61; id <= 760; ++id)
+        more.push_back({id, "X", id % 97 == 0 ? QString() : words[(id * 7) % words.size()], QDate(2015, 1, 1), "X", 1});
+    insertMovements(more);
+    std::map<int, QString> names;
+    {
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.exec("SELECT GIZLI_NO, CINSI FROM stokhareketi_001"));
+        while (q.next())
+            names[q.value(0).toInt()] = q.value(1).toString();
+    }
+    // No name first, then names, ties in the order given.
+    const auto sorted = [&](std::vector<int> ids) {
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+            const QString &x = names[a], &y = names[b];
+            return x.isNull() != y.isNull() ? x.isNull() : !x.isNull() && TurkishLess(x, y);
+        });
+        return ids;
+    };
+
+    browser->resize(900, 500);
+    browser->show();
+    QCoreApplication::processEvents();
+    auto *grid = child<QTableView>(browser.get(), "DBGrid1");
+    int name = -1;
+    for (int c = 0; c < list().columnCount(); ++c)
+        if (list().columnName(c) == "CINSI")
+            name = c;
+    ASSERT_GE(name, 0);
+    const auto clickTitle = [&] {
+        QHeaderView *h = grid->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(name) + h->sectionSize(name) / 2, h->height() / 2));
+        QCoreApplication::processEvents();
+        grid->setFocus();
+    };
+    // Pages through the grid with the key, as shown: the ids seen, in order.
+    const auto pageThrough = [&](int key) {
+        std::map<int, int> seen;
+        for (int step = 0; step < 1000; ++step) {
+            for (int r = std::max(grid->rowAt(0), 0); r >= 0 && r < list().rowCount(); ++r) {
+                if (grid->rowViewportPosition(r) > grid->viewport()->height())
+                    break;
+                seen[r] = list().movementId(r).value_or(-1);
+            }
+            const int row = grid->currentIndex().row();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            if (grid->currentIndex().row() == row)
+                break;
+        }
+        std::vector<int> out;
+        for (const auto &[r, v] : seen)
+            out.push_back(v);
+        return out;
+    };
+
+    // The newest rows, sorted here.
+    ASSERT_EQ(list().request().kind, MovementListRequest::Kind::Last);
+    const std::vector<int> newest = ids();
+    clickTitle();
+    EXPECT_EQ(ids(), sorted(newest));
+
+    // Every row, sorted by the database.
+    child<QAction>(browser.get(), "TumKayitlariGoster1")->trigger();
+    clickTitle();
+    std::vector<int> all;
+    for (const auto &[id, text] : names)
+        all.push_back(id);
+    all = sorted(all);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(pageThrough(Qt::Key_PageDown), all);
+    // Again, from the end up.
+    clickTitle();
+    child<QToolButton>(browser.get(), "Son")->click();
+    grid->setFocus();
+    EXPECT_EQ(grid->currentIndex().row(), int(all.size()) - 1);
+    EXPECT_EQ(pageThrough(Qt::Key_PageUp), all);
+    browser->close();
 }
 
 TEST_P(MovementBrowser, PickListGivesATypedValue)

@@ -2,6 +2,9 @@
 // order as one reading of the whole list, with memory held to a few blocks.
 #include "movement_fixture.h"
 
+#include "db/db_schema.h"
+#include "db/sql_dialect.h"
+
 #include "stock/movements/movement_list_model.h"
 
 #include <algorithm>
@@ -40,8 +43,10 @@ protected:
     std::vector<int> referenceIds(const QString &order)
     {
         QSqlQuery q(db().db());
+        // Texts in the Turkish order, as the list sorts them.
+        const QString column = IsTextColumn(order) ? dialect().turkishOrder(order) : order;
         const QString by = order.isEmpty() ? QStringLiteral("GIZLI_NO")
-                                           : order + QStringLiteral(" ASC NULLS FIRST, GIZLI_NO");
+                                           : column + QStringLiteral(" ASC NULLS FIRST, GIZLI_NO");
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT GIZLI_NO FROM stokhareketi_001 ORDER BY ") + by));
         std::vector<int> ids;
         while (q.next())
@@ -222,9 +227,11 @@ TEST(MovementListStatement, ThreeLinesAndTheKeyOfTheNextBlock)
     const MovementStatement st = MovementListStatement(request, "001", *dialect, &key);
     EXPECT_TRUE(st.select.startsWith("SELECT stokhareketi_001.GIZLI_NO, "));
     EXPECT_TRUE(st.select.endsWith(" FROM stokhareketi_001"));
-    EXPECT_EQ(st.condition, "WHERE (stokhareketi_001.ISLEMYAPILAN = ?) AND (stokhareketi_001.CINSI > ? OR "
-                            "(stokhareketi_001.CINSI = ? AND stokhareketi_001.GIZLI_NO > ?))");
-    EXPECT_EQ(st.order, "ORDER BY stokhareketi_001.CINSI ASC NULLS FIRST, stokhareketi_001.GIZLI_NO ASC");
+    // A text in the Turkish order, its key compared in the same order.
+    EXPECT_EQ(st.condition, "WHERE (stokhareketi_001.ISLEMYAPILAN = ?) AND (stokhareketi_001.CINSI COLLATE TR_ORDER "
+                            "> ? OR (stokhareketi_001.CINSI COLLATE TR_ORDER = ? AND stokhareketi_001.GIZLI_NO > ?))");
+    EXPECT_EQ(st.order,
+              "ORDER BY stokhareketi_001.CINSI COLLATE TR_ORDER ASC NULLS FIRST, stokhareketi_001.GIZLI_NO ASC");
     EXPECT_EQ(st.values, QVariantList({"X", "KALEM", "KALEM", 12}));
     EXPECT_EQ(st.text().count("\r\n"), 2);
 
