@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
+#include <QToolBar>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -151,6 +152,17 @@ void showFirstPageFromTop(QPrintPreviewWidget &view)
     });
 }
 
+// Qt's preview dialog deletes its actions before its tool bar, and the tool
+// bar, told of each removal, may reach into parts of itself already gone (a
+// crash deleting a preview that was minimised and restored). The tool bar
+// goes first, which leaves the actions nothing to tell.
+class PreviewDialog : public QPrintPreviewDialog
+{
+public:
+    using QPrintPreviewDialog::QPrintPreviewDialog;
+    ~PreviewDialog() override { qDeleteAll(findChildren<QToolBar *>()); }
+};
+
 void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Paint &paint)
 {
     dialog.setWindowTitle(request.title);
@@ -185,7 +197,7 @@ bool preview(const Request &request, const Paint &paint, QWidget *parent)
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         prepare(*printer, request);
         fitToQueue(*printer);
-        auto *dialog = new QPrintPreviewDialog(printer.get(), parent);
+        auto *dialog = new PreviewDialog(printer.get(), parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
         setUpPreview(*dialog, request, paint);
@@ -195,7 +207,7 @@ bool preview(const Request &request, const Paint &paint, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     prepare(printer, request);
     fitToQueue(printer);
-    QPrintPreviewDialog dialog(&printer, parent);
+    PreviewDialog dialog(&printer, parent);
     setUpPreview(dialog, request, paint);
     modal::exec(&dialog);
     return true;
