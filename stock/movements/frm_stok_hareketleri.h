@@ -71,6 +71,7 @@ private:
     bool openList(const MovementListRequest &request, const QString &failureTag = {});
     void runWizard(bool simple);
     void showTotalCount();
+    void showCountAfterPaint();
     void goToRow(int row);
     void followInCard();
     bool eventFilter(QObject *watched, QEvent *event) override;
