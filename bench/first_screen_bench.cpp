@@ -25,6 +25,7 @@
 #include "db/sql_dataset.h"
 #include "db/sql_dialect.h"
 #include "db/sql_list_source.h"
+#include "db/table_binding.h"
 #include "db/user_rights.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
@@ -55,7 +56,6 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -122,12 +122,9 @@ struct Shown {
     QTableView *grid = nullptr;
 };
 
-// Sizes of the program's windows, which their floors take.
-std::map<std::string, QSize> g_sizes;
-
 // Times show() to the grid's first paint, each call a new window made by
 // `make` (not timed).
-void firstScreen(benchmark::State &state, const std::string &list, const std::function<Shown()> &make)
+void firstScreen(benchmark::State &state, const std::function<Shown()> &make)
 {
     std::vector<double> ms, mb;
     for (auto _ : state) {
@@ -135,7 +132,6 @@ void firstScreen(benchmark::State &state, const std::string &list, const std::fu
         settle(50);
         malloc_trim(0);
         Shown s = make();
-        g_sizes[list] = s.window->size();
         FirstPaint paint(s.grid->viewport());
         const double before = rssMb();
         state.ResumeTiming();
@@ -146,6 +142,8 @@ void firstScreen(benchmark::State &state, const std::string &list, const std::fu
         state.PauseTiming();
         ms.push_back(std::chrono::duration<double, std::milli>(paint.at - t0).count());
         mb.push_back(paint.rss - before);
+        // What follows the paint (the count, the figures) ends before the
+        // window closes.
         settle(300);
         s.window->close();
         s.window.reset();
@@ -156,13 +154,12 @@ void firstScreen(benchmark::State &state, const std::string &list, const std::fu
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["max_ms"] = ms.back();
     state.counters["first_screen_MB"] = mb[mb.size() / 2];
-    state.counters["cards"] = kCards;
 }
 
 // A statement with its values, as a list runs it first.
 struct FirstStatement {
     QString text;
-    QVariantMap named;     // :NAME values
+    QVariantMap named; // :NAME values
     QVariantList positional;
 };
 
@@ -179,9 +176,12 @@ FirstStatement listFirst(const QStringList &lines, const QVariantMap &params, co
     return {st.text, st.params, {}};
 }
 
-// The floor: a plain window with a table of the statement's rows.
-void floorScreen(benchmark::State &state, const std::string &list, const std::function<FirstStatement()> &statement)
+// The floor: a plain window of the program window's size with a table of
+// the statement's rows, timed from the statement to the table's first paint.
+void floorScreen(benchmark::State &state, const std::function<Shown()> &make,
+                 const std::function<FirstStatement()> &statement)
 {
+    const QSize size = make().window->size();
     const FirstStatement st = statement();
     std::vector<double> ms, mb;
     for (auto _ : state) {
@@ -189,7 +189,7 @@ void floorScreen(benchmark::State &state, const std::string &list, const std::fu
         settle(50);
         malloc_trim(0);
         auto window = std::make_unique<QWidget>();
-        window->resize(g_sizes.count(list) ? g_sizes[list] : QSize(1000, 600));
+        window->resize(size);
         auto *layout = new QVBoxLayout(window.get());
         auto *grid = new QTableView(window.get());
         layout->addWidget(grid);
@@ -199,7 +199,6 @@ void floorScreen(benchmark::State &state, const std::string &list, const std::fu
         state.ResumeTiming();
         const auto t0 = Clock::now();
         QSqlQuery q(appdb::current()->db());
-        q.setForwardOnly(true);
         if (!q.prepare(st.text))
             die(q.lastError().text() + u'\n' + st.text);
         for (auto it = st.named.cbegin(); it != st.named.cend(); ++it)
@@ -227,25 +226,52 @@ void floorScreen(benchmark::State &state, const std::string &list, const std::fu
     state.counters["first_screen_MB"] = mb[mb.size() / 2];
 }
 
-constexpr int kIterations = 10;
+constexpr int kIterations = 20;
 
 // ------------------------------------------------------------ the lists
 
+Shown stockBrowser()
+{
+    auto *w = new Tstok_karti;
+    return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
+}
+
+Shown movementBrowser()
+{
+    auto *w = new Tstok_hareketleri;
+    return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
+}
+
+Shown addressBook()
+{
+    auto *w = new Tfrm_adresler;
+    return Shown{std::unique_ptr<QWidget>(w), w->grdAdresler};
+}
+
+Shown dayList()
+{
+    auto *w = new Thizli_stok_girisi;
+    return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
+}
+
+Shown picker()
+{
+    auto *w = new Tstok_sorgulama_listesi;
+    return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
+}
+
 void BM_StockBrowser(benchmark::State &state)
 {
-    firstScreen(state, "browser", [] {
-        auto *w = new Tstok_karti;
-        return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
-    });
+    firstScreen(state, stockBrowser);
+    state.counters["cards"] = kCards;
 }
 BENCHMARK(BM_StockBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 void BM_Floor_StockBrowser(benchmark::State &state)
 {
-    floorScreen(state, "browser", [] {
-        SqlDataSet *ds = DATA_TABLOLAR->KAYIT_SORGULA;
+    floorScreen(state, stockBrowser, [] {
         // As the window's showing leaves it: no filter, the natural order.
-        QStringList lines = ds->SQL;
+        QStringList lines = DATA_TABLOLAR->KAYIT_SORGULA->SQL;
         lines[1] = QStringLiteral(" ");
         return listFirst(lines, {}, QStringLiteral("OTOSN"));
     });
@@ -254,16 +280,14 @@ BENCHMARK(BM_Floor_StockBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIte
 
 void BM_MovementBrowser(benchmark::State &state)
 {
-    firstScreen(state, "movements", [] {
-        auto *w = new Tstok_hareketleri;
-        return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
-    });
+    firstScreen(state, movementBrowser);
+    state.counters["movements"] = kMovements;
 }
 BENCHMARK(BM_MovementBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 void BM_Floor_MovementBrowser(benchmark::State &state)
 {
-    floorScreen(state, "movements", [] {
+    floorScreen(state, movementBrowser, [] {
         const SqlDialect &d = appdb::current()->dialect();
         const MovementStatement st = MovementListStatement(DefaultMovementList(true), kCompany, d);
         return FirstStatement{MovementStatementSql(st, d, 0, 40), {}, st.values};
@@ -273,16 +297,14 @@ BENCHMARK(BM_Floor_MovementBrowser)->Unit(benchmark::kMillisecond)->Iterations(k
 
 void BM_AddressBook(benchmark::State &state)
 {
-    firstScreen(state, "addresses", [] {
-        auto *w = new Tfrm_adresler;
-        return Shown{std::unique_ptr<QWidget>(w), w->grdAdresler};
-    });
+    firstScreen(state, addressBook);
+    state.counters["addresses"] = kCards;
 }
 BENCHMARK(BM_AddressBook)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 void BM_Floor_AddressBook(benchmark::State &state)
 {
-    floorScreen(state, "addresses", [] {
+    floorScreen(state, addressBook, [] {
         const AddressListStatement st = AddressList(kCompany, QStringLiteral("ADI_SOYADI"), QString(),
                                                     appdb::current()->dialect());
         return listFirst(st.lines, st.params, QStringLiteral("SN"));
@@ -292,10 +314,7 @@ BENCHMARK(BM_Floor_AddressBook)->Unit(benchmark::kMillisecond)->Iterations(kIter
 
 void BM_DayList(benchmark::State &state)
 {
-    firstScreen(state, "day", [] {
-        auto *w = new Thizli_stok_girisi;
-        return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
-    });
+    firstScreen(state, dayList);
     QSqlQuery q(appdb::current()->db());
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM stokhareketi_001 WHERE TARIHI = ?"));
     q.addBindValue(QDate::currentDate());
@@ -305,7 +324,7 @@ BENCHMARK(BM_DayList)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 void BM_Floor_DayList(benchmark::State &state)
 {
-    floorScreen(state, "day", [] {
+    floorScreen(state, dayList, [] {
         return listFirst(bulk::dayStatement(bulk::DayFilter::All), {{QStringLiteral("TARIHI"), QDate::currentDate()}},
                          QStringLiteral("GIZLI_NO"));
     });
@@ -314,19 +333,16 @@ BENCHMARK(BM_Floor_DayList)->Unit(benchmark::kMillisecond)->Iterations(kIteratio
 
 void BM_Picker(benchmark::State &state)
 {
-    firstScreen(state, "picker", [] {
-        auto *w = new Tstok_sorgulama_listesi;
-        return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
-    });
+    firstScreen(state, picker);
+    state.counters["cards"] = kCards;
 }
 BENCHMARK(BM_Picker)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 void BM_Floor_Picker(benchmark::State &state)
 {
-    floorScreen(state, "picker", [] {
-        SqlDataSet *ds = DATA_TABLOLAR->SQLSTOKLIST;
+    floorScreen(state, picker, [] {
         // As every showing leaves it: no condition, by code.
-        QStringList lines = ds->SQL;
+        QStringList lines = DATA_TABLOLAR->SQLSTOKLIST->SQL;
         lines[1] = QStringLiteral(" ");
         return listFirst(lines, {}, QStringLiteral("OTOSN"));
     });
