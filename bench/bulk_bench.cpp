@@ -170,6 +170,7 @@ bulk::BulkLines makeLines()
         l.KDV = toFixed(18);
         l.BIRIMI = QStringLiteral("ADET");
         l.ISLEMYAPILAN = isTransfer(i) ? QStringLiteral("Hedef#002") : QStringLiteral("Müşteri Ğ");
+        l.HAREKET_TIPI = 1; // confirmed for an exit
         bulk::CalcSatirTutar(l);
         lines << l;
     }
@@ -250,12 +251,17 @@ void saveAs(const Backend &b, benchmark::State &state)
         die(QStringLiteral("scratch write failed"));
     for (auto _ : state) {
         // As the window runs it: the lines from the scratch table, the save,
-        // the unsaved lines back.
+        // each stored line out of the table at once.
         bulk::BulkLines read;
-        if (!bulk::readScratchLines(read, nullptr))
+        QVector<qint64> rows;
+        if (!bulk::readScratchLines(read, nullptr, &rows))
             state.SkipWithError("scratch read failed");
-        const bulk::SaveReport r = bulk::saveBulkLines(read, false, QDate(2026, 5, 4), writer, keepAlive);
-        if (r.saved != kLines || !bulk::writeScratchLines(r.unsaved, nullptr))
+        const bulk::QuickScratchWrites quick;
+        bool dropped = true;
+        const bulk::SaveReport r =
+            bulk::saveBulkLines(read, false, QDate(2026, 5, 4), writer, keepAlive, {},
+                                [&](int i) { dropped = bulk::dropScratchLine(rows[i], nullptr) && dropped; });
+        if (r.saved != kLines || !dropped)
             state.SkipWithError("lines were not saved");
         state.PauseTiming();
         removeSavedRows();

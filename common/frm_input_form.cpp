@@ -1,6 +1,7 @@
 #include "common/frm_input_form.h"
 
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,10 @@ Tinput_form::Tinput_form(QWidget *parent) : QDialog(parent)
 
 void Tinput_form::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     InputAccepted = false;
     btn_ok->setText(QStringLiteral("Tamam"));
     btn_cancel->setText(QStringLiteral("İptal"));

@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/turkish_text.h"
 
 #include <QFile>
 #include <QDir>
@@ -23,7 +24,34 @@ bool validText(const char *bytes, int length)
     return true;
 }
 
+// A field's text as the label grid would take it typed: control bytes cannot
+// be typed there, so they go; a line break or tab between words leaves one
+// blank, so that the words stay apart.
+QString labelText(const char *bytes, int length)
+{
+    const QString decoded = cp1254::decode(QByteArray(bytes, length));
+    QString out;
+    out.reserve(decoded.size());
+    bool gap = false;
+    for (const QChar c : decoded) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            gap = gap || c.isSpace();
+            continue;
+        }
+        if (gap && !out.isEmpty() && !out.endsWith(u' ') && c != u' ')
+            out += u' ';
+        gap = false;
+        out += c;
+    }
+    return CleanText(out);
+}
+
 } // namespace
+
+bool handoverCodeFits(const QString &code)
+{
+    return cp1254::encode(code).size() <= TStokExRecord::kCodeCapacity;
+}
 
 QByteArray encodeHandoverRecord(const TStokExRecord &record)
 {
@@ -78,8 +106,9 @@ HandoverRead parseHandover(const QByteArray &bytes)
             out.labels.clear();
             return out;
         }
-        anyLabel = anyLabel || codeLen > 0 || textLen > 0;
-        out.labels.push_back({cp1254::decode(QByteArray(code, codeLen)), cp1254::decode(QByteArray(text, textLen))});
+        TStokExRecord label{labelText(code, codeLen), labelText(text, textLen)};
+        anyLabel = anyLabel || !label.LabelCode.isEmpty() || !label.LabelText.isEmpty();
+        out.labels.push_back(std::move(label));
     }
     out.badRecord = 0;
     // Records that hold nothing would empty the group in place of labels.

@@ -19,6 +19,10 @@ struct TStokExRecord {
     QString LabelText;
 };
 
+// Whether a barcode number fits the code field whole (22 bytes of
+// Windows-1254); one that does not must not be handed over cut.
+bool handoverCodeFits(const QString &code);
+
 // One record's 84 bytes; texts longer than their fields are cut, letters
 // outside Windows-1254 become "?".
 QByteArray encodeHandoverRecord(const TStokExRecord &record);
@@ -38,7 +42,8 @@ struct HandoverRead {
 
 // Reads and checks the whole file before anything is changed: whole records
 // only, lengths within their fields, texts of the code page, at least one
-// record that is not empty.
+// record that is not empty. Control bytes in a text are taken out, as they
+// could never be typed (a line break or tab between words leaves a blank).
 HandoverRead readHandoverFile(const QString &path);
 HandoverRead parseHandover(const QByteArray &bytes);
 

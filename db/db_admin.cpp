@@ -117,7 +117,7 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
         return fail(QStringLiteral("Geçersiz şirket kodu: \"%1\". Şirket kodu 1-10 karakter olur; yalnız harf "
                                    "(A-Z, a-z), rakam ve _ içerebilir.")
                         .arg(code));
-    const QString ad = name.trimmed();
+    const QString ad = CleanText(name).trimmed();
     if (ad.isEmpty())
         return fail(QStringLiteral("Şirket adı boş olamaz."));
     if (ad.size() > 30)
@@ -166,13 +166,13 @@ std::int32_t FindUser(DbConnection &c, const QString &userName)
 {
     bool ok;
     const QVariant id = scalar(c, QStringLiteral("SELECT UserID FROM Users WHERE UserName = ?"),
-                               {TurkishUpperCase(userName.trimmed())}, &ok);
+                               {TurkishUpperCase(CleanText(userName).trimmed())}, &ok);
     return ok ? static_cast<std::int32_t>(id.toLongLong()) : 0;
 }
 
 Outcome AddUser(DbConnection &c, const QString &userName, const QString &password, std::int32_t *userId)
 {
-    const QString name = TurkishUpperCase(userName.trimmed());
+    const QString name = TurkishUpperCase(CleanText(userName).trimmed());
     if (name.isEmpty())
         return fail(QStringLiteral("Kullanıcı adı boş olamaz."));
     if (name.size() > 30)

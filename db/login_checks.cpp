@@ -4,6 +4,7 @@
 #include "db/failure_hook.h"
 #include "common/md5/md5.h"
 #include "platform/codepage.h"
+#include "platform/turkish_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,7 +26,7 @@ std::int32_t UserCheckSystem(const QString &userName, const QString &passwordHas
         return -1;
     QSqlQuery q(c->db());
     if (q.prepare(text)) {
-        q.bindValue(QStringLiteral(":uname"), userName);
+        q.bindValue(QStringLiteral(":uname"), CleanText(userName));
         q.bindValue(QStringLiteral(":upass"), passwordHash);
         if (q.exec())
             return q.next() ? q.value(0).toInt() : 0;

@@ -169,6 +169,19 @@ bool addCardNameSearchIndex(Step &step, const QString &code)
     return false;
 }
 
+// Step 5: the same index built again, as the search now folds â, î and û
+// too: an index of the earlier fold is of no use to the new search.
+bool rebuildCardNameSearchIndex(Step &step, const QString &code)
+{
+    const QString base = QStringLiteral("anastokgirisi");
+    if (step.dialect().createSearchIndex(QStringLiteral("x"), base, QStringLiteral("CINSI")).isEmpty())
+        return true;
+    const QString index = IndexName({QString::fromLatin1(kCardNameSearchIndex), {}}, base, code);
+    if (!step.run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index)))
+        return false;
+    return addCardNameSearchIndex(step, code);
+}
+
 bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
              QStringList *refusedFor = nullptr, bool *postponed = nullptr)
 {
@@ -277,6 +290,17 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
             return UpgradeResult::Failed;
         if (!postponed) {
             next = 5;
+            settings.writeInteger(kSection, key, next);
+        }
+    }
+    // An index found in place may be of the earlier fold (a counter is kept
+    // per computer): step 5 runs after step 4 in any case.
+    if (next == 5) {
+        bool postponed = false;
+        if (!runStep(connection, companyCode, rebuildCardNameSearchIndex, nullptr, &postponed))
+            return UpgradeResult::Failed;
+        if (!postponed) {
+            next = 6;
             settings.writeInteger(kSection, key, next);
         }
     }

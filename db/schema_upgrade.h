@@ -4,7 +4,8 @@
 // names, the user-to-company table, the two columns that mark
 // inter-company transfers in the movements, the unique indexes of the
 // stock codes and the user names, and the index of the folded card names
-// that the stock picker searches. Four numbered steps; the next
+// that the stock picker searches, built again when the fold changed. Five
+// numbered steps; the next
 // step due is kept per company in the settings file (section UpDtSys). Each
 // step looks before it changes anything and runs in one transaction, so a
 // second run does no harm and a failed step is repeated next time.
@@ -22,7 +23,7 @@ enum class UpgradeResult {
 };
 
 // The settings key of a company's step counter: 1 step 1 due, 2 step 2 due,
-// 3 step 3 due, 4 step 4 due, 5 up to date.
+// 3 step 3 due, 4 step 4 due, 5 step 5 due, 6 up to date.
 QString UpgradeCounterKey(const QString &companyCode);
 
 enum class SearchIndexResult {
@@ -40,8 +41,8 @@ enum class SearchIndexResult {
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
 
 // UpdateFieldOfTable: runs the due steps for the company on the connection
-// and stores the counter of every step that succeeded. Step 4 on a server
-// that refuses the extension changes nothing and stays due (the upgrade is
+// and stores the counter of every step that succeeded. Steps 4 and 5 on a
+// server that refuses the extension change nothing and stay due (the upgrade is
 // Done), so a later run adds the index once an administrator has added the
 // extension. With DuplicateCodes
 // the codes held by more than one card go to `duplicateCodes`, and the step

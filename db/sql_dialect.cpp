@@ -25,10 +25,10 @@ bool run(QSqlDatabase &db, const QString &statement, QString *error)
     return false;
 }
 
-// Turkish upper case inside SQLite, so both sides of a search fold alike.
-// It runs once per row of a search, so it works on the stored UTF-8 bytes:
-// the program's table (TurkishUpperChar) changes ASCII letters and the
-// two-byte letters ç, ö, ü (C3 ..), ı, ğ (C4 ..) and ş (C5 ..) only.
+// The search fold (TurkishSearchFold) inside SQLite, so both sides of a
+// search fold alike. It runs once per row of a search, so it works on the
+// stored UTF-8 bytes: it changes ASCII letters and the two-byte letters
+// â, ç, î, ö, û, ü (C3 ..), ı, ğ (C4 ..) and ş (C5 ..) only.
 void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -52,7 +52,8 @@ void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
                 continue;
             }
             unsigned char up = d;
-            if ((c == 0xC3 && (d == 0xA7 || d == 0xB6 || d == 0xBC)) || // ç ö ü
+            if ((c == 0xC3 && (d == 0xA2 || d == 0xA7 || d == 0xAE || d == 0xB6 || d == 0xBB ||
+                               d == 0xBC)) ||                             // â ç î ö û ü
                 (c == 0xC4 && d == 0x9F) || (c == 0xC5 && d == 0x9F))   // ğ ş
                 up = c == 0xC3 ? static_cast<unsigned char>(d - 0x20) : static_cast<unsigned char>(d - 1);
             out += static_cast<char>(c);
@@ -182,11 +183,14 @@ public:
         return {};
     }
 
-    // The program's own table, letter by letter: UPPER would follow the
-    // server's locale (a C locale leaves "ş" alone, others change "â").
+    // The program's own fold, letter by letter: UPPER would follow the
+    // server's locale (a C locale leaves "ş" alone). The search index of
+    // the card names is built on this very expression: a change of it
+    // needs a schema upgrade step that builds the index again.
     QString foldCase(const QString &expr) const override
     {
-        return QStringLiteral("TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ')")
+        return QStringLiteral(
+                   "TRANSLATE(%1, 'abcdefghijklmnopqrstuvwxyzığüşöçâîû', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇÂÎÛ')")
             .arg(expr);
     }
 

@@ -43,8 +43,8 @@ public:
     // n rows of a SELECT after skipping `offset` rows.
     virtual QString rowsFrom(const QString &select, qint64 offset, int n) const;
 
-    // An expression that upper-cases `expr` by the Turkish rules, to compare
-    // with TurkishUpperCase of a typed text.
+    // An expression that folds `expr` by the Turkish rules, to compare with
+    // TurkishSearchFold of a typed text.
     virtual QString foldCase(const QString &expr) const = 0;
 
     // An index that serves `foldCase(column) LIKE '%...%'` (and a prefix

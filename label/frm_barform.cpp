@@ -14,6 +14,7 @@
 #include "label/print_choices.h"
 #include "label/serial_numbers.h"
 #include "label/sheet_labels.h"
+#include "label/stop_window.h"
 #include "label/whole_number_edit.h"
 #include "platform/appdirs.h"
 #include "platform/desktop.h"
@@ -34,6 +35,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -636,6 +638,16 @@ void Tbarform::commitGridEdit()
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+// What a cell editor still holds is dropped with the rest of the edit: it
+// must not come back as a late edit when the editor loses the focus.
+void Tbarform::discardGridEdit()
+{
+    const QModelIndex cell = wwDBGrid1->currentIndex();
+    QWidget *editor = cell.isValid() ? wwDBGrid1->indexWidget(cell) : nullptr;
+    if (editor)
+        emit wwDBGrid1->itemDelegateForIndex(cell)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool Tbarform::refusePendingChange()
 {
     commitGridEdit();
@@ -680,7 +692,9 @@ bool Tbarform::runLong(qint64 maximum, bool hideGrid,
     m_busy = true;
     m_stopRequested = false;
     m_stoppable = !stopText.isEmpty();
-    RzPageControl1->setEnabled(false);
+    // Nothing of the window takes input meanwhile; its frame stays the
+    // window manager's, whose close request stops a run that can stop.
+    centralWidget()->setEnabled(false);
     if (hideGrid)
         wwDBGrid1->hide();
     // The bar counts in steps of at most int range.
@@ -689,25 +703,25 @@ bool Tbarform::runLong(qint64 maximum, bool hideGrid,
     pb1->setRange(0, barMaximum);
     pb1->setValue(0);
     pb1->show();
-    // The progress window is made at the first report of progress, so that
-    // it never shows over a dialog the job opens first (the print dialog).
-    // It takes the input while it shows; until then the window takes none.
-    std::unique_ptr<QProgressDialog> stop;
+    // The stop window is made at the first report of progress (so never
+    // over a dialog the job opens first, the print dialog) and shown at a
+    // report half a second into the run, never by a timer: a question the
+    // job asks stays on top. While it shows, its "İptal" takes clicks.
+    std::unique_ptr<StopWindow> stop;
+    QElapsedTimer running;
+    running.start();
     const LabelGroup::Progress progress = [&](qint64 done) {
         const int value = static_cast<int>(done / scale);
         pb1->setValue(value);
         if (!stop && m_stoppable) {
-            stop = std::make_unique<QProgressDialog>(stopText, QStringLiteral("İptal"), 0, barMaximum, this);
-            stop->setObjectName(QStringLiteral("stopDialog"));
-            stop->setWindowTitle(windowTitle());
-            stop->setWindowModality(Qt::ApplicationModal);
-            stop->setAutoReset(false);
-            stop->setAutoClose(false);
-            stop->setMinimumDuration(500);
-            connect(stop.get(), &QProgressDialog::canceled, this, [this] { m_stopRequested = true; });
+            stop = std::make_unique<StopWindow>(stopText, barMaximum, this);
+            connect(stop.get(), &StopWindow::canceled, this, [this] { m_stopRequested = true; });
         }
-        if (stop && !m_stopRequested)
+        if (stop) {
             stop->setValue(value);
+            if (!stop->isVisible() && !m_stopRequested && running.elapsed() >= kStopWindowDelayMs)
+                stop->show();
+        }
         const bool answering = stop && stop->isVisible();
         QCoreApplication::processEvents(answering ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         return !m_stopRequested;
@@ -716,7 +730,7 @@ bool Tbarform::runLong(qint64 maximum, bool hideGrid,
         stop.reset();
         wwDBGrid1->show();
         pb1->hide();
-        RzPageControl1->setEnabled(true);
+        centralWidget()->setEnabled(true);
         m_busy = false;
         m_stoppable = false;
         if (m_closeRequested) {
@@ -818,6 +832,7 @@ void Tbarform::saveRecord()
 
 void Tbarform::cancelEdit()
 {
+    discardGridEdit();
     m_table->cancel();
     focusGrid(true);
 }
@@ -885,7 +900,11 @@ void Tbarform::copyRecord()
     // What the grid shows as current, also a new row not saved yet.
     if (m_table->rowCount() == 0)
         return;
-    const LabelRecord r = m_table->currentRecord();
+    LabelRecord r;
+    if (!m_table->readRecord(m_table->currentRow(), r)) {
+        showTableError();
+        return;
+    }
     if (modal::exec(kayitkopyala) != QDialog::Accepted)
         return;
     const qint64 n = kayitkopyala->e1->value();

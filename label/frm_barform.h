@@ -86,6 +86,8 @@ public:
     // that prints them as well.
     static constexpr qint64 kLargeRun = 100000;
     static constexpr qint64 kLargePrintRun = 10000;
+    // Milliseconds of a run before its stop window shows.
+    static constexpr int kStopWindowDelayMs = 500;
     // The question "... etiket <action>. Devam edilsin mi?" for a run of
     // more than `limit` labels; true when the run may go on.
     bool largeRunAccepted(qint64 labels, qint64 limit, const QString &action);
@@ -206,12 +208,14 @@ private:
     void showRecordCount();
     void focusGrid(bool firstColumn);
     void commitGridEdit();
+    void discardGridEdit();
     void showTableError();
     void pickAfterFetch(int choice);
     // unit1_print.cpp
     void buildPrinting();
     void reportTypeChosen(int type);
     bool fillPrintList(int tag);
+    void showUnreadable();
     bool numbersSuitSymbology();
     bool layoutFits(const PrintSettings &settings, const LabelReport &report);
     bool numbersDrawable(const LabelReport &report);

@@ -211,11 +211,20 @@ bool Tbarform::fillPrintList(int tag)
     const int from = tag <= 2 ? 0 : std::max(0, m_table->currentRow());
     m_printFrom = from;
     const int to = tag == 3 || tag == 4 ? from + 1 : count;
-    tbarcodeList.clear();
-    tbarcodeList.reserve(static_cast<size_t>(to - from));
-    for (int row = from; row < to; ++row)
-        tbarcodeList.push_back(m_table->record(row));
+    // A block that cannot be read is no blank labels: the run stops.
+    if (!m_table->readRecords(from, to, tbarcodeList)) {
+        showUnreadable();
+        return false;
+    }
     return !tbarcodeList.empty();
+}
+
+void Tbarform::showUnreadable()
+{
+    msg::dialog(msg::Kind::Error,
+                QStringLiteral("\r\nGrubun kayıtları okunamadı; hiçbir etiket basılmadı.\r\n\r\n") +
+                    m_table->lastError(),
+                msg::Ok, msg::Ok, this);
 }
 
 bool Tbarform::numbersSuitSymbology()
@@ -227,8 +236,13 @@ bool Tbarform::numbersSuitSymbology()
     // that fails becomes current, so the message's "active row" is the one
     // to correct.
     const int count = m_table->recordCount();
+    LabelRecord record;
     for (int row = 0; row < count; ++row) {
-        if (!suitsSymbology(symbology, m_table->record(row).NM)) {
+        if (!m_table->readRecord(row, record)) {
+            showUnreadable();
+            return false;
+        }
+        if (!suitsSymbology(symbology, record.NM)) {
             m_table->moveTo(row);
             msg::dialog(msg::Kind::Error,
                         QStringLiteral("Aktif satırdaki Vovada Numarası Seçmiş olduğunuz baskı türüne uygun "
@@ -316,6 +330,9 @@ void Tbarform::printReport(int tag)
     request.output = tag % 2 == 1 ? printing::Output::Preview : printing::Output::Printer;
     request.title = QStringLiteral("Vovada - ") + OPENFILEX;
     request.layout = report.page;
+    // The roll report feeds from the label printer's roll.
+    if (report_type::isRoll(settings.reportType))
+        request.outputBin = QStringLiteral("Sürekli Rulo");
     printing::Pages pages;
     pages.count = report.pageCount(static_cast<qint64>(tbarcodeList.size()));
     pages.paint = [&](QPainter &p, int page, std::optional<double> printerPpi) {
@@ -422,6 +439,7 @@ void Tbarform::fetchNumberSeries()
                            typed))
         return;
     const int n = number_service::seriesCount(typed);
+    const QString countText = number_service::seriesCountText(typed);
     if (n <= 0) {
         msg::showMessage(QStringLiteral("Geçerli bir değer giriniz !"), this);
         return;
@@ -432,7 +450,7 @@ void Tbarform::fetchNumberSeries()
         return;
     }
     number_service::Reply reply;
-    if (!fetch(typed, reply))
+    if (!fetch(countText, reply))
         return;
     m_table->cancel();
     m_table->last();

@@ -1,4 +1,5 @@
 #include "label/frm_find_rec.h"
+#include "platform/window_opening.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -51,6 +52,8 @@ Tfind_rec::Tfind_rec(QWidget *parent) : QDialog(parent)
 void Tfind_rec::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     ex->selectAll();
     ex->setFocus(Qt::OtherFocusReason);
 }

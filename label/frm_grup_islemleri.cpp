@@ -1,5 +1,7 @@
 #include "label/frm_grup_islemleri.h"
 
+#include "platform/turkish_text.h"
+
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,9 +37,12 @@ void Tgrup_islemleri::refresh(const QString &folder)
     QDir dir(folder);
     dir.setNameFilters({QStringLiteral("*.dat")});
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    dir.setSorting(QDir::Unsorted);
     // Name filters ignore case unless told otherwise, so "*.DAT" is listed too.
-    filex->addItems(dir.entryList());
+    QStringList groups = dir.entryList();
+    // By the Turkish alphabet: a name sort puts Ç, İ, Ş and Ü after Z.
+    SortTurkish(groups);
+    filex->addItems(groups);
 }
 
 int Tgrup_islemleri::fileCount() const

@@ -2,6 +2,7 @@
 
 #include "common/maker_links.h"
 #include "platform/desktop.h"
+#include "platform/window_opening.h"
 
 #include <QScreen>
 #include <QTextBrowser>
@@ -24,6 +25,10 @@ Tucretsiz_bilgi::Tucretsiz_bilgi(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void Tucretsiz_bilgi::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     // Filled anew at every showing, as the page may have changed.
     WebBrowser1->setHtml(QStringLiteral("<p style='margin:16px'>Vovada hakkında güncel bilgiler "
                                         "üreticinin sayfasındadır:</p><p style='margin:16px'>"

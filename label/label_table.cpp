@@ -166,6 +166,37 @@ LabelRecord LabelTable::record(int row) const
     return r ? LabelRecord{r->at(1).toString(), r->at(2).toString()} : LabelRecord();
 }
 
+bool LabelTable::readRecord(int row, LabelRecord &out)
+{
+    if (isEditing() && row == m_current) {
+        out = m_buffer;
+        return true;
+    }
+    m_error.clear();
+    const ListRow *r = stored(row);
+    if (!r)
+        return fail(m_error.isEmpty() ? QStringLiteral("%1. kayıt grupta yok.").arg(row + 1) : m_error);
+    out = {r->at(1).toString(), r->at(2).toString()};
+    return true;
+}
+
+bool LabelTable::readRecords(int from, int to, std::vector<LabelRecord> &out)
+{
+    out.clear();
+    from = std::max(from, 0);
+    to = std::min(to, rowCount());
+    out.reserve(static_cast<size_t>(std::max(to - from, 0)));
+    LabelRecord r;
+    for (int row = from; row < to; ++row) {
+        if (!readRecord(row, r)) {
+            out.clear();
+            return false;
+        }
+        out.push_back(r);
+    }
+    return true;
+}
+
 LabelRecord LabelTable::currentRecord() const
 {
     return record(m_current);
@@ -187,7 +218,7 @@ void LabelTable::setCurrent(int row)
 
 bool LabelTable::checkBrowseMode()
 {
-    if (!isEditing())
+    if (!isEditing() || m_dropping)
         return true;
     if (m_modified)
         return post();
@@ -199,6 +230,10 @@ bool LabelTable::moveTo(int row)
 {
     if (m_state == State::Inactive)
         return false;
+    // A view moving off the new row that cancel() is taking away: cancel()
+    // makes the current record itself.
+    if (m_dropping)
+        return true;
     if (!checkBrowseMode())
         return false;
     if (recordCount() == 0)
@@ -239,7 +274,7 @@ bool LabelTable::edit()
 
 void LabelTable::setField(int column, const QString &text)
 {
-    if (!isEditing() && !edit())
+    if (m_dropping || (!isEditing() && !edit()))
         return;
     QString &target = column == NM ? m_buffer.NM : m_buffer.TN;
     const QString cut = cutLabelText(text);
@@ -277,11 +312,16 @@ bool LabelTable::post()
 void LabelTable::cancel()
 {
     if (m_state == State::Insert) {
+        // The views let go of the row while it is still the new record; what
+        // they do meanwhile (move their current row, hand in a cell still
+        // being edited) must neither save it nor change it.
         const int row = recordCount();
+        m_dropping = true;
         beginRemoveRows({}, row, row);
         m_state = State::Browse;
         m_modified = false;
         endRemoveRows();
+        m_dropping = false;
         setCurrent(recordCount() - 1);
         emit stateChanged();
     } else if (m_state == State::Edit) {

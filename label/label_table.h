@@ -38,6 +38,12 @@ public:
 
     LabelRecord record(int row) const;
     LabelRecord currentRecord() const;
+    // A record as the grid shows it, or false with lastError() when its
+    // block cannot be read: for work that must not take a failed read for
+    // an empty record (printing, copying).
+    bool readRecord(int row, LabelRecord &out);
+    // The records of the rows from `from` up to `to` (not included).
+    bool readRecords(int from, int to, std::vector<LabelRecord> &out);
     QString field(int column) const;
 
     // Moves save a pending change first (an untouched new record is dropped);
@@ -96,5 +102,6 @@ private:
     int m_current = -1;
     LabelRecord m_buffer;
     bool m_modified = false;
+    bool m_dropping = false; // cancel() is taking the new row away
     mutable QString m_error;
 };

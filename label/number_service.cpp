@@ -32,8 +32,22 @@ QByteArray requestAddress(const QString &page, const QString &countText, const Q
 
 int seriesCount(const QString &typed)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    return digits.match(typed).hasMatch() ? typed.toInt() : 0;
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?[0-9]+$"));
+    if (!number.match(typed).hasMatch())
+        return 0;
+    bool ok = false;
+    const int n = typed.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString seriesCountText(const QString &typed)
+{
+    qsizetype i = 0;
+    while (i < typed.size() && typed.at(i) == u' ')
+        ++i;
+    if (i < typed.size() && typed.at(i) == u'+')
+        ++i;
+    return typed.mid(i);
 }
 
 Reply parseReply(const QByteArray &body)

@@ -28,9 +28,14 @@ QString requestToken(const QString &countText, const QString &programId, const Q
 // go on the wire (the at-signs, "=" and "&" stay as they are).
 QByteArray requestAddress(const QString &page, const QString &countText, const QString &token);
 
-// A series count as typed: digits only (leading zeros are kept in the
-// request); 0 for anything else.
+// A series count as typed, read as a whole number: blanks before it and a
+// sign are passed over, as are leading zeros; 0 for anything else (blanks
+// after it, letters, more than a 32-bit number holds).
 int seriesCount(const QString &typed);
+// The count as it goes into the request and its token: as typed, leading
+// zeros kept, without the blanks and the plus sign before it. A blank may
+// not stand unescaped in an address, and a service reads "+" as a blank.
+QString seriesCountText(const QString &typed);
 
 struct Reply {
     QString trimmed;     // the whole body, trimmed

@@ -1,5 +1,6 @@
 #include "platform/app_start.h"
 
+#include "platform/chooser_guard.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/message_box.h"
@@ -36,6 +37,7 @@ void prepare()
     else
         delete t;
     msg::useMessageBoxes();
+    chooserguard::install();
 }
 
 void removeLeftovers(const QString &settingsFile)

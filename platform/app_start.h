@@ -10,7 +10,8 @@ bool displayAvailable(const QString &programName);
 
 // After the application object exists: the C library's numeric locale back
 // to "C" (libraries that write file formats must never write "12,5"), Qt's
-// own dialogs in Turkish, and real message boxes.
+// own dialogs in Turkish, real message boxes, and no file chooser that
+// reads the database's files (platform/chooser_guard.h).
 void prepare();
 
 // What a killed run left behind: copies of the shared settings file from an

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -86,6 +87,14 @@ bool onlyOurFiles(const QDir &dir)
     return true;
 }
 
+// A default-named folder tells no owner: one that changed lately may be a
+// running program's (a test's output folder, still empty), so only an old
+// one counts as left behind.
+bool untouchedSinceAnHour(const QFileInfo &dir)
+{
+    return dir.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+}
+
 } // namespace
 
 int removeStaleWorkDirs()
@@ -103,7 +112,7 @@ int removeStaleWorkDirs()
         if (m.hasMatch())
             stale = !processRuns(m.captured(1).toLongLong());
         else if (byDefault.match(d.fileName()).hasMatch())
-            stale = onlyOurFiles(QDir(d.absoluteFilePath()));
+            stale = untouchedSinceAnHour(d) && onlyOurFiles(QDir(d.absoluteFilePath()));
         if (stale && QDir(d.absoluteFilePath()).removeRecursively())
             ++removed;
     }

@@ -24,7 +24,8 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &fileName,
 QString workDirTemplate();
 // Removes the work folders that a killed run left behind: ours of processes
 // that no longer run, and the default-named folders ("qt_temp-", "Depora-",
-// "Vovada Basım-" + six letters) that hold nothing but files we make there.
+// "Vovada Basım-" + six letters) untouched for an hour that hold nothing but
+// files we make there.
 // Returns how many went.
 int removeStaleWorkDirs();
 // Removes the "<file>.XXXXXX" copies that an interrupted replacement of

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace msg {
@@ -41,9 +43,19 @@ const ButtonInfo kButtons[] = {
     {Ignore, QMessageBox::AcceptRole, &Captions::ignore},
 };
 
+// The window a box belongs to: a window put aside meanwhile (the active
+// progress window) hands it on to its own owner.
+QWidget *ownerOf(QWidget *parent)
+{
+    QWidget *owner = parent ? parent->window() : QApplication::activeWindow();
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    return owner;
+}
+
 Button showBox(const Request &request, QWidget *parent)
 {
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    QMessageBox box(ownerOf(parent));
     box.setWindowTitle(request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(request.text));
@@ -81,32 +93,94 @@ std::vector<QPointer<QWidget>> &stepping()
     return w;
 }
 
-// One entry per question being asked, inner ones last: the windows that
-// question put aside. A dialog may show a wait window and then ask again.
-std::vector<std::vector<Aside>> &asking()
+// One entry per question being asked, inner ones last: the progress windows
+// there were when it came, and the windows it put aside. A dialog may show
+// a wait window and then ask again.
+struct Question {
+    std::vector<QPointer<QProgressDialog>> progress;
+    std::vector<Aside> aside;
+};
+
+std::vector<Question> &asking()
 {
-    static std::vector<std::vector<Aside>> a;
+    static std::vector<Question> a;
     return a;
+}
+
+void putAside(Question &question, QWidget *w)
+{
+    const bool listed = std::any_of(question.aside.begin(), question.aside.end(),
+                                    [w](const Aside &a) { return a.window == w; });
+    if (!listed)
+        question.aside.push_back({w, w->pos()});
+    w->hide();
+}
+
+// A progress window that shows while a question is asked (its own timer
+// shows it once its minimum duration is over) goes aside again until the
+// first question that was there before it has its answer. One made meanwhile
+// belongs to what the question runs and stays.
+class LateShowGuard : public QObject
+{
+public:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        // Sent once a window has been shown, so it can be hidden from here.
+        if (event->type() != QEvent::ShowToParent)
+            return false;
+        auto *progress = qobject_cast<QProgressDialog *>(target);
+        if (!progress || !progress->isWindow())
+            return false;
+        for (Question &q : asking()) {
+            if (std::find(q.progress.begin(), q.progress.end(), progress) != q.progress.end()) {
+                putAside(q, progress);
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+LateShowGuard &lateShowGuard()
+{
+    static auto *guard = new LateShowGuard;
+    return *guard;
+}
+
+bool windowsShown()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
 void startAsking()
 {
-    std::vector<Aside> hidden;
-    for (const QPointer<QWidget> &w : stepping()) {
-        if (w && w->isVisible()) {
-            hidden.push_back({w, w->pos()});
-            w->hide();
-        }
+    Question question;
+    if (!windowsShown()) {
+        asking().push_back(std::move(question));
+        return;
     }
-    asking().push_back(std::move(hidden));
+    if (asking().empty())
+        qApp->installEventFilter(&lateShowGuard());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<QProgressDialog *>(w))
+            question.progress.push_back(p);
+    std::erase_if(stepping(), [](const QPointer<QWidget> &w) { return !w; });
+    std::vector<QWidget *> steps(stepping().begin(), stepping().end());
+    steps.insert(steps.end(), question.progress.begin(), question.progress.end());
+    for (QWidget *w : steps)
+        if (w->isVisible())
+            putAside(question, w);
+    asking().push_back(std::move(question));
 }
 
 void endAsking()
 {
     if (asking().empty())
         return;
-    const std::vector<Aside> back = std::move(asking().back());
+    const std::vector<Aside> back = std::move(asking().back().aside);
     asking().pop_back();
+    if (asking().empty() && windowsShown())
+        qApp->removeEventFilter(&lateShowGuard());
     bool shown = false;
     for (const Aside &a : back) {
         if (!a.window)
@@ -122,18 +196,28 @@ void endAsking()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void hookBoxes()
+{
+    setBoxHook([](bool opening) { opening ? startAsking() : endAsking(); });
+}
+
+// The boxes step progress windows aside in every program and test that
+// shows windows, without anyone having to ask for it.
+const bool kBoxesHooked = (hookBoxes(), true);
+
 } // namespace
 
 void useMessageBoxes()
 {
     setPresenter(showBox);
+    hookBoxes();
 }
 
 void stepAsideWhileAsking(QWidget *window)
 {
     std::erase_if(stepping(), [](const QPointer<QWidget> &w) { return !w; });
     stepping().push_back(window);
-    setBoxHook([](bool opening) { opening ? startAsking() : endAsking(); });
+    hookBoxes();
 }
 
 AsideWhileAsking::AsideWhileAsking()

@@ -7,10 +7,13 @@ class QWidget;
 namespace msg {
 void useMessageBoxes();
 
-// Stay-on-top windows (the wait windows) step aside while the program asks
-// something: a message box, a modal dialog, a file chooser. Otherwise they
-// would cover the question and what it asks about. They come back where
-// they were once the answer is in.
+// Progress windows step aside while the program asks something: a message
+// box, a modal dialog, a file chooser. Otherwise they would cover the
+// question and what it asks about, and a modal one would take its clicks.
+// They come back where they were once the answer is in. Every
+// QProgressDialog does so by itself, also one whose minimum duration runs
+// out while the question is shown; other windows (the wait windows) are
+// named here once.
 void stepAsideWhileAsking(QWidget *window);
 
 // The program asks something for the life of this object.

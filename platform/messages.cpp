@@ -148,6 +148,8 @@ Recorder::Recorder(Button fallback) : m_fallback(fallback)
 {
     setResponder([this](const Request &r) {
         m_requests.push_back(r);
+        if (m_look)
+            m_look(r);
         if (m_answers.empty())
             return m_fallback;
         Button b = m_answers.front();

@@ -76,6 +76,8 @@ public:
     Recorder &operator=(const Recorder &) = delete;
 
     void answer(Button b) { m_answers.push_back(b); }
+    // Runs for each request as it is asked, to look at the windows then.
+    void onRequest(std::function<void(const Request &)> look) { m_look = std::move(look); }
     const std::vector<Request> &requests() const { return m_requests; }
     QStringList texts() const;
     int count() const { return static_cast<int>(m_requests.size()); }
@@ -86,6 +88,7 @@ private:
     std::vector<Request> m_requests;
     std::deque<Button> m_answers;
     Button m_fallback;
+    std::function<void(const Request &)> m_look;
 };
 
 } // namespace msg

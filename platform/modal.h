@@ -10,6 +10,8 @@ class QDialog;
 namespace modal {
 
 int exec(QDialog *dialog);
+// Whether a dialog is running modally now (its caller waits under it).
+bool running();
 
 using Handler = std::function<int(QDialog *)>;
 void setHandler(Handler handler);

@@ -1,11 +1,13 @@
 #include "platform/printing.h"
 
+#include "platform/held_files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/print_preview.h"
 #include "platform/printing_cups.h"
 
 #include <QDir>
+#include <QGraphicsView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintEngine>
@@ -14,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -57,12 +60,14 @@ constexpr Bin kBins[] = {
     {"LargeCapacity", QPrinter::LargeCapacity, "large-capacity"},
     {"Cassette", QPrinter::Cassette, "main"},
     {"Last", QPrinter::FormSource, nullptr},
+    // The label printer's continuous roll, as its driver names the bin.
+    {"Sürekli Rulo", QPrinter::Tractor, "main-roll"},
 };
 
 const Bin *findBin(const QString &name)
 {
     for (const Bin &b : kBins)
-        if (name.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+        if (name.compare(QString::fromUtf8(b.name), Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
 }
@@ -129,6 +134,23 @@ bool isPreviewing(QPrinter &printer)
     return printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture;
 }
 
+// Fitting the page's width keeps the view's centre, which lies down the
+// page: until the user scrolls or turns the page, every fit (the first
+// showing, maximising, a resize) shows the first page from its top.
+void showFirstPageFromTop(QPrintPreviewWidget &view)
+{
+    auto *pages = view.findChild<QGraphicsView *>();
+    if (!pages)
+        return;
+    QScrollBar *bar = pages->verticalScrollBar();
+    auto untouched = std::make_shared<bool>(true);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [untouched] { *untouched = false; });
+    QObject::connect(&view, &QPrintPreviewWidget::previewChanged, bar, [&view, bar, untouched] {
+        if (*untouched && view.currentPage() == 1)
+            bar->setValue(bar->minimum());
+    });
+}
+
 void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Paint &paint)
 {
     dialog.setWindowTitle(request.title);
@@ -147,6 +169,7 @@ void setUpPreview(QPrintPreviewDialog &dialog, const Request &request, const Pai
     if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
         if (request.previewFitsWidth) {
             view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+            showFirstPageFromTop(*view);
         } else {
             // At 100 %, as the labels are checked at their real size.
             view->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -283,6 +306,15 @@ void fitToQueue(QPrinter &printer)
 bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
              const std::function<bool()> &stopped)
 {
+    // A file typed into the print dialog may be one of the open database's:
+    // the PDF would be written over it.
+    if (!printer.outputFileName().isEmpty() && heldfiles::isHeld(printer.outputFileName())) {
+        msg::dialog(msg::Kind::Warning,
+                    QStringLiteral("\r\nBu dosya programın açık veri tabanına ait; seçilemez.\r\n\r\n") +
+                        QDir::toNativeSeparators(printer.outputFileName()),
+                    msg::Ok, msg::Ok, parent);
+        return false;
+    }
     const bool queue = isQueue(printer);
     if (queue) {
         const QString problem = cups::queueProblem(printer.printerName());

@@ -24,7 +24,8 @@ struct Request {
     QString title;      // the document's name in the print queue
     QPageLayout layout; // the page the report asked for
     // The paper source by its name in the page setup ("Upper", "Manual",
-    // ...); empty or "First": the printer's own.
+    // ..., "Sürekli Rulo" for a label printer's roll); empty or "First": the
+    // printer's own. A print queue is asked for it when it offers it.
     QString outputBin = {};
     // The preview opens showing the page's whole width (else at 100 %).
     bool previewFitsWidth = false;

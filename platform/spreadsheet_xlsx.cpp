@@ -167,6 +167,15 @@ struct SheetStyle {
     bool base1904 = false;
 };
 
+// "A" for column 1, "AA" for column 27.
+QString columnName(int column)
+{
+    QString name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(QChar(u'A' + (column - 1) % 26));
+    return name;
+}
+
 // "BC12" -> row 12, column 55; false when it is not a cell reference or
 // lies beyond the largest sheet.
 bool parseCellRef(QByteArrayView ref, int &row, int &column)
@@ -221,6 +230,11 @@ private:
         return s.failed() ? s.errorString() : what + QStringLiteral(": ") + r.errorString();
     }
     bool readSharedStrings(const QString &part, QString *error);
+    // The sheet's damage, and in which cell.
+    QString unreadableCell() const
+    {
+        return QStringLiteral("Çalışma sayfası okunamadı (%1%2 hücresi)").arg(columnName(m_column)).arg(m_row);
+    }
     bool readStyles(const QString &part, QString *error);
     bool readValue();
     bool number(double &value) const;
@@ -326,7 +340,9 @@ bool XlsxCells::readSharedStrings(const QString &part, QString *error)
         if (t == XmlScanner::StartElement && x.name() == "si") {
             item.clear();
             if (!appendStringItem(x, "si", item))
-                break;
+                return fail(partError(x, *s,
+                                      QStringLiteral("Paylaşılan metinler bölümü bozuk (%1. metin)").arg(m_shared.size() + 1)),
+                            error);
             m_shared.add(item);
         }
     }
@@ -558,11 +574,11 @@ bool XlsxCells::next(Cell &cell, QString *error, bool wantText)
             case XmlScanner::StartElement:
                 if (x.name() == "v") {
                     if (!readValue())
-                        return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
+                        return fail(partError(x, *m_sheet, unreadableCell()), error);
                 } else if (x.name() == "is") {
                     m_hasInline = true;
                     if (!appendStringItem(x, "is", m_inlineBytes))
-                        return fail(partError(x, *m_sheet, QStringLiteral("Çalışma sayfası okunamadı")), error);
+                        return fail(partError(x, *m_sheet, unreadableCell()), error);
                 }
                 break;
             case XmlScanner::EndElement:

@@ -29,6 +29,20 @@ QString TurkishUpperCase(const QString &text)
     return out;
 }
 
+QString TurkishSearchFold(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        switch (c.unicode()) {
+        case 0x00E2: c = QChar(0x00C2); break; // â
+        case 0x00EE: c = QChar(0x00CE); break; // î
+        case 0x00FB: c = QChar(0x00DB); break; // û
+        default: c = TurkishUpperChar(c);
+        }
+    }
+    return out;
+}
+
 bool TurkishLess(const QString &a, const QString &b)
 {
     thread_local const QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -70,6 +84,15 @@ QString CutText(const QString &text, qsizetype size)
     return text.left(size);
 }
 
+namespace {
+// U+FFFE and U+FFFF: SQLite stores them but reads them back as U+FFFD, so a
+// row looked up by what was read would never be found again.
+bool isNonCharacter(QChar c)
+{
+    return c.unicode() >= 0xFFFE;
+}
+} // namespace
+
 QString CleanText(const QString &text)
 {
     qsizetype i = 0;
@@ -78,7 +101,7 @@ QString CleanText(const QString &text)
     for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c.isNull() || (c.isHighSurrogate() && !(i + 1 < n && text.at(i + 1).isLowSurrogate())) ||
-            c.isLowSurrogate())
+            c.isLowSurrogate() || isNonCharacter(c))
             break;
         if (c.isHighSurrogate())
             ++i;
@@ -92,6 +115,8 @@ QString CleanText(const QString &text)
         if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             out += c;
             out += text.at(++i);
+        } else if (isNonCharacter(c)) {
+            out += QChar(QChar::ReplacementCharacter);
         } else if (!c.isNull() && !c.isSurrogate()) {
             out += c;
         }

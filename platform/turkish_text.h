@@ -8,6 +8,10 @@
 
 QChar TurkishUpperChar(QChar c);
 QString TurkishUpperCase(const QString &text);
+// The form both sides of a search compare in: TurkishUpperCase, with the
+// circumflexed â î û upper-cased too (kâğıt and KÂĞIT are one word). The
+// database's fold of a column (SqlDialect::foldCase) is the same.
+QString TurkishSearchFold(const QString &text);
 
 // Whether `a` comes before `b` in the Turkish alphabet (C Ç ... I İ ... S Ş
 // ... U Ü ... Z), whatever the desktop's language.
@@ -20,9 +24,11 @@ void SplitToList(const QString &text, const QString &delimiter, QStringList &lis
 // be the first half of a pair: a cut never leaves half a character, which
 // the database drivers would pair with whatever follows.
 QString CutText(const QString &text, qsizetype size);
-// The text without NUL and without lone surrogates, as a value from a file,
-// the clipboard or a cut edit may hold them: such a value is stored alike on
-// every database (PostgreSQL ends a bound text at a NUL).
+// The text without NUL and without lone surrogates, and with U+FFFD in place
+// of the non-characters U+FFFE and U+FFFF, as a value from a file, the
+// clipboard or a cut edit may hold them: such a value is stored alike on
+// every database and read back as it was written (PostgreSQL ends a bound
+// text at a NUL; SQLite reads the two non-characters back as U+FFFD).
 QString CleanText(const QString &text);
 // CleanText, then CutText.
 QString FitText(const QString &text, qsizetype size);

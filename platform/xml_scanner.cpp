@@ -294,13 +294,17 @@ QString XmlScanner::attributeText(QByteArrayView localName) const
     return out;
 }
 
-bool XmlScanner::appendText(QString &to) const
+bool XmlScanner::appendText(QString &to)
 {
     if (m_cdata) {
         to.append(QString::fromUtf8(m_text));
         return true;
     }
-    return decode(m_text, to);
+    QString why;
+    if (decode(m_text, to, &why))
+        return true;
+    fail(why);
+    return false;
 }
 
 bool XmlScanner::readElementText(QString &to)
@@ -308,10 +312,8 @@ bool XmlScanner::readElementText(QString &to)
     for (;;) {
         switch (next()) {
         case Characters:
-            if (!appendText(to)) {
-                fail(QStringLiteral("XML bozuk: bilinmeyen bir başvuru"));
+            if (!appendText(to))
                 return false;
-            }
             break;
         case EndElement:
             return true;
@@ -325,8 +327,15 @@ bool XmlScanner::readElementText(QString &to)
 }
 
 // Undoes the five named references and character references.
-bool XmlScanner::decode(QByteArrayView raw, QString &to)
+bool XmlScanner::decode(QByteArrayView raw, QString &to, QString *why)
 {
+    // The reference as written, for the message: no longer than a real one.
+    const auto refused = [&](const char *what, QByteArrayView ref) {
+        if (why)
+            *why = QStringLiteral("XML bozuk: %1 \"%2\"")
+                       .arg(QString::fromUtf8(what), QString::fromUtf8(ref.first(std::min<qsizetype>(ref.size(), 16))));
+        return false;
+    };
     qsizetype from = 0;
     for (;;) {
         const qsizetype amp = raw.indexOf('&', from);
@@ -335,7 +344,7 @@ bool XmlScanner::decode(QByteArrayView raw, QString &to)
             return true;
         const qsizetype semi = raw.indexOf(';', amp);
         if (semi < 0 || semi - amp > 12)
-            return false;
+            return refused("';' ile bitmeyen başvuru", raw.sliced(amp));
         const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
         if (ref == "lt")
             to.append(u'<');
@@ -352,11 +361,11 @@ bool XmlScanner::decode(QByteArrayView raw, QString &to)
             const QByteArray digits = ref.toByteArray();
             const uint code = ref.startsWith("#x") ? digits.mid(2).toUInt(&ok, 16) : digits.mid(1).toUInt(&ok, 10);
             if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                return false;
+                return refused("geçersiz karakter başvurusu", raw.sliced(amp, semi - amp + 1));
             const char32_t c = code;
             to.append(QString::fromUcs4(&c, 1));
         } else {
-            return false;
+            return refused("bilinmeyen başvuru", raw.sliced(amp, semi - amp + 1));
         }
         from = semi + 1;
     }

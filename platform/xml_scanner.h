@@ -32,12 +32,12 @@ public:
     QByteArrayView attribute(QByteArrayView localName) const;
     QString attributeText(QByteArrayView localName) const;
     // The current text as written; appendText() decodes it and is false on
-    // a reference that does not exist.
+    // a reference that does not exist, which errorString() then names.
     QByteArrayView rawText() const { return m_text; }
     // True when the raw text needs decoding (it holds references); a CDATA
     // section never does.
     bool textHasReferences() const { return !m_cdata && m_text.contains('&'); }
-    bool appendText(QString &to) const;
+    bool appendText(QString &to);
     // The text of the current element up to its end tag (the element holds
     // text only); false on damage.
     bool readElementText(QString &to);
@@ -57,7 +57,8 @@ private:
     Token endTag(qsizetype end);
     bool push(QByteArrayView name);
     static QByteArrayView localName(QByteArrayView qualified);
-    static bool decode(QByteArrayView raw, QString &to);
+    // False on a reference that does not exist; `why` then says which.
+    static bool decode(QByteArrayView raw, QString &to, QString *why = nullptr);
 
     QIODevice *m_device;
     QByteArray m_buffer;

@@ -189,6 +189,7 @@ struct MemberSource {
     int fd = -1;
     qint64 size = 0;
     time_t mtime = 0;
+    mode_t mode = 0;
     std::unique_ptr<BlockDeflater> deflater;
     Block current;
     qsizetype position = 0;
@@ -385,6 +386,7 @@ bool writeArchiveTo(int fd, const QString &where, const std::vector<Member> &mem
         }
         m->size = st.st_size;
         m->mtime = st.st_mtime;
+        m->mode = st.st_mode;
         total += m->size;
         sources.push_back(std::move(m));
     }
@@ -421,8 +423,19 @@ bool writeArchiveTo(int fd, const QString &where, const std::vector<Member> &mem
             return false;
         }
         sources[i].release();
-        if (zip_file_add(zip, members[i].name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index =
+            zip_file_add(zip, members[i].name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(src);
+            setError(error, QString::fromUtf8(zip_strerror(zip)));
+            zip_discard(zip);
+            return false;
+        }
+        // The file's own permissions, not libzip's 0666: unpacked, the
+        // database (with the password digests) and the settings would be
+        // anyone's to change.
+        const zip_uint32_t mode = S_IFREG | (m->mode & 0777);
+        if (zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, mode << 16) < 0) {
             setError(error, QString::fromUtf8(zip_strerror(zip)));
             zip_discard(zip);
             return false;

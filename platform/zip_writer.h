@@ -7,7 +7,8 @@
 // Writes ZIP archives through libzip (which, unlike QuaZip, shares no C
 // symbols with the minizip inside libxlsxwriter). Members are files on disk,
 // deflated at a fast level in blocks on several threads; the result is one
-// ordinary deflate stream per member that any unzip tool reads.
+// ordinary deflate stream per member that any unzip tool reads. Each member
+// keeps its file's permissions, which unzip restores.
 namespace zipwriter {
 
 struct Member {

@@ -9,6 +9,9 @@
 #             can be decoded back into an image
 #   label300  the same driver at 300 dpi, into DIR/out/label300.prn
 #   refuse    idle and accepting, but it refuses every job of root
+#   roll      a label printer whose driver offers its roll as the paper
+#             source "main-roll" (the DYMO driver that CUPS ships); it
+#             prints into /dev/null
 # "pdf" is the server's default printer. start writes DIR/env with
 # DEPORA_CUPS_DIR; a CUPS client, Qt's included, uses the server when
 # CUPS_SERVER names its socket, DIR/sock/cups.sock.
@@ -16,13 +19,14 @@
 # It needs root: cups-pdf refuses to run unless the scheduler starts it as
 # root. The filters run as the "lp" user, as on a normal system. cups-pdf
 # reads its settings only from /etc/cups, so each server gets a file of its
-# own there (cups-pdf-<tag>.conf, for the queue's device cups-pdf:/<tag>),
-# removed again by stop.
+# own there (cups-pdf-deporatest<tag>.conf, for the queue's device
+# cups-pdf:/deporatest<tag>, <tag> made from the folder's full path: two
+# servers in folders of the same name keep apart), removed again by stop.
 set -euo pipefail
 cmd=$1; dir=$2
 SBIN=/usr/sbin/cupsd
 
-tag() { basename "$dir" | tr -cd 'A-Za-z0-9'; }
+tag() { realpath -m "$dir" | sha256sum | cut -c1-16; }
 pdf_conf() { echo "/etc/cups/cups-pdf-deporatest$(tag).conf"; }
 
 case "$cmd" in
@@ -98,6 +102,7 @@ CONF
   done
   # Idle and accepting, but it takes no job of the user the tests run as.
   lpadmin -p refuse -E -v file:///dev/null -P "$dir/drivers/zebra.ppd" -u "deny:$(id -un)" 2>/dev/null
+  lpadmin -p roll -E -v file:///dev/null -P "$dir/drivers/dymo.ppd" 2>/dev/null
   lpadmin -d pdf
   # Only the tests that print point their CUPS clients at this server
   # (CUPS_SERVER=DIR/sock/cups.sock); the others keep the machine's.

@@ -14,7 +14,10 @@ done
 # Findings are fatal; leaks of the libraries we do not build are listed in
 # the suppressions file. Set before building: the test lists are read by
 # running the test programs.
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:abort_on_error=0"
+# intercept_tls_get_addr=0: with a Turkish locale the runtime's record of the
+# dynamic TLS blocks of loaded-and-unloaded libraries goes stale and the leak
+# check at exit crashes reading one ("Tracer caught signal 11", DTLS).
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:abort_on_error=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/sanitizers/ubsan.supp"
 

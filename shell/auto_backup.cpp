@@ -150,6 +150,10 @@ bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const Q
     }
     if (progress)
         progress(kCopyShare, false);
+    // The copy is made with SQLite's default permissions; the zip keeps the
+    // database's own.
+    if (const QFileDevice::Permissions own = QFile::permissions(db.databaseName()); own != QFileDevice::Permissions())
+        QFile::setPermissions(copy, own);
 
     std::vector<zipwriter::Member> members{{QStringLiteral("Stok_DB.sqlite"), copy}};
     if (QFileInfo::exists(settingsFile))

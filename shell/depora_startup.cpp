@@ -145,6 +145,12 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
     if (!login())
         return false;
 
+    CreateProgramWindows(createStockWindows);
+    return true;
+}
+
+void CreateProgramWindows(const DeporaStartup::StockWindows &createStockWindows)
+{
     frm_acilis = new Tfrm_acilis;
     frm_acilis->rpth = AppDir + QStringLiteral("interface/");
     frm_acilis->show();
@@ -174,5 +180,4 @@ bool DeporaStartup::run(const StockWindows &createStockWindows)
 
     delete frm_acilis;
     frm_acilis = nullptr;
-    return true;
 }

@@ -31,6 +31,10 @@ private:
     SingleInstance m_instance;
 };
 
+// What follows a successful login: the splash while the main window, the
+// data modules and the long-lived windows are made.
+void CreateProgramWindows(const DeporaStartup::StockWindows &createStockWindows = {});
+
 // Frees every window, then the data modules, then closes the connection.
 void ShutdownStockProgram();
 

@@ -1,6 +1,7 @@
 #include "shell/frm_acilis.h"
 
 #include "platform/files.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/gauge.h"
 
@@ -47,6 +48,10 @@ void Tfrm_acilis::ConvertBitmapToGrayscale1()
 
 void Tfrm_acilis::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     // Without the picture the splash stays white with its bar.
     QPixmap picture;
     if (!rpth.isEmpty() && picture.load(findFileNoCase(rpth, QStringLiteral("screen1.BMP"))))

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/auto_backup.h"
 #include "db/db_connection.h"
 #include "shell/frm_acilis.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace ProgramGlobals;
 
@@ -322,6 +326,10 @@ QString Tfrmana::captionText() const
 
 void Tfrmana::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QMainWindow::showEvent(event);
+        return;
+    }
     error_form();
     // A strip along the top of the screen, as high as its menu and toolbar.
     if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
@@ -515,13 +523,46 @@ void Tfrmana::startDocumentsProgram()
                     msg::Ok, msg::Ok, this);
 }
 
+bool Tfrmana::CloseOpenWindows()
+{
+    // In the order the windows were first shown, so the questions come in
+    // the same order every time.
+    const QWindowList order = QGuiApplication::topLevelWindows();
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != this && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            open << w;
+    }
+    std::stable_sort(open.begin(), open.end(), [&order](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
+        return order.indexOf(a->windowHandle()) < order.indexOf(b->windowHandle());
+    });
+    for (const QPointer<QWidget> &w : open) {
+        if (!w || !w->isVisible() || w->close())
+            continue;
+        // The window the user kept comes forward with what it holds.
+        if (w) {
+            w->raise();
+            w->activateWindow();
+        }
+        return false;
+    }
+    return true;
+}
+
 bool Tfrmana::ConfirmAndPrepareExit()
 {
+    // A modal window finishes first: whoever opened it still runs under it.
+    // While the screen is locked, only the lock window ends the program.
+    if (modal::running() || (ekran_kilit && ekran_kilit->isVisible()))
+        return false;
     if (!cikis_formu)
         cikis_formu = new Tcikis_formu;
     if (modal::exec(cikis_formu) != QDialog::Accepted)
         return false;
-    if (CloseAddressBook && !CloseAddressBook())
+    // Every window is asked while the database is still open; one that
+    // keeps its changes keeps the program.
+    if (!CloseOpenWindows())
         return false;
     if (cikis_formu->CheckBox1->isChecked())
         RunBackupOnExit();

@@ -70,11 +70,12 @@ public:
     void LoadCompanyHeader();
     // Closes the program's database connection.
     void DB_CLOSE_();
-    // Closes the address book when it is open (wired in with the address
-    // book); false when it stays open over changes the user keeps.
-    std::function<bool()> CloseAddressBook;
+    // Closes every other window of the program, each asking about its own
+    // unsaved changes; false when one stays open over changes the user keeps.
+    bool CloseOpenWindows();
 
-    // The close request: the exit window, the automatic backup, then the end.
+    // The close request: the exit window, the other windows, the automatic
+    // backup, then the end; false when the program goes on.
     bool ConfirmAndPrepareExit();
     // Ends at once, without the exit window (from the screen lock).
     void TerminateProgram();

@@ -2,6 +2,7 @@
 
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/frm_kullanici_islemleri.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
@@ -75,6 +76,10 @@ Tcikis_formu::Tcikis_formu(QWidget *parent) : QDialog(parent)
 
 void Tcikis_formu::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const IniFile ini = Ayarlar();
     CheckBox1->setChecked(ini.readBool(QStringLiteral("AYARLAR"), QStringLiteral("OTOYEDEK"), true));
     const bool server = ini.readBool(QStringLiteral("SQLConf"), QStringLiteral("isserver"), true);

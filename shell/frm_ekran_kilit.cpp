@@ -1,6 +1,7 @@
 #include "shell/frm_ekran_kilit.h"
 
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "db/login_checks.h"
 #include "db/program_globals.h"
 #include "shell/widgets/window_drag.h"
@@ -60,6 +61,10 @@ Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
 
 void Tekran_kilit::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     m_tries = 0;
     m_leaving = false;
     S->clear();

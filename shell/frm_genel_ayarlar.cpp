@@ -1,6 +1,7 @@
 #include "shell/frm_genel_ayarlar.h"
 
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "db/db_connection.h"
 #include "shell/frm_error_form.h"
 #include "shell/widgets/dataset_view.h"
@@ -263,6 +264,10 @@ void Tgenel_ayarlar::saveSettings()
 
 void Tgenel_ayarlar::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     RzButton9->setEnabled(m_changeAllowed);
     TabAyarlar->setEnabled(m_changeAllowed);
     TabFiyat->setEnabled(m_changeAllowed);

@@ -1,6 +1,7 @@
 #include "shell/frm_iletisim_formu.h"
 
 #include "platform/desktop.h"
+#include "platform/window_opening.h"
 #include "common/maker_links.h"
 
 #include <QTextBrowser>
@@ -28,6 +29,10 @@ Tiletisim_formu::Tiletisim_formu(QWidget *parent) : QDialog(parent)
 
 void Tiletisim_formu::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const QString address = maker::kMailForm.toHtmlEscaped();
     // The window itself says so when no browser takes the address.
     const QString state = desktop::openUrl(maker::kMailForm)

@@ -4,6 +4,7 @@
 #include "shell/widgets/window_drag.h"
 
 #include "platform/message_box.h"
+#include "platform/window_opening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,10 @@ Tislem_yapiliyordurlan::Tislem_yapiliyordurlan(QWidget *parent)
 
 void Tislem_yapiliyordurlan::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     CenterOnScreen(this);
     QWidget::showEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "shell/frm_islem_yapiliyordurlan.h"
 
 #include "platform/message_box.h"
+#include "platform/window_opening.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -39,6 +40,10 @@ void Tislem_yapiliyordurlan2::showNow(const QString &text)
 
 void Tislem_yapiliyordurlan2::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     CenterOnScreen(this);
     QWidget::showEvent(event);
 }

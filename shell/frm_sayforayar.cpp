@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/format_samples.h"
 #include "db/program_globals.h"
 #include "shell/settings.h"
@@ -76,6 +77,10 @@ Tsayforayar::Tsayforayar(QWidget *parent) : QDialog(parent)
 
 void Tsayforayar::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     Edit1->setEditText(GDisplayFormat);
     Edit2->setEditText(GEditFormat);
     Edit3->setEditText(DEF_NAT_FOR);

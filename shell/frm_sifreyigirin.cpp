@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 #include "platform/filedialogs.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/color_text.h"
@@ -13,6 +14,7 @@
 #include "shell/frm_sayforayar.h"
 #include "db/sql_literals.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/applog.h"
 #include "common/maker_links.h"
 #include "db/program_globals.h"
@@ -83,6 +85,8 @@ public:
         m_panel = new QLabel(this);
         m_panel->setGeometry(2, 2, 328, 37);
         m_panel->setAlignment(Qt::AlignCenter);
+        // A failed connection is told while it shows.
+        msg::stepAsideWhileAsking(this);
     }
     void say(const QString &text)
     {
@@ -348,6 +352,10 @@ DbSettings Tsifreyigirin::SettingsFromFile()
 
 void Tsifreyigirin::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     FormShow();
     QDialog::showEvent(event);
 }

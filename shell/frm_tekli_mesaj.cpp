@@ -1,6 +1,7 @@
 #include "shell/frm_tekli_mesaj.h"
 
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QFrame>
@@ -67,6 +68,10 @@ Ttekli_mesaj::Ttekli_mesaj(QWidget *parent) : QDialog(parent)
 
 void Ttekli_mesaj::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     ChoiceAccepted = false;
     QDialog::showEvent(event);
 }

@@ -1,3 +1,5 @@
+#include "platform/chooser_guard.h"
+
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // As the programs do: Qt takes the desktop's locale, file writers must not.
     std::setlocale(LC_NUMERIC, "C");
+    // As the programs do: no file chooser reads the database's files.
+    chooserguard::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,7 +20,10 @@ int main(int argc, char **argv)
     if (!startup.run(createStockWindows))
         return 0;
 
-    QObject::connect(frmana, &Tfrmana::programEnding, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Every window has been asked by then: exit, not quit, which would ask
+    // them again (hidden ones too) after the database has closed.
+    QObject::connect(
+        frmana, &Tfrmana::programEnding, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     frmana->show();
     frmana->activateWindow();
     return app.exec();

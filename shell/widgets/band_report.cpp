@@ -234,6 +234,33 @@ private:
 
 } // namespace
 
+namespace {
+
+// The width of a title set on two lines, split between its words where the
+// longer line is shortest; the whole title when it is one word.
+double twoLineWidth(const QString &title, const QFontMetricsF &font)
+{
+    const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+    double best = font.horizontalAdvance(title);
+    for (qsizetype k = 1; k < words.size(); ++k)
+        best = std::min(best, std::max(font.horizontalAdvance(words.mid(0, k).join(u' ')),
+                                       font.horizontalAdvance(words.mid(k).join(u' '))));
+    return best;
+}
+
+// The largest limit in [lo, hi] for which `used(limit)` stays within `room`.
+template <class Used>
+double largestFitting(double lo, double hi, double room, Used used)
+{
+    for (int step = 0; step < 50; ++step) {
+        const double limit = (lo + hi) / 2;
+        (used(limit) > room ? hi : lo) = limit;
+    }
+    return lo;
+}
+
+} // namespace
+
 void sizeColumnsToContents(BandReport &report, const QStringList &widest)
 {
     // Measured at the resolution reports are drawn with.
@@ -247,42 +274,68 @@ void sizeColumnsToContents(BandReport &report, const QStringList &widest)
     constexpr double kSlack = 2 * kCellPadding + 0.6;
 
     const size_t n = report.columns.size();
-    std::vector<double> need(n), title(n);
+    // Per column: its longest cell, its title on one line and on two lines.
+    std::vector<double> cell(n), title(n), title2(n), need(n);
     for (size_t i = 0; i < n; ++i) {
-        title[i] = mm(bold.horizontalAdvance(report.columns[i].title)) + kSlack;
-        const QString cell = i < size_t(widest.size()) ? widest[qsizetype(i)] : QString();
-        need[i] = std::max(title[i], mm(plain.horizontalAdvance(cell)) + kSlack);
+        const QString &t = report.columns[i].title;
+        title[i] = mm(bold.horizontalAdvance(t)) + kSlack;
+        title2[i] = mm(twoLineWidth(t, bold)) + kSlack;
+        const QString text = i < size_t(widest.size()) ? widest[qsizetype(i)] : QString();
+        cell[i] = text.isEmpty() ? 0 : mm(plain.horizontalAdvance(text)) + kSlack;
+        need[i] = std::max(title[i], cell[i]);
     }
-    const double total = std::accumulate(need.begin(), need.end(), 0.0);
+    const auto sum = [](const std::vector<double> &v) { return std::accumulate(v.begin(), v.end(), 0.0); };
     report.orientation = QPageLayout::Portrait;
-    if (total > report.pageLayout().paintRect(QPageLayout::Millimeter).width())
+    if (sum(need) > report.pageLayout().paintRect(QPageLayout::Millimeter).width())
         report.orientation = QPageLayout::Landscape;
     const double room = report.pageLayout().paintRect(QPageLayout::Millimeter).width();
 
     std::vector<double> width = need;
-    if (total > room) {
-        // The text columns share what the others leave, the widest cut first:
-        // each gets min(its need, a common limit), never less than its title.
-        double fixed = 0;
-        std::vector<size_t> texts;
-        for (size_t i = 0; i < n; ++i) {
-            if (report.columns[i].align & Qt::AlignRight)
-                fixed += need[i];
-            else
-                texts.push_back(i);
-        }
-        double lo = 0, hi = 0;
-        for (size_t i : texts)
-            hi = std::max(hi, need[i]);
-        for (int step = 0; step < 50; ++step) {
-            const double limit = (lo + hi) / 2;
-            double used = fixed;
+    if (sum(need) > room) {
+        // First the titles of the columns that hold less than their title
+        // take two lines: every cell still shows whole.
+        std::vector<double> whole(n);
+        for (size_t i = 0; i < n; ++i)
+            whole[i] = std::max(title2[i], cell[i]);
+        if (sum(whole) <= room) {
+            // What is left goes back to the titles, the shortest first.
+            double top = 0;
+            for (size_t i = 0; i < n; ++i)
+                top = std::max(top, need[i]);
+            const auto at = [&](double limit, size_t i) { return std::min(need[i], std::max(whole[i], limit)); };
+            const double limit = largestFitting(0, top, room, [&](double l) {
+                double used = 0;
+                for (size_t i = 0; i < n; ++i)
+                    used += at(l, i);
+                return used;
+            });
+            for (size_t i = 0; i < n; ++i)
+                width[i] = at(limit, i);
+        } else {
+            // Then the text columns share what the others leave, the widest
+            // cut first: each gets min(its need, a common limit), never less
+            // than its title on two lines; numbers keep their width.
+            double fixed = 0, top = 0;
+            std::vector<size_t> texts;
+            for (size_t i = 0; i < n; ++i) {
+                if (report.columns[i].align & Qt::AlignRight) {
+                    fixed += whole[i];
+                    width[i] = whole[i];
+                } else {
+                    texts.push_back(i);
+                    top = std::max(top, whole[i]);
+                }
+            }
+            const auto at = [&](double limit, size_t i) { return std::max(title2[i], std::min(whole[i], limit)); };
+            const double limit = largestFitting(0, top, room, [&](double l) {
+                double used = fixed;
+                for (size_t i : texts)
+                    used += at(l, i);
+                return used;
+            });
             for (size_t i : texts)
-                used += std::max(title[i], std::min(need[i], limit));
-            (used > room ? hi : lo) = limit;
+                width[i] = at(limit, i);
         }
-        for (size_t i : texts)
-            width[i] = std::max(title[i], std::min(need[i], lo));
     }
     for (size_t i = 0; i < n; ++i)
         report.columns[i].width = width[i];

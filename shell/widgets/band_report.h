@@ -51,9 +51,11 @@ struct BandReport {
 
 // Sizes the columns to their titles and to `widest`, each column's longest
 // cell text, in the report's own fonts, and turns the page to landscape when
-// portrait is too narrow. Where even that is too narrow the widest text
-// (left-aligned) columns give up the difference and their longest cells are
-// cut; numbers and titles keep their full width as long as they fit at all.
+// portrait is too narrow. Where even that is too narrow the titles of the
+// columns that hold less than their title take two lines, so the room goes
+// to the cells; where that is not enough the widest text (left-aligned)
+// columns give up the difference and their longest cells are cut. Numbers
+// always show whole, titles on at most two lines.
 void sizeColumnsToContents(BandReport &report, const QStringList &widest);
 
 // Paints every page; false when the device cannot be painted on.

@@ -33,8 +33,9 @@ void DateBox::setValue(const QDate &value)
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
     const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (erase && (lineEdit()->selectedText() == lineEdit()->text() || isEmpty())) {
-        setValue({});
+    if (erase && (isEmpty() || lineEdit()->selectedText() == lineEdit()->text())) {
+        if (m_erasable)
+            setValue({});
         return;
     }
     // Typing into an empty box starts from today rather than from the blank.

@@ -15,6 +15,9 @@ public:
     // An invalid date empties the box.
     void setValue(const QDate &date);
     bool isEmpty() const { return !value().isValid(); }
+    // Whether Delete or Backspace may empty a box that shows a date (on by
+    // default); off where a date may be missing only in stored data.
+    void setErasable(bool erasable) { m_erasable = erasable; }
 
 signals:
     // The user or the program changed the date (or emptied the box).
@@ -23,4 +26,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool m_erasable = true;
 };

@@ -24,6 +24,9 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
+        // A drop-down list that takes no typing searches its items by key.
+        if (auto *combo = qobject_cast<QComboBox *>(watched); combo && !combo->isEditable())
+            return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
@@ -57,12 +60,19 @@ private:
 
 void installTextKeys(QWidget *edit, KeyCase keyCase, const QString &swallowed)
 {
-    auto *filter = new TextKeys(edit, keyCase, swallowed);
-    // An editable combo box gets its keys through its line edit.
+    const auto install = [&](QWidget *target) {
+        static const char *const kInstalled = "textKeysInstalled";
+        if (target->property(kInstalled).toBool())
+            return;
+        target->setProperty(kInstalled, true);
+        target->installEventFilter(new TextKeys(target, keyCase, swallowed));
+    };
+    // The keys of an editable combo box go to the combo box, which hands them
+    // to its line edit past the line edit's filters; keys sent to the line
+    // edit itself meet its own filter.
+    install(edit);
     if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(filter);
-    else
-        edit->installEventFilter(filter);
+        install(combo->lineEdit());
 }
 
 } // namespace ui

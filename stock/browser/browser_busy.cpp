@@ -16,7 +16,8 @@ void KeepWindowsDrawn()
     RunEventsDuringProgress();
 }
 
-BrowserBusy::BrowserBusy(Tstok_karti *window, bool hideGrid) : m_w(window), m_hidGrid(hideGrid)
+BrowserBusy::BrowserBusy(Tstok_karti *window, bool hideGrid)
+    : m_w(window), m_hidGrid(hideGrid), m_focus(window->focusWidget())
 {
     m_w->m_busy = true;
     m_w->ARACLAR->setEnabled(false);
@@ -32,6 +33,8 @@ BrowserBusy::~BrowserBusy()
     m_w->SAYFALAR->setEnabled(true);
     m_w->ARACLAR->setEnabled(true);
     m_w->m_busy = false;
+    if (m_focus && m_focus->isEnabled() && m_focus->isVisible() && m_w->focusWidget() != m_focus)
+        m_focus->setFocus();
 }
 
 ProgressWait::ProgressWait(const QString &text, int steps)

@@ -3,7 +3,9 @@
 // every way out (errors included): the window's strip and pages disabled
 // (and the grid hidden where asked), and a wait window.
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class Tstok_karti;
 
@@ -18,6 +20,8 @@ public:
 private:
     Tstok_karti *m_w;
     bool m_hidGrid;
+    // Disabling the pages takes the keyboard focus away; it comes back.
+    QPointer<QWidget> m_focus;
 };
 
 // The wait window with a progress bar over `steps` steps.

@@ -37,7 +37,7 @@ public:
 
 QString folded(const SqlDialect &d, const QString &column, const QString &pattern, Bound &bind)
 {
-    return u'(' + d.like(d.foldCase(column), bind(TurkishUpperCase(pattern))) + u')';
+    return u'(' + d.like(d.foldCase(column), bind(TurkishSearchFold(pattern))) + u')';
 }
 
 // The items of one check list joined by "or", the trailing "or" cut.

@@ -6,6 +6,7 @@
 #include "db/failure_hook.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/list_fillers.h"
 #include "shell/widgets/builders.h"
 
@@ -34,6 +35,10 @@ Tcoklu_secim::Tcoklu_secim(QWidget *parent) : QDialog(parent)
 
 void Tcoklu_secim::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     fdrm = false;
     secilenler.clear();
     QDialog::showEvent(event);

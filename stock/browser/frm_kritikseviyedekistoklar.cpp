@@ -10,6 +10,7 @@
 #include "db/sql_dataset.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
+#include "platform/window_opening.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -99,7 +100,7 @@ void Tkritikseviyedekistoklar::criterionChanged()
 void Tkritikseviyedekistoklar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (showing::isOpening(this, event))
         reopen();
 }
 

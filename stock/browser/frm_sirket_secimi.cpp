@@ -2,6 +2,7 @@
 
 #include "shell/widgets/builders.h"
 #include "shell/widgets/row_height.h"
+#include "platform/window_opening.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -35,6 +36,10 @@ Tsirket_secimi::Tsirket_secimi(QWidget *parent) : QDialog(parent)
 
 void Tsirket_secimi::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     Lst1x->clear();
     for (const TransferCompany &c : TransferTargets()) {
         auto *item = new QListWidgetItem(c.item(), Lst1x);

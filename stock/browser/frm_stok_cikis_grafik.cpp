@@ -7,6 +7,7 @@
 #include "db/failure_hook.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 
 #include <QChart>
@@ -84,7 +85,7 @@ SqlDataSet *Tstok_cikis_grafik::query() const
 void Tstok_cikis_grafik::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (m_showing)
+    if (!showing::isOpening(this, event))
         return;
     // The counterparty picker is another window's; without it the button stays off.
     SpeedButton1->setEnabled(bool(pickCounterparty));
@@ -167,8 +168,8 @@ void Tstok_cikis_grafik::buildChart()
             for (qsizetype i = 0; i < labels.size(); ++i)
                 x->append(labels[i] + QString(seen[labels[i]]++, QChar(0x200B)), double(i));
             x->setRange(-0.5, std::max<double>(0.5, double(labels.size()) - 0.5));
-        }
-        if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+        } else if (auto *y = qobject_cast<QValueAxis *>(axis)) {
+            // A category axis is a value axis too: only the other one is the y axis.
             double top = 0;
             for (const QPointF &p : points)
                 top = std::max(top, p.y());

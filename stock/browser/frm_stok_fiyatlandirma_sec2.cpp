@@ -1,6 +1,7 @@
 #include "stock/browser/frm_stok_fiyatlandirma_sec2.h"
 
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -37,25 +38,35 @@ FixedEdit *number(QWidget *parent, const char *name, const QRect &geometry)
 
 Tstok_fiyatlandirma_sec2::Tstok_fiyatlandirma_sec2(QWidget *parent) : QDialog(parent)
 {
-    ui::setupFixedDialog(this, "stok_fiyatlandirma_sec2", QStringLiteral("Stok Fiyat Ayarla"), QSize(400, 300));
-    ui::place<QLabel>(this, "Label1", QRect(10, 10, 230, 22), QStringLiteral("Sonucun Aktarılacağı Fiyat Bölümü"));
-    lst1 = priceList(this, "lst1", QRect(250, 10, 140, 24));
+    // The captions' column is as wide as its longest caption in the
+    // desktop's font: none is cut.
+    const QString captions[] = {QStringLiteral("Sonucun Aktarılacağı Fiyat Bölümü"),
+                                QStringLiteral("Hesaplamada Kullanılacak Temel Bölüm"),
+                                QStringLiteral("% İskonto İçerir"), QStringLiteral("% Kdv İçerir"),
+                                QStringLiteral("Kdv ekle %")};
+    int captionWidth = 230;
+    for (const QString &c : captions)
+        captionWidth = std::max(captionWidth, QLabel(c).sizeHint().width() + 8);
+    const int x = 10 + captionWidth + 10, width = x + 150;
+    ui::setupFixedDialog(this, "stok_fiyatlandirma_sec2", QStringLiteral("Stok Fiyat Ayarla"), QSize(width, 300));
+    ui::place<QLabel>(this, "Label1", QRect(10, 10, captionWidth, 22), captions[0]);
+    lst1 = priceList(this, "lst1", QRect(x, 10, 140, 24));
     lst1->setToolTip(QStringLiteral("değiştirilecek fiyat"));
-    ui::place<QLabel>(this, "Label2", QRect(10, 40, 230, 22), QStringLiteral("Hesaplamada Kullanılacak Temel Bölüm"));
-    lst2 = priceList(this, "lst2", QRect(250, 40, 140, 24));
-    ui::place<QLabel>(this, "Label3", QRect(10, 74, 230, 22), QStringLiteral("% İskonto İçerir"));
-    ppr1 = number(this, "ppr1", QRect(250, 74, 140, 24));
-    ui::place<QLabel>(this, "Label4", QRect(10, 104, 230, 22), QStringLiteral("% Kdv İçerir"));
-    ppr2 = number(this, "ppr2", QRect(250, 104, 140, 24));
-    auto *result = ui::place<QGroupBox>(this, "GroupBox1", QRect(10, 136, 380, 60), QStringLiteral("Sonuç Hesap"));
+    ui::place<QLabel>(this, "Label2", QRect(10, 40, captionWidth, 22), captions[1]);
+    lst2 = priceList(this, "lst2", QRect(x, 40, 140, 24));
+    ui::place<QLabel>(this, "Label3", QRect(10, 74, captionWidth, 22), captions[2]);
+    ppr1 = number(this, "ppr1", QRect(x, 74, 140, 24));
+    ui::place<QLabel>(this, "Label4", QRect(10, 104, captionWidth, 22), captions[3]);
+    ppr2 = number(this, "ppr2", QRect(x, 104, 140, 24));
+    auto *result = ui::place<QGroupBox>(this, "GroupBox1", QRect(10, 136, width - 20, 60), QStringLiteral("Sonuç Hesap"));
     lst0 = ui::place<QComboBox>(result, "lst0", QRect(10, 24, 200, 24));
     lst0->addItems({QString(), QStringLiteral("İlave yap (%)"), QStringLiteral("İlave yap (+)"),
                     QStringLiteral("Eksilt (%)"), QStringLiteral("Eksilt (-)")});
-    ppr3 = number(result, "ppr3", QRect(230, 24, 140, 24));
-    ui::place<QLabel>(this, "Label5", QRect(10, 208, 230, 22), QStringLiteral("Kdv ekle %"));
-    ppr4 = number(this, "ppr4", QRect(250, 208, 140, 24));
-    RzButton1 = ui::place<QPushButton>(this, "RzButton1", QRect(190, 258, 100, 30), QStringLiteral("Tamam [F11]"));
-    RzButton2 = ui::place<QPushButton>(this, "RzButton2", QRect(294, 258, 96, 30), QStringLiteral("Vazgeç"));
+    ppr3 = number(result, "ppr3", QRect(x - 10, 24, 140, 24));
+    ui::place<QLabel>(this, "Label5", QRect(10, 208, captionWidth, 22), captions[4]);
+    ppr4 = number(this, "ppr4", QRect(x, 208, 140, 24));
+    RzButton1 = ui::place<QPushButton>(this, "RzButton1", QRect(width - 210, 258, 100, 30), QStringLiteral("Tamam [F11]"));
+    RzButton2 = ui::place<QPushButton>(this, "RzButton2", QRect(width - 106, 258, 96, 30), QStringLiteral("Vazgeç"));
     RzButton1->setDefault(true);
     connect(RzButton1, &QPushButton::clicked, this, &Tstok_fiyatlandirma_sec2::confirm);
     connect(RzButton2, &QPushButton::clicked, this, &QDialog::reject);
@@ -63,6 +74,10 @@ Tstok_fiyatlandirma_sec2::Tstok_fiyatlandirma_sec2(QWidget *parent) : QDialog(pa
 
 void Tstok_fiyatlandirma_sec2::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     drm = false;
     const IniFile ini = Ayarlar();
     const auto index = [&](const char *key) {

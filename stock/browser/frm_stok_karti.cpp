@@ -14,11 +14,13 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/windowed_list_model.h"
+#include "platform/window_opening.h"
 #include "shell/frm_acilis.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/list_fillers.h"
+#include "shell/widgets/row_height.h"
 #include "stock/cards/frm_yeni_stok_karti.h"
 #include "stock/common/stock_text.h"
 
@@ -148,9 +150,15 @@ void Tstok_karti::buildControls()
     // The combo box takes the keys before its line edit sees them.
     aranan_bilgi->installEventFilter(this);
     aranan_bilgi->lineEdit()->installEventFilter(this);
+    FitRowsToFont(aranan_bilgi->view());
     page->addWidget(aranan_bilgi);
 
     wwDBGrid1 = ui::datasetGrid(SORGU, "wwDBGrid1", list());
+    // Hidden during a report, the grid keeps its room: the lists and the
+    // search box above it stay where they are.
+    QSizePolicy keepRoom = wwDBGrid1->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    wwDBGrid1->setSizePolicy(keepRoom);
     wwDBGrid1->horizontalHeader()->setSectionsClickable(true);
     wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     page->addWidget(wwDBGrid1, 1);
@@ -390,7 +398,7 @@ void Tstok_karti::applyOwnRights()
 void Tstok_karti::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     m_rowLines = genel_ayarlar && genel_ayarlar->ZA5->isChecked();
     SAYFALAR->setEnabled(true);
@@ -689,6 +697,29 @@ void Tstok_karti::setAllChecks(bool checked)
         runQuery();
 }
 
+bool Tstok_karti::stepRow(int tag)
+{
+    SqlDataSet *q = list();
+    if (!q || !q->isOpen())
+        return false;
+    if (tag == 4)
+        q->fetchCount();
+    const int rows = q->rowCount();
+    if (rows == 0)
+        return false;
+    int row = std::max(0, q->currentRow());
+    switch (tag) {
+    case 1: row = 0; break;
+    case 2: row = std::max(0, row - 1); break;
+    case 3: row = std::min(rows - 1, row + 1); break;
+    case 4: row = rows - 1; break;
+    default: return false;
+    }
+    ui::moveToRow(wwDBGrid1, row);
+    q->setCurrentRow(row);
+    return true;
+}
+
 void Tstok_karti::moveTo(int tag)
 {
     SqlDataSet *q = list();
@@ -696,25 +727,12 @@ void Tstok_karti::moveTo(int tag)
         msg::box(QStringLiteral("Dikkat"), QStringLiteral("\r\nGösterilebilecek kayıt yok !"), msg::Icon::Warning);
         return;
     }
-    if (tag == 4)
-        q->fetchCount();
-    const int rows = q->rowCount();
-    if (rows == 0)
+    if (!stepRow(tag))
         return;
-    int row = std::max(0, q->currentRow());
-    switch (tag) {
-    case 1: row = 0; break;
-    case 2: row = std::max(0, row - 1); break;
-    case 3: row = std::min(rows - 1, row + 1); break;
-    case 4: row = rows - 1; break;
-    default: return;
-    }
-    ui::moveToRow(wwDBGrid1, row);
-    q->setCurrentRow(row);
-    // A showing editor without changes follows the list.
+    // A showing editor without changes follows the list, and says so when
+    // it already holds the card.
     Tyeni_stok_karti *editor = yeni_stok_karti;
-    if (editor && editor->isVisible() && editor->SModif_() &&
-        editor->SCRD.OTOSN != q->value(QStringLiteral("OTOSN")).toInt())
+    if (editor && editor->isVisible() && editor->SModif_())
         openInEditor(true);
 }
 
@@ -723,8 +741,9 @@ bool Tstok_karti::eventFilter(QObject *watched, QEvent *event)
     if ((watched == aranan_bilgi || watched == aranan_bilgi->lineEdit()) && event->type() == QEvent::KeyPress &&
         !aranan_bilgi->view()->isVisible()) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Up: moveTo(2); return true;
-        case Qt::Key_Down: moveTo(3); return true;
+        // The keys move the list only: the editor follows the buttons alone.
+        case Qt::Key_Up: stepRow(2); return true;
+        case Qt::Key_Down: stepRow(3); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter: runQuery(); return true;
         case Qt::Key_Escape: newQuery(); return true;

@@ -124,6 +124,9 @@ private:
     QStringList checkedItems(const QListWidget *list) const;
     void checkListClicked();
     void gridRowChanged();
+    // Moves the current row as moveTo does, without the editor; false when
+    // there is no row to move to.
+    bool stepRow(int tag);
 
     bool listUsable(const QString &closedText, bool needRows);
     // The list for a report or a change over all its cards: null (the user

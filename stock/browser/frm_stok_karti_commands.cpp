@@ -407,14 +407,14 @@ void Tstok_karti::repriceList()
         std::copy(c.FIYAT.begin(), c.FIYAT.end(), r.prices);
         cards.push_back(r);
     }
-    const QVariant card = q->value(QStringLiteral("OTOSN"));
     q->release();
     {
         const BrowserBusy busy(this, false);
         const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
         RepriceCards(cards, settings);
     }
-    reopenList(card);
+    // Opened again, as after a new query, on its first row.
+    reopenList();
 }
 
 // ------------------------------------------------------------ labels
@@ -443,12 +443,16 @@ void Tstok_karti::exportLabels()
         QHash<std::int32_t, QStringList> barcodes;
         if (o.barcodes && !ReadBarcodes(barcodes))
             return;
-        QStringList cut;
+        QStringList cut, leftOut;
         const std::vector<TStokExRecord> records =
-            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut);
+            LabelRecords(cards, sums, barcodes, o, ProgramGlobals::GDisplayFormat, &cut, &leftOut);
         wait.step(int(cards.size()));
+        // What does not go over as asked is told before anything is written.
         if (!cut.isEmpty() && msg::dialog(msg::Kind::Warning, CutLabelsQuestion(cut), msg::Yes | msg::No, msg::No,
                                           this) != msg::Yes)
+            return;
+        if (!leftOut.isEmpty() && msg::dialog(msg::Kind::Warning, LeftOutLabelsQuestion(leftOut), msg::Yes | msg::No,
+                                              msg::No, this) != msg::Yes)
             return;
         // The whole file or none: the label program never reads half a list.
         QString error;

@@ -43,7 +43,8 @@ QString LabelSuffix(const ListCard &card, int priceChoice, const QString &curren
 
 std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                         const QHash<std::int32_t, QStringList> &barcodes,
-                                        const LabelExportOptions &o, const QString &mask, QStringList *cut)
+                                        const LabelExportOptions &o, const QString &mask, QStringList *cut,
+                                        QStringList *leftOut)
 {
     std::vector<TStokExRecord> records;
     for (const ListCard &card : cards) {
@@ -55,7 +56,14 @@ std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, cons
         if (count <= 0)
             continue;
         const QString text = card.CINSI + LabelSuffix(card, o.priceChoice, o.currency, mask);
-        const QStringList codes = o.barcodes ? barcodes.value(card.OTOSN) : QStringList{card.STOK_KODU};
+        QStringList codes = o.barcodes ? barcodes.value(card.OTOSN) : QStringList{card.STOK_KODU};
+        codes.removeIf([&](const QString &code) {
+            if (handoverCodeFits(code))
+                return false;
+            if (leftOut)
+                *leftOut << card.STOK_KODU + QStringLiteral(" (") + code + u')';
+            return true;
+        });
         for (int i = 0; i < count; ++i)
             for (const QString &code : codes)
                 records.push_back({code, text});
@@ -63,16 +71,35 @@ std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, cons
     return records;
 }
 
+namespace {
+
+// A long list names its first entries only.
+QString namedList(const QStringList &entries, const QString &what)
+{
+    constexpr qsizetype shown = 10;
+    QString list = entries.mid(0, shown).join(QStringLiteral("\r\n"));
+    if (entries.size() > shown)
+        list += QStringLiteral("\r\n... (") + QString::number(entries.size()) + u' ' + what + u')';
+    return list;
+}
+
+} // namespace
+
 QString CutLabelsQuestion(const QStringList &codes)
 {
-    // A long list names its first cards only.
-    constexpr qsizetype shown = 10;
-    QString list = codes.mid(0, shown).join(QStringLiteral("\r\n"));
-    if (codes.size() > shown)
-        list += QStringLiteral("\r\n... (") + QString::number(codes.size()) + QStringLiteral(" kart)");
+    const QString list = namedList(codes, QStringLiteral("kart"));
     return QStringLiteral("\r\nBir stok kartı için en çok ") + formatMask(QStringLiteral("#,###0"), double(kMaxLabelsPerCard)) +
            QStringLiteral(" etiket aktarılabilir. Şu kartların etiket sayısı bu sayıya indirildi:\r\n\r\n") + list +
            QStringLiteral("\r\n\r\nİşleme devam edilsin mi?");
+}
+
+QString LeftOutLabelsQuestion(const QStringList &leftOut)
+{
+    return QStringLiteral("\r\nEtiket aktarım kaydı en çok %1 karakterlik barkod numarası taşır. Şu kartların "
+                          "barkod numarası daha uzun olduğu için etiketleri aktarılmayacak (kısaltılırsa etikete "
+                          "başka bir barkod basılır):\r\n\r\n")
+               .arg(TStokExRecord::kCodeCapacity) +
+           namedList(leftOut, QStringLiteral("numara")) + QStringLiteral("\r\n\r\nİşleme devam edilsin mi?");
 }
 
 bool ReadBarcodes(QHash<std::int32_t, QStringList> &barcodes)

@@ -37,14 +37,18 @@ QString LabelSuffix(const ListCard &card, int priceChoice, const QString &curren
 
 // The records of a list, in list order: `sums` by stock code (unused for
 // listOnly), `barcodes` by card id in the database's order. `cut` gets the
-// codes of the cards whose count was cut to kMaxLabelsPerCard.
+// codes of the cards whose count was cut to kMaxLabelsPerCard. A number
+// longer than the record's code field gets no label (cut, it would print
+// another barcode): `leftOut` gets its card's code and the number, once.
 std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                         const QHash<std::int32_t, QStringList> &barcodes,
                                         const LabelExportOptions &options, const QString &displayMask,
-                                        QStringList *cut = nullptr);
+                                        QStringList *cut = nullptr, QStringList *leftOut = nullptr);
 
 // The question asked before a list whose counts were cut is handed over.
 QString CutLabelsQuestion(const QStringList &codes);
+// The question asked before a list with numbers left out is handed over.
+QString LeftOutLabelsQuestion(const QStringList &leftOut);
 
 // Every barcode number of the company's cards, by card id, in the order the
 // database returns them; false when the statement failed (reported).

@@ -13,8 +13,10 @@ namespace bulk {
 
 namespace {
 
-const char *const kColumns = "DUDODENO, STOK_KODU, CINSI, ACIKLAMA1, ISLEMYAPILAN, EVRAKNO, MIKTAR, BIRIMI, FIYAT, "
-                             "TUTAR, ISKONTO, KDV, ISK_TUT, KDV_TUT, OZELNO, DRM, KRITIK";
+// The older layout, and the direction added after it.
+const char *const kOlderColumns = "DUDODENO, STOK_KODU, CINSI, ACIKLAMA1, ISLEMYAPILAN, EVRAKNO, MIKTAR, BIRIMI, "
+                                  "FIYAT, TUTAR, ISKONTO, KDV, ISK_TUT, KDV_TUT, OZELNO, DRM, KRITIK";
+const QString kColumns = QLatin1String(kOlderColumns) + QStringLiteral(", HAREKET_TIPI");
 
 bool notBlank(const QString &text)
 {
@@ -94,10 +96,19 @@ bool ensureScratchTable(QString *error)
     const bool found = exists.next();
     exists.finish();
     if (found) {
-        // A table of another layout holds nothing readable: it is made again.
         QSqlQuery layout(db);
-        if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(QLatin1String(kColumns))))
+        if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(kColumns)))
             return true;
+        // The lines an older version kept stay, without a direction.
+        if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(QLatin1String(kOlderColumns)))) {
+            layout.finish();
+            if (layout.exec(QStringLiteral("ALTER TABLE HizliHarket ADD COLUMN HAREKET_TIPI SMALLINT")))
+                return true;
+            if (error)
+                *error = layout.lastError().text();
+            return false;
+        }
+        // A table of another layout holds nothing readable: it is made again.
     }
     if (CreateTempTable(4))
         return true;
@@ -106,13 +117,15 @@ bool ensureScratchTable(QString *error)
     return false;
 }
 
-bool readScratchLines(BulkLines &lines, QString *error)
+bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows)
 {
     lines.clear();
+    if (rows)
+        rows->clear();
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!db.isOpen() || !q.exec(QStringLiteral("SELECT %1 FROM HizliHarket ORDER BY rowid").arg(QLatin1String(kColumns)))) {
+    if (!db.isOpen() || !q.exec(QStringLiteral("SELECT %1, rowid FROM HizliHarket ORDER BY rowid").arg(kColumns))) {
         if (error)
             *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
         return false;
@@ -136,7 +149,10 @@ bool readScratchLines(BulkLines &lines, QString *error)
         l.OZELNO = q.value(14).toString();
         l.DRM = q.value(15).toInt() != 0;
         l.KRITIK = q.value(16).toInt() != 0;
+        l.HAREKET_TIPI = q.value(17).isNull() ? -1 : q.value(17).toInt();
         lines << l;
+        if (rows)
+            *rows << q.value(18).toLongLong();
     }
     return true;
 }
@@ -164,15 +180,17 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("DELETE FROM HizliHarket")))
         return fail(q.lastError().text());
-    if (!q.prepare(QStringLiteral("INSERT INTO HizliHarket (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                       .arg(QLatin1String(kColumns))))
+    if (!q.prepare(
+            QStringLiteral("INSERT INTO HizliHarket (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(kColumns)))
         return fail(q.lastError().text());
     for (BulkLine l : lines) {
         cutToColumns(l);
         const QVariantList values{l.DUDODENO, l.STOK_KODU, l.CINSI,  l.ACIKLAMA1, l.ISLEMYAPILAN, l.EVRAKNO,
                                   fromFixed(l.MIKTAR), l.BIRIMI, fromFixed(l.FIYAT), fromFixed(l.TUTAR),
                                   fromFixed(l.ISKONTO), fromFixed(l.KDV), fromFixed(l.ISK_TUT),
-                                  fromFixed(l.KDV_TUT), l.OZELNO, l.DRM ? 1 : 0, l.KRITIK ? 1 : 0};
+                                  fromFixed(l.KDV_TUT), l.OZELNO, l.DRM ? 1 : 0, l.KRITIK ? 1 : 0,
+                                  l.HAREKET_TIPI < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(l.HAREKET_TIPI)};
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i].metaType().id() == QMetaType::QString && values[i].toString().isNull()
                                ? QVariant(QStringLiteral(""))
@@ -183,6 +201,61 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
     if (!db.commit())
         return fail(db.lastError().text());
     return true;
+}
+
+bool dropScratchLine(qint64 row, QString *error)
+{
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QSqlQuery q(db);
+    if (!db.isOpen() || !q.prepare(QStringLiteral("DELETE FROM HizliHarket WHERE rowid = ?"))) {
+        if (error)
+            *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
+        return false;
+    }
+    q.addBindValue(row);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
+    return false;
+}
+
+KeptLines keptLinesFor(const BulkLines &table, int direction)
+{
+    KeptLines kept;
+    for (BulkLine l : table) {
+        // Without a direction and a mark: typed, never confirmed.
+        if (l.HAREKET_TIPI < 0 && !l.DRM)
+            continue;
+        l.DRM = true;
+        if (l.HAREKET_TIPI < 0 || l.HAREKET_TIPI == direction)
+            kept.mine << l;
+        else
+            kept.others << l;
+    }
+    return kept;
+}
+
+QuickScratchWrites::QuickScratchWrites()
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    if (q.exec(QStringLiteral("PRAGMA synchronous")) && q.next())
+        m_was = q.value(0).toInt();
+    q.finish();
+    // Nobody else opens the file; the lock stays taken between the writes.
+    q.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+}
+
+QuickScratchWrites::~QuickScratchWrites()
+{
+    QSqlQuery q(TDATAMOD_TMP::scratchDatabase());
+    q.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    // The lock goes with the next read of the file.
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    q.finish();
+    if (m_was >= 0)
+        q.exec(QStringLiteral("PRAGMA synchronous = %1").arg(m_was));
 }
 
 } // namespace bulk

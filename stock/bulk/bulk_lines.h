@@ -16,6 +16,9 @@ struct BulkLine {
     QString OZELNO;
     bool DRM = false;    // not found / not saved: shown red
     bool KRITIK = false; // at the critical level: shown yellow
+    // The direction the line was confirmed for: 0 entry, 1 exit; -1 not
+    // known (a line still being typed, or one an older version kept).
+    int HAREKET_TIPI = -1;
     // Left behind by a failed save: kept until saved or deleted by the
     // user, whatever the confirmation does to DRM meanwhile. Not a column.
     bool leftOver = false;
@@ -47,11 +50,42 @@ struct LineSums {
 };
 LineSums sumLines(const BulkLines &lines);
 
-// The scratch table: made when missing (what it holds stays); read in
-// table order; replaced as a whole in one transaction. False and `error`
-// when the scratch database fails.
+// The scratch table: made when missing (what it holds stays; a table of
+// the older layout without HAREKET_TIPI gets the column, its lines keep
+// no direction); read in table order, with each line's row when `rows` is
+// given; replaced as a whole in one transaction. False and `error` when the
+// scratch database fails.
 bool ensureScratchTable(QString *error);
-bool readScratchLines(BulkLines &lines, QString *error);
+bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows = nullptr);
 bool writeScratchLines(const BulkLines &lines, QString *error);
+
+// A line stored by the bulk save leaves the table at once: whatever stops
+// the save, the table holds exactly the confirmed lines not stored.
+bool dropScratchLine(qint64 row, QString *error);
+
+// The lines of the table that wait to be stored: those confirmed for a
+// direction, and those an older version kept (marked DRM, no direction).
+// They come back marked DRM; `mine` in the window of their own direction
+// (the older ones in either), `others` left alone there.
+struct KeptLines {
+    BulkLines mine, others;
+};
+KeptLines keptLinesFor(const BulkLines &table, int direction);
+
+// Writes to the scratch table hold its lock and skip the disk flush for
+// their lifetime (the per-line removals of a bulk save). What is written is
+// safe from the program's end either way; a machine that stops meanwhile
+// may lose the scratch file.
+class QuickScratchWrites
+{
+public:
+    QuickScratchWrites();
+    ~QuickScratchWrites();
+    QuickScratchWrites(const QuickScratchWrites &) = delete;
+    QuickScratchWrites &operator=(const QuickScratchWrites &) = delete;
+
+private:
+    int m_was = -1;
+};
 
 } // namespace bulk

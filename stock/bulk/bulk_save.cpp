@@ -47,7 +47,8 @@ TStokHareketAllOf lineMovement(const BulkLine &line, bool isEntry, const QDate &
 
 SaveReport saveBulkLines(const BulkLines &lines, bool isEntry, const QDate &date, movement::MovementWriter &writer,
                          const std::function<void(int)> &afterLine,
-                         const std::function<void(const movement::Notice &)> &tell)
+                         const std::function<void(const movement::Notice &)> &tell,
+                         const std::function<void(int)> &stored)
 {
     SaveReport report;
     const QString own = writer.company().code;
@@ -85,6 +86,8 @@ SaveReport saveBulkLines(const BulkLines &lines, bool isEntry, const QDate &date
         }
         if (ok) {
             ++report.saved;
+            if (stored)
+                stored(i);
         } else {
             BulkLine kept = line;
             kept.DRM = true;

@@ -21,10 +21,12 @@ struct SaveReport {
     BulkLines unsaved; // the lines not stored, DRM set
 };
 
-// Stores the lines in order; `afterLine(done)` after each line, `tell` for
-// each failed line's message (box "Dikkat", error icon).
+// Stores the lines in order; `stored(index)` as soon as a line is stored,
+// `tell` for each failed line's message (box "Dikkat", error icon),
+// `afterLine(done)` after each line.
 SaveReport saveBulkLines(const BulkLines &lines, bool isEntry, const QDate &date, movement::MovementWriter &writer,
                          const std::function<void(int)> &afterLine = {},
-                         const std::function<void(const movement::Notice &)> &tell = {});
+                         const std::function<void(const movement::Notice &)> &tell = {},
+                         const std::function<void(int)> &stored = {});
 
 } // namespace bulk

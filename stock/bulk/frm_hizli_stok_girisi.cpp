@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/windowed_list_model.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/export_dialog.h"
@@ -180,7 +181,7 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     main->addLayout(footer);
 
     const auto toList = [this] {
-        gooo();
+        openDay();
         wwDBGrid1->setFocus();
     };
     connect(btnBugun, &QPushButton::clicked, this, [this, toList] {
@@ -216,20 +217,31 @@ bulk::DayFilter Thizli_stok_girisi::filter() const
 void Thizli_stok_girisi::chooseFilter(QAction *item)
 {
     RzButton3->setText(item->text());
-    gooo();
+    openDay();
 }
 
 void Thizli_stok_girisi::moveDay(int days)
 {
     harket_tarihi->setDate(harket_tarihi->date().addDays(days));
-    gooo();
+    openDay();
     wwDBGrid1->setFocus();
+}
+
+void Thizli_stok_girisi::openDay()
+{
+    // Leaving the date box (also when the list is locked for an edit)
+    // reads the same day again: that keeps the row, as any re-reading does.
+    if (harket_tarihi->date() != m_listedDay || filter() != m_listedFilter)
+        wwDBGrid1->setCurrentIndex({});
+    gooo();
 }
 
 void Thizli_stok_girisi::gooo()
 {
     if (!isVisible())
         return;
+    m_listedDay = harket_tarihi->date();
+    m_listedFilter = filter();
     const int keep = wwDBGrid1->currentIndex().row();
     m_day->close();
     m_day->SQL = bulk::dayStatement(filter());
@@ -290,14 +302,25 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     if (m_saving)
         return;
     Tyeni_hizli_hareket *entry = MultiLineEntry();
-    bulk::BulkLines lines;
-    QString error;
-    if (entry->hrkf_drm && !bulk::readScratchLines(lines, &error))
-        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
-                 msg::Ok, msg::Ok, this);
     // Saved once: a second call finds nothing confirmed.
     const bool confirmed = entry->hrkf_drm;
     entry->hrkf_drm = false;
+    bulk::BulkLines table, lines, others;
+    QVector<qint64> tableRows, rows;
+    QString error;
+    if (confirmed && !bulk::readScratchLines(table, &error, &tableRows))
+        msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
+                 msg::Ok, msg::Ok, this);
+    // The lines confirmed for this direction; the other direction's wait.
+    const int direction = isEntry ? 0 : 1;
+    for (int i = 0; i < table.size(); ++i) {
+        if (table[i].HAREKET_TIPI == direction) {
+            lines << table[i];
+            rows << tableRows[i];
+        } else {
+            others << table[i];
+        }
+    }
     if (confirmed && !lines.isEmpty()) {
         m_saving = true;
         m_day->release();
@@ -307,11 +330,25 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
         Button3->setEnabled(false);
         QProgressDialog progress(QStringLiteral("Griş yapılan kayıtlar Stok Harekerleri molülüne aktarılıyor..."),
                                  QString(), 0, static_cast<int>(lines.size()), isVisible() ? this : nullptr);
+        progress.setObjectName(QStringLiteral("bulkSaveProgress"));
         progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(0);
         progress.setValue(0);
         bulk::SaveReport report;
+        // Each stored line leaves the scratch table at once, so that what
+        // the table holds is what is still to be stored, however this ends.
+        QVector<bool> stored(lines.size(), false);
+        bool tableRight = true;
+        const auto leaveTable = [&](int i) {
+            stored[i] = true;
+            QString e;
+            if (!bulk::dropScratchLine(rows[i], &e)) {
+                tableRight = false;
+                LogDataEvent(QStringLiteral("HizliHarket>") + e);
+            }
+        };
         try {
+            const bulk::QuickScratchWrites quick;
             movement::MovementWriter writer = movement::MovementWriter::forProgram();
             report = bulk::saveBulkLines(
                 lines, isEntry, entry->harket_tarihi->date(), writer,
@@ -319,15 +356,18 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
                     progress.setValue(done);
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 },
-                [this](const movement::Notice &n) { n.show(this); });
+                [this](const movement::Notice &n) { n.show(this); }, leaveTable);
         } catch (const DbError &e) {
-            report.unsaved = lines;
+            report.unsaved.clear();
+            for (int i = 0; i < lines.size(); ++i)
+                if (!stored[i])
+                    report.unsaved << lines[i];
             msg::box(QStringLiteral("Hata"), QStringLiteral("\r\n") + e.message(), msg::Icon::Error, msg::Ok, msg::Ok,
                      this);
         }
         progress.close();
         // Lines that were not stored stay, marked, for the next entry.
-        if (!bulk::writeScratchLines(report.unsaved, &error))
+        if (!tableRight && !bulk::writeScratchLines(others + report.unsaved, &error))
             LogDataEvent(QStringLiteral("HizliHarket>") + error);
         Button1->setEnabled(b1);
         Button2->setEnabled(b2);
@@ -491,6 +531,8 @@ void Thizli_stok_girisi::applyRights()
 void Thizli_stok_girisi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     harket_tarihi->setDate(QDate::currentDate());
     applyRights();
     gooo();
@@ -520,7 +562,7 @@ bool Thizli_stok_girisi::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                gooo();
+                openDay();
                 wwDBGrid1->setFocus();
             },
             Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 #include "stock/bulk/day_list.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,6 +61,9 @@ protected:
 
 private:
     void moveDay(int days);
+    // gooo for a day or direction chosen by the user: another one than
+    // listed opens on its first row.
+    void openDay();
     void chooseFilter(QAction *item);
     void applyRights();
     bulk::DayFilter filter() const;
@@ -72,6 +76,9 @@ private:
     quint64 m_sumsRequest = 0;
     QDate m_sumsDay; // whose sums the footer shows; none while blank
     bool m_saving = false;
+    // The day and direction the list was last read for.
+    QDate m_listedDay;
+    bulk::DayFilter m_listedFilter = bulk::DayFilter::All;
 };
 
 extern QPointer<Thizli_stok_girisi> hizli_stok_girisi;

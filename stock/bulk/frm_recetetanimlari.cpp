@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
@@ -311,6 +312,8 @@ void TreceteTanimlari::search(const QString &text)
 void TreceteTanimlari::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     ToolButton8->setVisible(rsec);
     const bool edit = mayEdit();
     for (QPushButton *b : {btnYeniRecete, btnReceteDuzelt, btnReceteSil, btnStokEkle, btnStokCikart})

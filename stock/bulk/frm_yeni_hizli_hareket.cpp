@@ -12,6 +12,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/printing.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
@@ -862,8 +863,12 @@ void Tyeni_hizli_hareket::confirmLines()
         selectColumn(0, 0);
         break;
     }
+    // The confirmed lines wait in the table, with their direction, until
+    // they are stored; the other direction's kept lines stay beside them.
+    for (BulkLine &l : lines)
+        l.HAREKET_TIPI = hareket_tipi;
     QString error;
-    if (!bulk::writeScratchLines(lines, &error)) {
+    if (!bulk::writeScratchLines(m_othersKept + lines, &error)) {
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar geçici tabloya yazılamadı.\r\n\r\n") + error,
                  msg::Icon::Error, msg::Ok, msg::Ok, this);
         return;
@@ -978,24 +983,36 @@ void Tyeni_hizli_hareket::prepareShow()
     ReadReportPage(ProgramGlobals::AppDir + QLatin1String(kRepSettingsFile), QLatin1String(kReceiptSection), m_page);
 
     hrkf_drm = false;
-    // Lines a failed save left behind (marked red) come back and stay in
-    // the table until saved or deleted; anything else goes.
-    bulk::BulkLines left, unsaved;
+    // Lines confirmed and not stored (a failed save left them) come back,
+    // marked, in the window of their own direction and stay in the table
+    // until saved or deleted; anything else goes.
+    bulk::BulkLines table;
+    bulk::KeptLines kept;
     QString error;
-    m_leftOversRead = bulk::ensureScratchTable(&error) && bulk::readScratchLines(left, &error);
+    m_leftOversRead = bulk::ensureScratchTable(&error) && bulk::readScratchLines(table, &error);
     if (m_leftOversRead) {
-        for (BulkLine l : left)
-            if (l.DRM) {
-                l.leftOver = true;
-                unsaved << l;
-            }
-        if (unsaved.size() != left.size() && !bulk::writeScratchLines(unsaved, &error))
+        kept = bulk::keptLinesFor(table, hareket_tipi);
+        if (kept.mine.size() + kept.others.size() != table.size() &&
+            !bulk::writeScratchLines(kept.others + kept.mine, &error))
             LogDataEvent(QStringLiteral("HizliHarket>") + error);
     } else {
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
                  msg::Ok, msg::Ok, this);
     }
-    m_model->setLines(unsaved);
+    m_othersKept = kept.others;
+    bool undirected = false;
+    for (BulkLine &l : kept.mine) {
+        l.leftOver = true;
+        undirected = undirected || l.HAREKET_TIPI < 0;
+    }
+    m_model->setLines(kept.mine);
+    if (undirected)
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nÖnceki bir kayıttan kalan kırmızı satırların giriş mi çıkış mı olduğu "
+                                "bilinmiyor.\r\n\r\nBurada işlenirlerse ") +
+                     (hareket_tipi == 0 ? QStringLiteral("giriş") : QStringLiteral("çıkış")) +
+                     QStringLiteral(" olarak kaydedilecekler."),
+                 msg::Icon::Warning, msg::Ok, msg::Ok, this);
     harket_tarihi->setDate(QDate::currentDate());
     kritik_stok_seviye_kontrol->setEnabled(hareket_tipi == 1);
     w_toplu_hareket->setFocus();
@@ -1005,6 +1022,8 @@ void Tyeni_hizli_hareket::prepareShow()
 void Tyeni_hizli_hareket::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!showing::isOpening(this, event))
+        return;
     prepareShow();
 }
 
@@ -1086,7 +1105,7 @@ void Tyeni_hizli_hareket::keepLeftOvers()
     // Unread lines are still in the table as they were.
     if (!m_leftOversRead)
         return;
-    bulk::BulkLines kept;
+    bulk::BulkLines kept = m_othersKept;
     for (BulkLine l : m_model->lines())
         if (l.leftOver) {
             l.DRM = true;

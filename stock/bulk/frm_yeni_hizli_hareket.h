@@ -105,6 +105,7 @@ private:
     bulk::BulkLine m_snapshot;
     QModelIndex m_enterFrom; // the cell Enter was pressed in
     bool m_leftOversRead = false; // the table's lines were read on showing
+    bulk::BulkLines m_othersKept;  // kept lines of the other direction, not shown
 };
 
 extern QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace recipes {
 
 namespace {
@@ -72,6 +74,10 @@ bool list(QVector<Recipe> &out)
     while (q->next())
         out.push_back({static_cast<std::int32_t>(q->value(0).toLongLong()), q->value(1).toString()});
     q->finish();
+    // In the Turkish alphabet's order (the database's puts Ç, İ, Ş and Ü
+    // after Z); equal names stay in the order of their ids.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Recipe &a, const Recipe &b) { return TurkishLess(a.name, b.name); });
     return true;
 }
 

@@ -29,7 +29,7 @@ struct Component {
 QString recipeName(const QString &typed); // trimmed, cut to 50
 
 // Failures are reported through the failure path and give Failed / false.
-bool list(QVector<Recipe> &out);
+bool list(QVector<Recipe> &out); // in the Turkish alphabet's order of the names
 Result add(const QString &name, std::int32_t *id = nullptr);
 Result rename(std::int32_t id, const QString &name);
 // Refused (Duplicate) while the recipe has listed components.

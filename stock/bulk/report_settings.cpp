@@ -5,44 +5,59 @@
 
 #include <QPageSize>
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-struct Paper {
-    const char *name;
-    QPageSize::PageSizeId id;
-};
-
-const std::array<Paper, 16> &papers()
+// The paper sizes of the print engine in the order of its enumeration, the
+// custom size moved to the end.
+const std::vector<QPageSize::PageSizeId> &papers()
 {
-    static const std::array<Paper, 16> list{{
-        {"A4", QPageSize::A4},           {"A3", QPageSize::A3},           {"A5", QPageSize::A5},
-        {"A6", QPageSize::A6},           {"B4", QPageSize::B4},           {"B5", QPageSize::B5},
-        {"Letter", QPageSize::Letter},   {"Legal", QPageSize::Legal},     {"Executive", QPageSize::Executive},
-        {"Tabloid", QPageSize::Tabloid}, {"Ledger", QPageSize::Ledger},   {"Folio", QPageSize::Folio},
-        {"Envelope DL", QPageSize::EnvelopeDL}, {"Envelope C5", QPageSize::EnvelopeC5},
-        {"Envelope 10", QPageSize::Envelope10}, {"Custom", QPageSize::Custom},
-    }};
+    static const std::vector<QPageSize::PageSizeId> list = [] {
+        std::vector<QPageSize::PageSizeId> ids;
+        for (int id = 0; id <= QPageSize::LastPageSize; ++id)
+            if (id != QPageSize::Custom)
+                ids.push_back(static_cast<QPageSize::PageSizeId>(id));
+        ids.push_back(QPageSize::Custom);
+        return ids;
+    }();
     return list;
+}
+
+// A paper named in the file: by the engine's name (in the language of the
+// run that wrote it), else by its language-free key ("A4", "Letter").
+int paperIndexOf(const QString &text)
+{
+    const qsizetype byName = PaperSizeNames().indexOf(text);
+    if (byName >= 0 || text.isEmpty())
+        return static_cast<int>(byName);
+    for (size_t i = 0; i < papers().size(); ++i)
+        if (QPageSize::key(papers()[i]).compare(text, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
 } // namespace
 
-const QStringList &PaperSizeNames()
+QStringList PaperSizeNames()
 {
-    static const QStringList names = [] {
-        QStringList n;
-        for (const Paper &p : papers())
-            n << QString::fromLatin1(p.name);
-        return n;
-    }();
+    // Read each time: the names follow the translations the program loaded.
+    QStringList names;
+    for (const QPageSize::PageSizeId id : papers())
+        names << QPageSize::name(id);
     return names;
 }
 
 int CustomPaperIndex()
 {
     return static_cast<int>(papers().size()) - 1;
+}
+
+int PaperIndex(QPageSize::PageSizeId id)
+{
+    const auto at = std::find(papers().begin(), papers().end(), id);
+    return at == papers().end() ? -1 : static_cast<int>(at - papers().begin());
 }
 
 const QStringList &OutputBinNames()
@@ -64,7 +79,7 @@ QPageLayout ReportPage::layout() const
     if (paper == CustomPaperIndex() || paper < 0 || paper >= static_cast<int>(papers().size()))
         size = QPageSize(QSizeF(width, length), QPageSize::Millimeter, QStringLiteral("Custom"));
     else
-        size = QPageSize(papers()[static_cast<size_t>(paper)].id);
+        size = QPageSize(papers()[static_cast<size_t>(paper)]);
     return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(left, top, right, bottom), QPageLayout::Millimeter);
 }
@@ -74,9 +89,9 @@ bool ReadReportPage(const QString &file, const QString &section, ReportPage &pag
     const IniFile ini(file);
     if (!ini.exists() || !ini.readBool(section, QStringLiteral("Active"), false))
         return false;
-    const qsizetype paper = PaperSizeNames().indexOf(ini.readString(section, QStringLiteral("PaperSizeText")));
+    const int paper = paperIndexOf(ini.readString(section, QStringLiteral("PaperSizeText")));
     if (paper >= 0)
-        page.paper = static_cast<int>(paper);
+        page.paper = paper;
     page.width = ini.readFloat(section, QStringLiteral("PageWidth"), 210);
     page.length = ini.readFloat(section, QStringLiteral("PageLength"), 297);
     page.top = ini.readFloat(section, QStringLiteral("Topmargin"), 10);

@@ -8,14 +8,17 @@
 inline constexpr const char *kRepSettingsFile = "RepSettings.ini";
 inline constexpr const char *kReceiptSection = "yeni_hizli_hareket_QuickRep1";
 
-// Paper sizes by name, the custom size last.
-const QStringList &PaperSizeNames();
+// The print engine's paper sizes by its names, in the order of its list,
+// the custom size last.
+QStringList PaperSizeNames();
 int CustomPaperIndex();
+// The place of a size in that list.
+int PaperIndex(QPageSize::PageSizeId id);
 // The output bins a page setup offers, "First" first.
 const QStringList &OutputBinNames();
 
 struct ReportPage {
-    int paper = 0;              // index into PaperSizeNames()
+    int paper = PaperIndex(QPageSize::A4); // index into PaperSizeNames()
     double width = 210, length = 297;
     double top = 10, bottom = 10, left = 10, right = 10;
     bool landscape = false;

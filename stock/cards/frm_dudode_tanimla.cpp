@@ -4,6 +4,7 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
@@ -74,6 +75,10 @@ Tbarkod_tanimla::Tbarkod_tanimla(QWidget *parent) : QDialog(parent)
 
 void Tbarkod_tanimla::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     chkbar_oto_kayit->setChecked(Ayarlar().readBool(kSection, kAutoAdd, true));
     lblStokNo->setText(_stok_no);
     lblStokAdi->setText(_stok_cinsi);

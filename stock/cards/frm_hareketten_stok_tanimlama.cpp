@@ -10,6 +10,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/frm_acilis.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -169,6 +170,10 @@ Thareketten_stok_tanimlama::Thareketten_stok_tanimlama(QWidget *parent) : QDialo
 
 void Thareketten_stok_tanimlama::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     STOK_REC_ID_ = 0;
     DURUM = false;
     if (detailMode())

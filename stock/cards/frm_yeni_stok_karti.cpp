@@ -10,6 +10,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -345,7 +346,7 @@ void Tyeni_stok_karti::openCard(TRECTYPE mode, std::int32_t id)
 void Tyeni_stok_karti::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     applyPriceHints();
     setEditable(true);
@@ -859,8 +860,9 @@ void Tyeni_stok_karti::showPictureFile(const QString &file)
     }
     const QSize room = STOK_RESMI->contentsRect().size();
     const bool fit = OtomatikSigdir->isChecked();
+    // Fitting stretches the picture over the box, as the address book does.
     QPixmap shown = QPixmap::fromImage(
-        fit ? m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : m_picture);
+        fit ? m_picture.scaled(room, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : m_picture);
     STOK_RESMI->setPixmap(shown);
 }
 

@@ -7,8 +7,10 @@
 #include "db/sql_dialect.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/pick_list.h"
+#include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
 
 #include "db/db_connection.h"
@@ -53,8 +55,10 @@ Tfrm_bilgiliste::Tfrm_bilgiliste(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Edit1 = ui::place<QLineEdit>(this, "Edit1", QRect(8, 8, 404, 24));
+    m_order = new TurkishOrder(this);
+    m_order->setSourceModel(DATALAR->SQL_SUZGECX->model());
     m_view = new ValueView(this);
-    m_view->setSourceModel(DATALAR->SQL_SUZGECX->model());
+    m_view->setSourceModel(m_order);
     DBGrid1 = ui::place<QTableView>(this, "DBGrid1", QRect(8, 38, 404, 318));
     DBGrid1->setModel(m_view);
     ui::setupPickGrid(DBGrid1);
@@ -77,6 +81,10 @@ Tfrm_bilgiliste::Tfrm_bilgiliste(QWidget *parent) : QDialog(parent)
 
 void Tfrm_bilgiliste::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     BilgiListeOK = false;
     Edit1->blockSignals(true);
     Edit1->clear();
@@ -90,6 +98,12 @@ void Tfrm_bilgiliste::showEvent(QShowEvent *event)
 void Tfrm_bilgiliste::setDateValues(bool dates)
 {
     static_cast<ValueView *>(m_view)->dates = dates;
+}
+
+void Tfrm_bilgiliste::setTextValues(bool texts)
+{
+    // Numbers and dates keep the database's order.
+    m_order->sort(texts ? 0 : -1);
 }
 
 QVariant Tfrm_bilgiliste::currentValue() const
@@ -162,6 +176,7 @@ std::optional<QVariant> PickMovementFieldValue(const QString &column, QWidget *p
     }
     Tfrm_bilgiliste dialog(parent);
     dialog.setDateValues(IsDateColumn(column));
+    dialog.setTextValues(movements->column(column)->type == ColumnType::Text);
     modal::exec(&dialog);
     std::optional<QVariant> chosen;
     if (BilgiListeOK) {

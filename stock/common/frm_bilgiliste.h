@@ -5,6 +5,7 @@
 #include <optional>
 
 class QIdentityProxyModel;
+class QSortFilterProxyModel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -25,6 +26,9 @@ public:
 
     // The values are dates: they show as dates.
     void setDateValues(bool dates);
+    // The values are texts: they show in the Turkish alphabet's order, not
+    // in the database's.
+    void setTextValues(bool texts);
     // The current row's GORUNENLER as read; invalid without a row.
     QVariant currentValue() const;
 
@@ -37,6 +41,7 @@ protected:
 private:
     void locate(const QString &text);
 
+    QSortFilterProxyModel *m_order;
     QIdentityProxyModel *m_view;
 };
 

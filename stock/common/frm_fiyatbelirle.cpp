@@ -3,12 +3,16 @@
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
+#include "platform/window_opening.h"
 
 #include <QComboBox>
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 bool FiyatBelirleOK = false;
 QPointer<Tfiyatbelirle> fiyatbelirle;
@@ -47,6 +51,22 @@ Tfiyatbelirle::Tfiyatbelirle(QWidget *parent) : QDialog(parent)
     EnableWindowDrag(this, {this});
 }
 
+void Tfiyatbelirle::fitToCaptions()
+{
+    // As wide as the longest caption needs (both settings on one price give
+    // two notes), never narrower than designed; the buttons stay right.
+    int radio = 250;
+    for (const QRadioButton *r : {F1, F2, F3, F4})
+        radio = std::max(radio, r->sizeHint().width() + 4);
+    const int width = radio + 50;
+    for (QRadioButton *r : {F1, F2, F3, F4})
+        r->resize(radio, r->height());
+    GroupBox1->resize(width - 20, GroupBox1->height());
+    btnTamam->move(width - 190, btnTamam->y());
+    btnVazgec->move(width - 95, btnVazgec->y());
+    setFixedWidth(width);
+}
+
 int Tfiyatbelirle::chosenPrice() const
 {
     const QRadioButton *radios[] = {F1, F2, F3, F4};
@@ -58,6 +78,10 @@ int Tfiyatbelirle::chosenPrice() const
 
 void Tfiyatbelirle::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     QRadioButton *radios[] = {F1, F2, F3, F4};
     for (int i = 0; i < 4; ++i)
         radios[i]->setText(QStringLiteral("&%1.Fiyat").arg(i + 1));
@@ -66,6 +90,7 @@ void Tfiyatbelirle::showEvent(QShowEvent *event)
         radios[in]->setText(radios[in]->text() + QStringLiteral("(Stok Giriş Fiyatı) "));
     if (out >= 0 && out < 4)
         radios[out]->setText(radios[out]->text() + QStringLiteral("(Stok Çıkış Fiyatı)"));
+    fitToCaptions();
     FiyatBelirleOK = false;
     QDialog::showEvent(event);
 }

@@ -26,6 +26,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void fitToCaptions();
 };
 
 // True only after "T&amam".

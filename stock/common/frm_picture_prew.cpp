@@ -1,6 +1,7 @@
 #include "stock/common/frm_picture_prew.h"
 
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/window_drag.h"
 
@@ -49,6 +50,10 @@ bool Tpicture_prew::loadPicture(const QString &file)
 
 void Tpicture_prew::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     CenterOnScreen(this);
     QDialog::showEvent(event);
 }

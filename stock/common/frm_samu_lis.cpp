@@ -7,8 +7,10 @@
 #include "db/program_globals.h"
 #include "platform/messages.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QHeaderView>
@@ -28,14 +30,14 @@ const QString kPage = QStringLiteral("hareket2saticisec");
 
 // Rows whose column begins with the typed text, letter case folded by the
 // Turkish table; optionally only rows whose key column is in a list.
-class PrefixFilter : public QSortFilterProxyModel
+class PrefixFilter : public TurkishOrder
 {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using TurkishOrder::TurkishOrder;
 
     void setPrefix(const QString &typed)
     {
-        m_prefix = TurkishUpperCase(typed);
+        m_prefix = TurkishSearchFold(typed);
         invalidateFilter();
     }
     void setColumns(int textColumn, int keyColumn = -1)
@@ -59,7 +61,7 @@ protected:
         const QString text = m->index(row, m_text, parent).data(Qt::EditRole).toString();
         if (text.trimmed().isEmpty())
             return false;
-        return m_prefix.isEmpty() || TurkishUpperCase(text).startsWith(m_prefix);
+        return m_prefix.isEmpty() || TurkishSearchFold(text).startsWith(m_prefix);
     }
 
 private:
@@ -101,6 +103,9 @@ TSAMU_LIS::TSAMU_LIS(QWidget *parent) : QDialog(parent)
     static_cast<PrefixFilter *>(m_companies)->setColumns(1, 0); // filters on AD, keyed by KOD
     if (SqlDataSet *ds = counterparties())
         m_counterparties->setSourceModel(ds->model());
+    // Counterparties in the Turkish alphabet's order; companies as the
+    // company table lists them.
+    m_counterparties->sort(0);
     if (SqlDataSet *ds = companies())
         m_companies->setSourceModel(ds->model());
 
@@ -168,6 +173,10 @@ int TSAMU_LIS::visibleRows(int page) const
 
 void TSAMU_LIS::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const int page = Ayarlar().readInteger(kSection, kPage, 0);
     hareket2saticisec->setCurrentIndex(page == 1 ? 1 : 0);
     bool accessOk = false;

@@ -8,6 +8,7 @@
 #include "db/stock_lookups.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/fixed_edit.h"
@@ -196,6 +197,10 @@ SqlDataSet *Tstok_sorgulama_listesi::list() const
 
 void Tstok_sorgulama_listesi::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     IcerisindeAra->setChecked(Ayarlar().readBool(kSection, kInside, false));
     miktar->setValue(kFixedScale);
     fillCheckLists();
@@ -430,6 +435,13 @@ bool Tstok_sorgulama_listesi::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (watched == DBGrid1) {
+            // The list counts itself only when asked: Ctrl+End asks, so the
+            // grid goes to the last card, not to the last one read so far.
+            if (k == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) {
+                if (SqlDataSet *ds = list(); ds && ds->isOpen())
+                    ds->fetchCount();
+                return false;
+            }
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
                 chooseCard();
                 return true;

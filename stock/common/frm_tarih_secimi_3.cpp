@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 
@@ -33,6 +34,10 @@ Ttarih_secimi_3::Ttarih_secimi_3(QWidget *parent) : QDialog(parent)
 
 void Ttarih_secimi_3::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     DURUM = false;
     const QDate today = QDate::currentDate();
     ba->setDate(today);

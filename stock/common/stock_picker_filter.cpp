@@ -79,7 +79,7 @@ BoundStatement PickerConditionLine(const PickerSearch &s, const SqlDialect &dial
                 search << QStringLiteral("(STOK_KODU = ") << KeyValue(code) << QStringLiteral(")");
         } else {
             // "%" and "_" typed stay wildcards.
-            QString pattern = escapeBackslash(TurkishUpperCase(text));
+            QString pattern = escapeBackslash(TurkishSearchFold(text));
             pattern = s.contains ? u'%' + pattern + u'%' : pattern + u'%';
             search << u'(' + dialect.foldCase(PickerFieldColumn(s.field)) + QStringLiteral(" like ")
                    << KeyValue(pattern) << QStringLiteral(" ESCAPE '\\')");

@@ -52,7 +52,7 @@ AddressListStatement AddressList(const QString &company, const QString &column, 
     const bool known = !SearchColumnOf(SearchPrefix(column)).isEmpty();
     if (known && !typed.isEmpty()) {
         // What is typed is matched literally.
-        const QString pattern = EscapeLike(TurkishUpperCase(typed));
+        const QString pattern = EscapeLike(TurkishSearchFold(typed));
         select += QStringLiteral(" WHERE ") + dialect.foldCase(column) + QStringLiteral(" LIKE :ARA ESCAPE '!'");
         out.params.insert(QStringLiteral("ARA"), pattern + u'%');
     }
@@ -62,7 +62,7 @@ AddressListStatement AddressList(const QString &company, const QString &column, 
 
 bool MatchesSearch(const QString &value, const QString &typed)
 {
-    return typed.isEmpty() || TurkishUpperCase(value).startsWith(TurkishUpperCase(typed));
+    return typed.isEmpty() || TurkishSearchFold(value).startsWith(TurkishSearchFold(typed));
 }
 
 const std::vector<AddressField> &AddressFields()

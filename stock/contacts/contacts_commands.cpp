@@ -34,9 +34,4 @@ void createContactsWindows(Tfrmana &main)
     main.setCommand(main.NOTLAR1, [](QAction *) { showOnce(frm_notlar); });
     main.setCommand(main.UyariSistemiSonuclari1, [](QAction *) { BuildAlertPage(); });
     main.setCommand(main.ADRESDEFTER1, [](QAction *) { showOnce(frm_adresler); });
-    main.CloseAddressBook = [] {
-        if (frm_adresler && frm_adresler->isVisible())
-            return frm_adresler->close();
-        return true;
-    };
 }

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include "platform/filedialogs.h"
+#include "platform/window_opening.h"
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -407,6 +408,10 @@ void Tfrm_adresler::setFieldText(const QString &column, const QString &text)
 
 void Tfrm_adresler::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     if (SALAN.isEmpty())
         SALAN = SearchPrefix(QStringLiteral("ADI_SOYADI"));
     RESIM_DIZINI = pictures::AddressPictureDir();
@@ -426,25 +431,31 @@ void Tfrm_adresler::showEvent(QShowEvent *event)
     edtAra->setFocus();
 }
 
-void Tfrm_adresler::closeEvent(QCloseEvent *event)
+bool Tfrm_adresler::mayCloseOverChanges()
 {
     // Typed changes go only when the user says so; an empty new address
     // goes without a word.
-    if (isListOpen() && m_modified) {
-        switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
-                            msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
-        case msg::Yes:
-            if (!saveAddress()) {
-                event->ignore();
-                return;
-            }
-            break;
-        case msg::No:
-            break;
-        default:
-            event->ignore();
-            return;
-        }
+    if (!isListOpen() || !m_modified)
+        return true;
+    // No save is offered where saving would only put the address back.
+    if (!m_new && !FormRightsTable[RightsForm::frm_adresler].Updx)
+        return msg::box(QStringLiteral("Dikkat"),
+                        QStringLiteral("\r\nAdres kaydını değiştirme yetkiniz yok; değişiklikler kaydedilemez."
+                                       "\r\n\r\nDeğişiklikler iptal edilsin mi?"),
+                        msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) == msg::Yes;
+    switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
+                        msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
+    case msg::Yes: return saveAddress();
+    case msg::No: return true;
+    default: return false;
+    }
+}
+
+void Tfrm_adresler::closeEvent(QCloseEvent *event)
+{
+    if (!mayCloseOverChanges()) {
+        event->ignore();
+        return;
     }
     m_loading = true;
     m_list->close();
@@ -977,6 +988,9 @@ bool Tfrm_adresler::saveAddress()
     QVariant sn;
     // What was typed stays on screen when the write fails.
     if (m_new) {
+        // The two texts without a field start empty as well, never NULL.
+        columns << QStringLiteral("UNVANI") << QStringLiteral("RESADI");
+        values << storedText({}) << storedText({});
         const QString marks = QStringLiteral("?, ").repeated(columns.size() - 1) + u'?';
         if (!runWrite(QStringLiteral("Kaydet"),
                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING SN")

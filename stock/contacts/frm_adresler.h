@@ -89,6 +89,8 @@ protected:
 
 private:
     void buildControls();
+    // The question on closing over typed changes; false keeps the window.
+    bool mayCloseOverChanges();
     void showAddress();
     void applyFilter();
     bool openList();

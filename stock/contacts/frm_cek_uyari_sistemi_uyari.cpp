@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/widgets/builders.h"
@@ -70,6 +71,10 @@ Tcek_uyari_sistemi_uyari::~Tcek_uyari_sistemi_uyari()
 
 void Tcek_uyari_sistemi_uyari::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     const int w = width();
     kayitx->setGeometry(0, 0, w - kStripHeight, kStripHeight);
     btnCikis->setGeometry(w - kStripHeight, 0, kStripHeight, kStripHeight);

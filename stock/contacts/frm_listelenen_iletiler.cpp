@@ -10,6 +10,7 @@
 #include "stock/contacts/frm_notlar.h"
 #include "stock/contacts/list_report.h"
 #include "stock/contacts/notes_rules.h"
+#include "platform/window_opening.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +140,10 @@ void Tlistelenen_iletiler::previewReport()
 
 void Tlistelenen_iletiler::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     moveTo(0);
     showNote();
     QDialog::showEvent(event);

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/date_box.h"
 #include "shell/widgets/window_drag.h"
@@ -207,6 +208,10 @@ void Tfrm_notlar::reportFailure(const QString &tag, const QString &error, const 
 
 void Tfrm_notlar::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     if (m_notes && !m_notes->isOpen()) {
         try {
             m_notes->open();

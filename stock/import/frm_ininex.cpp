@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/numberformat.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "stock/import/stock_import.h"
 
@@ -173,6 +174,10 @@ Tininex::~Tininex()
 
 void Tininex::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QWidget::showEvent(event);
+        return;
+    }
     openList();
     QWidget::showEvent(event);
 }

@@ -7,8 +7,9 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
-#include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/turkish_order.h"
 #include "shell/widgets/window_drag.h"
 
 #include <QHeaderView>
@@ -19,23 +20,6 @@
 #include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTableView>
-
-namespace {
-
-// The database's own order puts Ç, İ, Ş and Ü after Z.
-class TurkishOrder : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
-    {
-        return TurkishLess(left.data().toString(), right.data().toString());
-    }
-};
-
-} // namespace
 
 Tbirimler_formu::Tbirimler_formu(QWidget *parent) : QDialog(parent)
 {
@@ -142,6 +126,10 @@ int Tbirimler_formu::listRow(const Page &p, int gridRow) const
 
 void Tbirimler_formu::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const TFormRights &rights = FormRightsTable[RightsForm::tanimlar];
     for (Page &p : m_pages) {
         p.yeni->setEnabled(rights.Insx && p.list);

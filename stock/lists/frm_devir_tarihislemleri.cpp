@@ -6,6 +6,7 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/date_box.h"
 #include "shell/widgets/window_drag.h"
@@ -39,6 +40,10 @@ Tdevir_tarihislemleri::~Tdevir_tarihislemleri()
 
 void Tdevir_tarihislemleri::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     btnKaydet->setEnabled(m_table && FormRightsTable[RightsForm::tanimlar].Updx);
     m_loaded = QDate();
     if (m_table) {

@@ -6,6 +6,7 @@
 #include "db/sql_dataset.h"
 #include "db/user_rights.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/lists/definition_lists.h"
@@ -62,6 +63,10 @@ void Tf_blg::load()
 
 void Tf_blg::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     const bool mayChange = m_table && FormRightsTable[RightsForm::tanimlar].Updx;
     if (m_table && !m_table->isOpen()) {
         try {

@@ -7,6 +7,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "stock/lists/definition_lists.h"
 
@@ -37,6 +38,10 @@ Tkdv_orani_degis::~Tkdv_orani_degis()
 
 void Tkdv_orani_degis::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     btnTamam->setEnabled(m_table && FormRightsTable[RightsForm::tanimlar].Updx);
     KDV_ORANI->clear();
     if (m_table) {

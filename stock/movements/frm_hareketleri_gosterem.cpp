@@ -7,6 +7,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/widgets/band_report.h"
 #include "shell/widgets/builders.h"
@@ -275,6 +276,10 @@ void Thareketleri_gosterem::reopen()
 
 void Thareketleri_gosterem::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     btnHareketSil->setEnabled(FormRightsTable[RightsForm::yeni_stok_hareketi].Delx);
     reopen();
     QDialog::showEvent(event);

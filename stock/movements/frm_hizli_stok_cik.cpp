@@ -5,6 +5,7 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
@@ -147,7 +148,7 @@ Thizli_stok_cik::~Thizli_stok_cik()
 void Thizli_stok_cik::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     pnlTamam->hide();
     chkOtomatik->setChecked(Ayarlar().readBool(kAutoSection, kAutoKey, true));
@@ -174,6 +175,7 @@ movement::QuickExitCard Thizli_stok_cik::shownCard() const
     card.code = edtStokKodu->text();
     card.name = edtCinsi->text();
     card.unit = m_unit;
+    card.barcode = m_barcode;
     card.price = edtFiyat->value();
     card.quantity = edtMiktar->value();
     card.vat = edtKdv->value();
@@ -186,6 +188,7 @@ void Thizli_stok_cik::showCard(const movement::QuickExitCard &card)
     edtStokKodu->setText(card.code);
     edtCinsi->setText(card.name);
     m_unit = card.unit;
+    m_barcode = card.barcode;
     edtFiyat->setValue(card.price);
     edtMiktar->setValue(card.quantity);
     edtKdv->setValue(card.vat);

@@ -47,7 +47,8 @@ private:
     void showCard(const movement::QuickExitCard &card);
 
     movement::QuickExitLevels m_levels;
-    QString m_unit; // the card's unit, kept with its code
+    QString m_unit;    // the card's unit, kept with its code
+    QString m_barcode; // the number the card was found by, for a transfer
     bool m_busy = false;
 };
 

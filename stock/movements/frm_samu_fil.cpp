@@ -4,8 +4,10 @@
 #include "db/db_connection.h"
 #include "db/failure_hook.h"
 #include "platform/turkish_text.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/pick_list.h"
+#include "shell/widgets/turkish_order.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,13 +26,13 @@ namespace {
 
 // Rows whose counterparty begins with the typed text, letter case folded
 // by the Turkish rules.
-class PrefixFilter : public QSortFilterProxyModel
+class PrefixFilter : public TurkishOrder
 {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    using TurkishOrder::TurkishOrder;
     void setPrefix(const QString &text)
     {
-        m_prefix = TurkishUpperCase(text);
+        m_prefix = TurkishSearchFold(text);
         invalidateFilter();
     }
 
@@ -40,7 +42,7 @@ protected:
         if (m_prefix.isEmpty())
             return true;
         const QString v = sourceModel()->index(row, 0, parent).data(Qt::EditRole).toString();
-        return TurkishUpperCase(v).startsWith(m_prefix);
+        return TurkishSearchFold(v).startsWith(m_prefix);
     }
 
 private:
@@ -61,6 +63,7 @@ TSAMU_FIL::TSAMU_FIL(QWidget *parent) : QDialog(parent)
 
     m_filter = new PrefixFilter(this);
     m_filter->setSourceModel(DATA_TABLOLAR->SQL_SAMUKO->model());
+    m_filter->sort(0); // in the Turkish alphabet's order
     DBGrid1 = ui::place<QTableView>(this, "DBGrid1", QRect(8, 56, 320, 300));
     DBGrid1->setModel(m_filter);
     ui::setupPickGrid(DBGrid1);
@@ -111,6 +114,10 @@ void TSAMU_FIL::setTxxIndex(int index)
 
 void TSAMU_FIL::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     drm = false;
     svalue.clear();
     const QDate today = QDate::currentDate();

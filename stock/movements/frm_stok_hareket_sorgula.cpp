@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/numberformat.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/builders.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/common/frm_bilgiliste.h"
@@ -158,6 +159,10 @@ void Tstok_hareket_sorgula::fieldChanged()
 
 void Tstok_hareket_sorgula::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     Memo1->clear();
     fdrm = false;
     SART1->setFocus();

@@ -9,6 +9,7 @@
 #include "shell/widgets/list_fillers.h"
 #include "shell/widgets/window_drag.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "stock/common/frm_bilgiliste.h"
 #include "stock/common/frm_samu_lis.h"
 #include "stock/common/frm_stok_sorgulama_listesi.h"
@@ -231,6 +232,10 @@ void Tstok_hareket_sorgula2::fillUnits()
 
 void Tstok_hareket_sorgula2::showEvent(QShowEvent *event)
 {
+    if (!showing::isOpening(this, event)) {
+        QDialog::showEvent(event);
+        return;
+    }
     fdrm = false;
     fillUnits();
     QDialog::showEvent(event);

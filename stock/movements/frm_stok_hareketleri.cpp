@@ -11,6 +11,7 @@
 #include "platform/after_paint.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
@@ -235,7 +236,7 @@ QString Tstok_hareketleri::companyTable() const
 void Tstok_hareketleri::showEvent(QShowEvent *event)
 {
     // A restore from the task bar shows the list the user left.
-    if (event->spontaneous()) {
+    if (!showing::isOpening(this, event)) {
         QWidget::showEvent(event);
         return;
     }
@@ -508,20 +509,23 @@ void Tstok_hareketleri::exportList(bool withClasses)
     ExportDataSet(*ds, kMovementReportTitle, QStringLiteral("stokhareketi"), this);
 }
 
-void Tstok_hareketleri::goToRow(int row)
+bool Tstok_hareketleri::goToRow(int row)
 {
     if (m_list->rowCount() == 0)
-        return;
+        return false;
+    const int before = DBGrid1->currentIndex().row();
     row = std::clamp(row, 0, m_list->rowCount() - 1);
     const QModelIndex i = m_list->index(row, std::max(DBGrid1->currentIndex().column(), 0));
     DBGrid1->setCurrentIndex(i);
     DBGrid1->scrollTo(i);
+    return row != before;
 }
 
-void Tstok_hareketleri::followInCard()
+void Tstok_hareketleri::followInCard(bool moved)
 {
-    // An open card without changes follows the current row.
-    if (m_list->rowCount() > 0 && yeni_stok_hareketi && yeni_stok_hareketi->isVisible() &&
+    // A button that found no row to go to ("›" on the last) leaves the
+    // card as it is, without telling that it already shows that row.
+    if (moved && m_list->rowCount() > 0 && yeni_stok_hareketi && yeni_stok_hareketi->isVisible() &&
         yeni_stok_hareketi->HModif_())
         showMovement();
 }
@@ -586,14 +590,12 @@ void Tstok_hareketleri::showMovement()
 
 void Tstok_hareketleri::goFirst()
 {
-    goToRow(0);
-    followInCard();
+    followInCard(goToRow(0));
 }
 
 void Tstok_hareketleri::goPrevious()
 {
-    goToRow(DBGrid1->currentIndex().row() - 1);
-    followInCard();
+    followInCard(goToRow(DBGrid1->currentIndex().row() - 1));
 }
 
 void Tstok_hareketleri::goNext()
@@ -601,8 +603,7 @@ void Tstok_hareketleri::goNext()
     const int row = DBGrid1->currentIndex().row() + 1;
     if (row >= m_list->rowCount() && m_list->canFetchMore({}))
         m_list->fetchMore({});
-    goToRow(row);
-    followInCard();
+    followInCard(goToRow(row));
 }
 
 void Tstok_hareketleri::goLast()
@@ -616,8 +617,7 @@ void Tstok_hareketleri::goLast()
             return;
         }
     }
-    goToRow(m_list->rowCount() - 1);
-    followInCard();
+    followInCard(goToRow(m_list->rowCount() - 1));
 }
 
 Tstok_hareketleri *stok_hareketleri()

@@ -72,8 +72,10 @@ private:
     void runWizard(bool simple);
     void showTotalCount();
     void showCountAfterPaint();
-    void goToRow(int row);
-    void followInCard();
+    // Moves the list to a row (clamped); true when the current row changed.
+    bool goToRow(int row);
+    // An open card without changes follows a list that moved.
+    void followInCard(bool moved);
     bool eventFilter(QObject *watched, QEvent *event) override;
     QString companyTable() const;
 

@@ -8,12 +8,15 @@
 #include "db/user_rights.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "shell/frm_islem_yapiliyordurlan2.h"
 #include "shell/settings.h"
 #include "shell/widgets/builders.h"
+#include "shell/widgets/date_box.h"
 #include "shell/widgets/fixed_edit.h"
 #include "shell/widgets/list_fillers.h"
+#include "shell/widgets/row_height.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
 #include "stock/common/frm_samu_lis.h"
@@ -26,7 +29,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -136,9 +138,10 @@ void Tyeni_stok_hareketi::buildFields()
     pnlAlanlar->setFrameShape(QFrame::StyledPanel);
     QWidget *p = pnlAlanlar;
     caption(p, QStringLiteral("İşlem Tarihi"), 8, 8);
-    Q3 = ui::place<QDateEdit>(p, "Q3", QRect(110, 8, 120, 24));
-    Q3->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Q3->setCalendarPopup(true);
+    // Older and imported movements may have no date: the box shows none
+    // rather than a made-up one that a save would store.
+    Q3 = ui::place<DateBox>(p, "Q3", QRect(110, 8, 120, 24));
+    Q3->setErasable(false);
     caption(p, QStringLiteral("İşlem Cinsi"), 250, 8);
     Q16 = ui::place<QComboBox>(p, "Q16", QRect(350, 8, 130, 24));
     Q16->setEditable(true);
@@ -192,6 +195,9 @@ void Tyeni_stok_hareketi::buildFields()
 
     for (QWidget *w : std::initializer_list<QWidget *>{Q2, Q4, Q5, Q6, Q15, Q17, edtArama})
         InstallTextKeys(w);
+    // The drop-down rows show dotted capitals (İ) whole.
+    for (QComboBox *c : {Q4, Q6, Q16})
+        FitRowsToFont(c->view());
 
     // Keep the tab order the screen order.
     const QList<QWidget *> order{Q1, Q2, Q3, Q4, Q5, Q6, Q7, Q8, Q9, Q10, Q11, Q12, Q13, Q14, Q15, Q16, Q17};
@@ -264,7 +270,7 @@ void Tyeni_stok_hareketi::open(TRECTYPE mode, std::int32_t id, int direction)
 void Tyeni_stok_hareketi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (!showing::isOpening(this, event))
         return;
     recdel_ = false;
     iskdrm = settingIndex(&Tgenel_ayarlar::ISAY);
@@ -378,7 +384,7 @@ void Tyeni_stok_hareketi::ClearHRecord()
     HCRD.ISLEMCINSI = QStringLiteral("NORMAL");
     HCRD.KAYNAK = QStringLiteral("STOK");
     pnlStok->setEnabled(m_editable);
-    Q3->setDate(HCRD.TARIHI);
+    Q3->setValue(HCRD.TARIHI);
     Q16->setCurrentIndex(0);
     Q16->setEditText(Q16->itemText(0));
     pnlArama->hide();
@@ -422,7 +428,7 @@ void Tyeni_stok_hareketi::ShowHRecord()
 {
     Q1->setText(HCRD.STOK_KODU);
     Q2->setText(HCRD.CINSI);
-    Q3->setDate(HCRD.TARIHI);
+    Q3->setValue(HCRD.TARIHI);
     showListValue(Q4, HCRD.ISLEMYAPILAN);
     Q5->setText(HCRD.ACIKLAMA1);
     showListValue(Q6, HCRD.EVRAKNO);
@@ -445,7 +451,7 @@ TStokHareketAllOf Tyeni_stok_hareketi::fromControls() const
     TStokHareketAllOf m = HCRD;
     m.STOK_KODU = Q1->text();
     m.CINSI = Q2->text();
-    m.TARIHI = Q3->date();
+    m.TARIHI = Q3->value();
     m.ISLEMYAPILAN = Q4->currentText();
     m.ACIKLAMA1 = Q5->text();
     m.EVRAKNO = Q6->currentText();

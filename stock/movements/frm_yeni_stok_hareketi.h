@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class DateBox;
 class FixedEdit;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,7 +41,7 @@ public:
     // The fields, in screen order.
     QLineEdit *Q1;  // "Stok Kodu"
     QLineEdit *Q2;  // "Cinsi"
-    QDateEdit *Q3;  // "İşlem Tarihi"
+    DateBox *Q3;    // "İşlem Tarihi"
     QComboBox *Q4;  // "Sat./Müş.Kodu"
     QLineEdit *Q5;  // "Açıklama"
     QComboBox *Q6;  // "Evrak No"

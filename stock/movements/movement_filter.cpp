@@ -50,7 +50,7 @@ bool makeCondition(const MovementField &field, Compare op, const QString &typed,
     Condition c{field.column, op, {}};
     switch (field.kind) {
     case FieldKind::Text:
-        // Compared as stored: a counterparty keeps its apostrophe.
+        // As typed: the statement finds it as stored (see conditionSql).
         c.value = typed;
         break;
     case FieldKind::Number: {
@@ -153,17 +153,37 @@ QString conditionText(const Condition &c, const QString &table)
            pattern + u')';
 }
 
+// The forms a typed text is found in: as typed, and, when it holds an
+// apostrophe, with the blank the movement writers store in its place (rows
+// stored before they did keep the apostrophe).
+QStringList storedForms(const QString &typed)
+{
+    QString blanked = typed;
+    blanked.replace(u'\'', u' ');
+    return blanked == typed ? QStringList{typed} : QStringList{typed, blanked};
+}
+
 QString conditionSql(const Condition &c, const QString &table, const SqlDialect &dialect, QVariantList &values)
 {
     const QString f = qualified(table, c.column);
+    const auto *text = std::get_if<QString>(&c.value);
+    const QStringList forms = text ? storedForms(*text) : QStringList();
     if (!IsTextComparison(c.op)) {
+        if (forms.size() > 1 && (c.op == Compare::Equal || c.op == Compare::NotEqual)) {
+            values << forms[0] << forms[1];
+            return u'(' + f + (c.op == Compare::Equal ? QStringLiteral(" IN (?, ?))") : QStringLiteral(" NOT IN (?, ?))"));
+        }
         values << boundValue(c.value);
         return u'(' + f + u' ' + operatorText(c.op) + QStringLiteral(" ?)");
     }
     // Both sides folded by the Turkish rules, the same on every database.
-    values << TurkishUpperCase(likePattern(c.op, std::get<QString>(c.value)));
-    return (isNegated(c.op) ? QStringLiteral("(NOT ") : QStringLiteral("(")) + dialect.foldCase(f) +
-           QStringLiteral(" LIKE ? ESCAPE '!')");
+    QStringList likes;
+    for (const QString &form : forms) {
+        values << TurkishSearchFold(likePattern(c.op, form));
+        likes << dialect.foldCase(f) + QStringLiteral(" LIKE ? ESCAPE '!'");
+    }
+    const QString any = likes.size() > 1 ? u'(' + likes.join(QStringLiteral(" OR ")) + u')' : likes.first();
+    return (isNegated(c.op) ? QStringLiteral("(NOT ") : QStringLiteral("(")) + any + u')';
 }
 
 } // namespace

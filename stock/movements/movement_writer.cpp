@@ -69,10 +69,23 @@ int columnSize(const QString &column)
     return c ? c->size : 0;
 }
 
+// A stored text holds a blank where an apostrophe was typed (or pasted),
+// as StrToSQL writes it: what the lists show and the searches find.
+QString blanked(QString text)
+{
+    return text.replace(u'\'', u' ');
+}
+
 void cut(QString &text, const char *column)
 {
     const int size = columnSize(QString::fromLatin1(column));
-    text = size > 0 ? FitText(text, size) : CleanText(text);
+    text = size > 0 ? FitText(blanked(text), size) : CleanText(blanked(text));
+}
+
+// The counterparty of a mirrored row: the own company's name and code.
+QString childCounterparty(const Company &own)
+{
+    return blanked(companyCounterparty(own.name, own.code));
 }
 
 // Never a null text: Qt binds a null QString as NULL, and the rows keep ''.
@@ -234,7 +247,7 @@ QString normalStockCode(const QString &code)
 
 void cutToColumns(TStokHareketAllOf &m)
 {
-    m.ISLEMYAPILAN = fitCounterparty(m.ISLEMYAPILAN);
+    m.ISLEMYAPILAN = fitCounterparty(blanked(m.ISLEMYAPILAN));
     cut(m.STOK_KODU, "STOK_KODU");
     cut(m.CINSI, "CINSI");
     cut(m.ACIKLAMA1, "ACIKLAMA1");
@@ -370,7 +383,7 @@ Checked MovementWriter::check(const TStokHareketAllOf &m, const TStokHareketAllO
     return result;
 }
 
-Checked MovementWriter::checkTarget(const QString &counterparty, const QString &stokKodu)
+Checked MovementWriter::checkTarget(const QString &counterparty, const QString &stokKodu, const QString &barcode)
 {
     Checked result;
     const QString named = counterpartyCode(counterparty);
@@ -446,7 +459,14 @@ Checked MovementWriter::checkTarget(const QString &counterparty, const QString &
         result.notice = checkFailed();
         return result;
     }
-    if (cards < 1) {
+    int numbers = 1;
+    if (cards > 0 && !barcode.isEmpty() &&
+        !countRows(QStringLiteral("SELECT COUNT(*) FROM anastokgirisi_bar_%1 WHERE DUDODENO = ?").arg(target),
+                   {barcode}, &numbers)) {
+        result.notice = checkFailed();
+        return result;
+    }
+    if (cards < 1 || numbers < 1) {
         result.notice = warningBox(Reason::CardMissingInTarget, QStringLiteral("Dikkat"),
                                    QStringLiteral("\r\nSeçtiğiniz Stok Kartı, veri aktarmak istediğiniz şirkette "
                                                   "bulunamadı. Stok kartını hedef şirkette oluşturmanız gerekiyor."));
@@ -557,7 +577,7 @@ Written MovementWriter::insert(TStokHareketAllOf m, const QString &target)
     if (!target.isEmpty()) {
         TStokHareketAllOf child = m;
         child.GIZLI_NO = childId;
-        child.ISLEMYAPILAN = companyCounterparty(m_own.name, m_own.code);
+        child.ISLEMYAPILAN = childCounterparty(m_own);
         child.GIREN = m.CIKAN;
         child.CIKAN = m.GIREN;
         child.USATIS_SATIR_ID = masterId;
@@ -670,7 +690,7 @@ Written MovementWriter::update(const TStokHareketAllOf &changed)
     QStringList log{changedLog(m_own.code, m.GIZLI_NO, "master")};
     if (mirrored) {
         TStokHareketAllOf child = m;
-        child.ISLEMYAPILAN = companyCounterparty(m_own.name, m_own.code);
+        child.ISLEMYAPILAN = childCounterparty(m_own);
         child.GIREN = m.CIKAN;
         child.CIKAN = m.GIREN;
         if (!updateRow(child, target, partner, m.GIZLI_NO)) {
@@ -704,15 +724,17 @@ Notice MovementWriter::deleteRefusal(const TStokHareketAllOf &stored) const
                                      "aktarılmış."));
 }
 
-bool MovementWriter::deleteRow(const QString &company, std::int32_t id, std::int32_t partnerId)
+int MovementWriter::deleteRow(const QString &company, std::int32_t id, std::int32_t partnerId)
 {
     QVariantList values{id};
     if (partnerId != 0)
         values << partnerId;
     QSqlQuery *q = run(m_c, QStringLiteral("DELETE_RECORD_(1)"), deleteStatement(company, partnerId != 0), values);
-    if (q)
-        q->finish();
-    return q != nullptr;
+    if (!q)
+        return -1;
+    const int deleted = q->numRowsAffected();
+    q->finish();
+    return deleted;
 }
 
 bool MovementWriter::remove(std::int32_t id)
@@ -744,13 +766,19 @@ bool MovementWriter::remove(std::int32_t id)
             ReportSqlFailure(QStringLiteral("DELETE_RECORD_(1)"), QStringLiteral("Geçersiz şirket kodu"), target);
             return false;
         }
-        if (!deleteRow(target, partner, id))
+        // A mirrored row that is gone already was not deleted here: no
+        // line says it was.
+        const int deleted = deleteRow(target, partner, id);
+        if (deleted < 0)
             return false;
-        log << deletedLog(target, partner, "child");
+        if (deleted > 0)
+            log << deletedLog(target, partner, "child");
     }
-    if (!deleteRow(m_own.code, id, 0))
+    const int deleted = deleteRow(m_own.code, id, 0);
+    if (deleted < 0)
         return false;
-    log << deletedLog(m_own.code, id, "master");
+    if (deleted > 0)
+        log << deletedLog(m_own.code, id, "master");
     if (!tx.commit()) {
         ReportSqlFailure(QStringLiteral("DELETE_RECORD_(1)"), tx.error(), QStringLiteral("COMMIT"));
         return false;

@@ -39,8 +39,8 @@ QString fitCounterparty(const QString &text);
 // The stock code as every lookup takes it: an apostrophe as the blank the
 // card keeps, Turkish upper case, trimmed.
 QString normalStockCode(const QString &code);
-// Every text of the movement cut to its column, without NUL or half a
-// character.
+// Every text of the movement as it is stored: an apostrophe as a blank (the
+// literal rule), cut to its column, without NUL or half a character.
 void cutToColumns(TStokHareketAllOf &m);
 
 // Discount, net, VAT and gross of quantity × price, in fixed point.
@@ -133,8 +133,10 @@ public:
     // null for a new movement; a change of a received transfer row and a
     // change of a master's target are refused.
     Checked check(const TStokHareketAllOf &m, const TStokHareketAllOf *stored = nullptr);
-    // Only the target checks of a counterparty for a stock code.
-    Checked checkTarget(const QString &counterparty, const QString &stokKodu);
+    // Only the target checks of a counterparty for a stock code; with a
+    // barcode number (a card found by it) that number must be registered in
+    // the target company too.
+    Checked checkTarget(const QString &counterparty, const QString &stokKodu, const QString &barcode = {});
 
     // Stores a new movement of a checked target: ids, the master row and
     // the child row in one transaction. An id of 0 or a failed row leaves
@@ -147,8 +149,8 @@ public:
     // Whether a stored movement may be deleted (a received row may not).
     Notice deleteRefusal(const TStokHareketAllOf &stored) const;
     // Deletes a movement by id: its child first, then the row, in one
-    // transaction; a missing child counts as deleted. False on failure
-    // (reported), nothing deleted then.
+    // transaction; a missing child counts as deleted, without a log line.
+    // False on failure (reported), nothing deleted then.
     bool remove(std::int32_t id);
 
 private:
@@ -161,7 +163,8 @@ private:
     Notice lockCards(const QString &stokKodu, const QString &target);
     bool insertRow(const TStokHareketAllOf &m, const QString &company);
     bool updateRow(const TStokHareketAllOf &m, const QString &company, std::int32_t id, std::int32_t partnerId);
-    bool deleteRow(const QString &company, std::int32_t id, std::int32_t partnerId);
+    // The rows deleted (0 when none matched); -1 on failure (reported).
+    int deleteRow(const QString &company, std::int32_t id, std::int32_t partnerId);
     bool readLinks(std::int32_t id, bool *found, bool *mrec, std::int32_t *partner, QString *target);
 
     DbConnection &m_c;

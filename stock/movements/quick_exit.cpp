@@ -56,6 +56,8 @@ bool quickExitSearch(SearchKind kind, const QString &text, const QuickExitLevels
     TStokValue v;
     GetStokValue(QStringLiteral("STOK_KODU"), code, v, levels.whichOfPrc);
     card->code = v.STOK_KODU;
+    if (kind == SearchKind::Barcode)
+        card->barcode = typed;
     card->name = v.CINSI;
     card->unit = v.BIRIMI;
     card->price = v.FIYAT1;
@@ -71,7 +73,7 @@ QuickExitResult quickExitSave(const QuickExitCard &card, const QString &counterp
     if (cardsWithCode(card.code) != 1)
         return QuickExitResult::Nothing;
     MovementWriter writer = MovementWriter::forProgram();
-    const Checked checked = writer.checkTarget(counterparty, card.code);
+    const Checked checked = writer.checkTarget(counterparty, card.code, card.barcode);
     if (!checked.ok) {
         *notice = checked.notice;
         if (notice->reason == Reason::CardMissingInTarget) {

@@ -9,6 +9,7 @@ namespace movement {
 
 struct QuickExitCard {
     QString code, name, unit;
+    QString barcode; // the barcode number the card was found by; empty by product number
     Fixed price = 0;
     Fixed quantity = kFixedScale; // 1 after every search and clear
     Fixed vat = 0, discount = 0;
@@ -34,6 +35,8 @@ enum class QuickExitResult {
     Stored,
     Failed,  // nothing stored
 };
+// A transfer of a card found by its barcode needs that number registered in
+// the target company too.
 QuickExitResult quickExitSave(const QuickExitCard &card, const QString &counterparty, Notice *notice);
 
 } // namespace movement

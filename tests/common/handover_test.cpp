@@ -121,3 +121,30 @@ TEST(HandoverFile, WriterAndReaderAgree)
     EXPECT_EQ(r.labels[1].LabelText, QString(60, u'ş'));
     EXPECT_TRUE(r.labels[2].LabelCode.isEmpty());
 }
+
+// Control bytes cannot be typed into a label: the reader takes them out, and
+// a line break or tab between words leaves one blank.
+TEST(HandoverFile, ControlBytesAreTakenOut)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        const char *read;
+    } cases[] = {
+        {"SOH in a number", "86900\x01" "01", "8690001"},
+        {"an escape sequence", "\x1b[1mKALEM\x1b[0m", "[1mKALEM[0m"},
+        {"NUL and DEL", QByteArray("A\0B\x7f" "C", 5), "ABC"},
+        {"line breaks and tabs between words", "çay\r\nsiyah\tince  bel", "çay siyah ince  bel"},
+        {"a blank beside a line break", "a \r\nb", "a b"},
+        {"breaks at the ends", "\r\n\tx\n", "x"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray raw = cp1254::encode(QString::fromUtf8(c.bytes));
+        const HandoverRead r = parseHandover(handoverRecord(raw.left(22), raw) + handoverRecord("1", "a"));
+        ASSERT_EQ(r.status, HandoverRead::Ok) << c.what;
+        EXPECT_EQ(r.labels[0].LabelText, QString::fromUtf8(c.read)) << c.what;
+        EXPECT_EQ(r.labels[0].LabelCode, QString::fromUtf8(c.read).left(22)) << c.what;
+    }
+    // A record of control bytes only holds no label.
+    EXPECT_EQ(parseHandover(handoverRecord("\x01\x02", "\x1b\r\n")).status, HandoverRead::NoLabels);
+}

@@ -29,6 +29,25 @@ TEST_P(LoginChecks, UserNamePasswordAndLock)
     EXPECT_EQ(errors.count(), 0);
 }
 
+// U+FFFE and U+FFFF, which SQLite reads back as U+FFFD: a user and a
+// company so named are stored as they will be read, and the user logs in
+// and is found by the name typed and by the name shown.
+TEST_P(LoginChecks, NonCharactersInNamesAreStoredAsTheyAreReadBack)
+{
+    const QString typed = QString("AY") + QChar(0xFFFF) + "ŞE", shown = QString("AY") + QChar(0xFFFD) + "ŞE";
+    ASSERT_TRUE(dbadmin::AddUser(db(), typed, "gizli").ok);
+    EXPECT_EQ(scalar("SELECT UserName FROM Users").toString(), shown);
+    const std::int32_t id = UserCheckSystem(typed, MD5Hex(QStringLiteral("gizli")));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(UserCheckSystem(shown, MD5Hex(QStringLiteral("gizli"))), id);
+    EXPECT_EQ(dbadmin::FindUser(db(), shown), id);
+    EXPECT_TRUE(dbadmin::AllowCompany(db(), shown, "001").ok);
+
+    ASSERT_TRUE(dbadmin::AddCompany(db(), "003", QString("Üç") + QChar(0xFFFE)).ok);
+    EXPECT_EQ(scalar("SELECT AD FROM kblg WHERE KOD = '003'").toString(), QString("Üç") + QChar(0xFFFD));
+    EXPECT_EQ(errors.count(), 0);
+}
+
 // Without access rows a user may enter every company; with rows only those.
 TEST_P(LoginChecks, CompanyAccessFollowsTheAccessRows)
 {

@@ -123,7 +123,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
 
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 5);
+    EXPECT_EQ(counter(), 6);
     EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
     EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
     EXPECT_TRUE(hasTable("users2kblg"));
@@ -149,7 +149,7 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
     setCounter(1);
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 5);
+    EXPECT_EQ(counter(), 6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
 }
@@ -160,7 +160,8 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
         int counterBefore; // 0: absent
         bool widens, addsColumns, addsUniqueCode, addsNameIndex;
     } cases[] = {{0, true, true, true, true},     {1, true, true, true, true},    {2, false, true, true, true},
-                 {3, false, false, true, true},   {4, false, false, false, true}, {5, false, false, false, false}};
+                 {3, false, false, true, true},   {4, false, false, false, true}, {5, false, false, false, true},
+                 {6, false, false, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.counterBefore);
         makeOldLayout("001", 30);
@@ -169,7 +170,7 @@ TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
         if (c.counterBefore)
             setCounter(c.counterBefore);
         EXPECT_EQ(upgrade(), UpgradeResult::Done);
-        EXPECT_EQ(counter(), 5);
+        EXPECT_EQ(counter(), 6);
         EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
         EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
         EXPECT_EQ(hasTable("users2kblg"), c.widens);
@@ -239,7 +240,7 @@ TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
 
     exec("DELETE FROM anastokgirisi_001 WHERE OTOSN IN (3, 5)");
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 5);
+    EXPECT_EQ(counter(), 6);
     QSqlQuery q(db().db());
     EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (9, 'A')"));
 }
@@ -271,9 +272,39 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
     EXPECT_FALSE(hasNameSearchIndex());
 
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 5);
+    EXPECT_EQ(counter(), 6);
     EXPECT_TRUE(hasNameSearchIndex());
     EXPECT_EQ(errors.count(), 0);
+}
+
+// An index of the earlier fold, which left â, î and û as they are, is of no
+// use to today's search: step 5 builds it again on today's expression, and
+// the search goes through it.
+TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
+{
+    const bool postgres = GetParam() == Backend::PostgreSQL;
+    const QString index = IndexName({kCardNameSearchIndex, {}}, "anastokgirisi", "001");
+    if (postgres)
+        exec("CREATE INDEX " + index + " ON anastokgirisi_001 USING gin (TRANSLATE(CINSI, "
+             "'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ') gin_trgm_ops)");
+    setCounter(5);
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(counter(), 6);
+    EXPECT_EQ(hasNameSearchIndex(), postgres) << "SQLite has none";
+    if (!postgres)
+        return;
+
+    exec("SET enable_seqscan = off");
+    QSqlQuery q(db().db());
+    q.prepare("EXPLAIN SELECT OTOSN FROM anastokgirisi_001 WHERE " + dialect().foldCase("CINSI") + " LIKE ?");
+    q.addBindValue(QStringLiteral("%KÂĞIT%"));
+    ASSERT_TRUE(q.exec());
+    QStringList plan;
+    while (q.next())
+        plan << q.value(0).toString();
+    exec("RESET enable_seqscan");
+    EXPECT_TRUE(plan.join('\n').contains(index)) << plan.join('\n').toStdString();
 }
 
 // The old unique index of the user names used a function of this program:

@@ -297,22 +297,25 @@ TEST_P(StockLookups, TaggedLookupFailuresShowTheErrorWindow)
     EXPECT_EQ(errors.shown()[4].tag, "GetStokEnuEnP");
 }
 
-// Searches fold both sides by the Turkish rules.
-TEST_P(StockLookups, TurkishCaseFoldMatchesTurkishUpperCase)
+// Searches fold both sides by the Turkish rules: the database's fold of a
+// column is the program's fold of a typed text.
+TEST_P(StockLookups, TurkishCaseFoldMatchesTheTypedTextsFold)
 {
     insertCard(1, "K1", "istanbul ılık şeker");
     insertCard(2, "K2", "İSTANBUL ILIK ŞEKER");
     insertCard(3, "K3", "Istanbul");
     const QString folded = scalar("SELECT " + dialect().foldCase("CINSI") + " FROM anastokgirisi_001 WHERE OTOSN = 1")
                                .toString();
-    EXPECT_EQ(folded, TurkishUpperCase("istanbul ılık şeker"));
+    EXPECT_EQ(folded, TurkishSearchFold("istanbul ılık şeker"));
     EXPECT_EQ(folded, "İSTANBUL ILIK ŞEKER");
-    // Every Turkish letter, and a letter the program's table leaves alone,
-    // whatever the server's locale.
-    insertCard(4, "K4", "çiğ üzüm ölçüsü âşık");
+    // Every Turkish letter, the circumflexed ones, and letters the fold
+    // leaves alone, whatever the server's locale.
+    const QString every = QString::fromUtf8("çiğ üzüm ölçüsü âşık îmâ ûfuk ÂÎÛ é ß ÇĞİÖŞÜ");
+    insertCard(4, "K4", every);
     EXPECT_EQ(scalar("SELECT " + dialect().foldCase("CINSI") + " FROM anastokgirisi_001 WHERE OTOSN = 4").toString(),
-              "ÇİĞ ÜZÜM ÖLÇÜSÜ âŞIK");
-    const QString typed = TurkishUpperCase("istanbul");
+              "ÇİĞ ÜZÜM ÖLÇÜSÜ ÂŞIK ÎMÂ ÛFUK ÂÎÛ é ß ÇĞİÖŞÜ");
+    EXPECT_EQ(TurkishSearchFold(every), "ÇİĞ ÜZÜM ÖLÇÜSÜ ÂŞIK ÎMÂ ÛFUK ÂÎÛ é ß ÇĞİÖŞÜ");
+    const QString typed = TurkishSearchFold("istanbul");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001 WHERE " + dialect().foldCase("CINSI") + " LIKE " +
                      QuotedStr(typed + "%"))
                   .toInt(),

@@ -850,6 +850,25 @@ TEST_F(BarformTest, AnEditOfARecordAnotherProgramDeletedIsReported)
     EXPECT_EQ(messages.count(), 2);
 }
 
+// The group list reads in the Turkish alphabet's order, not with Ç, İ, Ş
+// and Ü after Z.
+TEST_F(BarformTest, GroupsAreListedInTurkishOrder)
+{
+    auto w = start();
+    for (const char *name : {"Zeytin", "Üzüm", "Şeker", "İncir", "Çay", "armut", "Un"})
+        ASSERT_TRUE(LabelGroup::create(path(QStringLiteral("Veriler/%1.dat").arg(QString::fromUtf8(name)))));
+    QStringList listed;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *g = qobject_cast<Tgrup_islemleri *>(d);
+        for (int i = 0; i < g->filex->count(); ++i)
+            listed << g->filex->item(i)->text();
+        return int(QDialog::Rejected);
+    });
+    w->RzBitBtn10->click();
+    EXPECT_EQ(listed, QStringList({"armut.dat", "Çay.dat", "Default.dat", "İncir.dat", "Şeker.dat", "Un.dat",
+                                   "Üzüm.dat", "Zeytin.dat"}));
+}
+
 // A group that another running label program has open is not deleted under
 // its hands; once that program lets it go, it is.
 TEST_F(BarformTest, AGroupAnotherProgramHasOpenIsNotDeleted)
@@ -1030,4 +1049,75 @@ TEST_F(BarformTest, GridColumnsFitTheGrid)
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_EQ(g->currentIndex().column(), 1);
     EXPECT_EQ(g->columnViewportPosition(0), 0);
+}
+
+// "İptal" on a new record with typed text drops it, whichever way the typed
+// text reaches the record: a click that takes the focus from the cell
+// editor, or a click that leaves the editor open. Nothing is stored, and
+// the grid shows the rows the group holds.
+TEST_F(BarformTest, CancelOfATypedNewRecordStoresNothing)
+{
+    const struct {
+        const char *way;
+        bool focusMoves;
+    } ways[] = {{"the mouse takes the focus", true}, {"the editor stays open", false}};
+    for (const auto &c : ways) {
+        auto w = start();
+        w->table()->deleteAll();
+        fillGroup(*w, 3);
+        const std::vector<LabelRecord> saved = records(*w);
+        LabelTable *t = w->table();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.way;
+
+        w->RzBitBtn1->click();
+        ASSERT_EQ(QApplication::focusWidget(), w->wwDBGrid1) << c.way;
+        QTest::keyClicks(QApplication::focusWidget(), "777");
+        ASSERT_NE(QApplication::focusWidget(), w->wwDBGrid1) << c.way << ": the cell editor takes the keys";
+        if (c.focusMoves)
+            QTest::mouseClick(w->RzBitBtn4, Qt::LeftButton);
+        else
+            w->RzBitBtn4->click();
+
+        EXPECT_FALSE(t->isEditing()) << c.way;
+        EXPECT_EQ(records(*w), saved) << c.way;
+        EXPECT_EQ(t->rowCount(), 3) << c.way;
+        EXPECT_EQ(w->wwDBGrid1->verticalHeader()->count(), t->rowCount()) << c.way;
+        EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : 3")) << c.way;
+        EXPECT_EQ(t->currentRow(), 2) << c.way;
+        EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 2) << c.way;
+        LabelGroup onDisk;
+        ASSERT_TRUE(onDisk.open(path(QStringLiteral("Veriler/Default.dat")))) << c.way;
+        EXPECT_EQ(onDisk.count(), 3) << c.way;
+        EXPECT_EQ(messages.count(), 0) << c.way << messages.texts().join(u'|').toStdString();
+        // Moving on afterwards stores nothing either.
+        w->RzBitBtn16->click();
+        EXPECT_EQ(onDisk.count(), 3) << c.way;
+    }
+}
+
+// A copy of a record that cannot be read is no copy of an empty record: the
+// copy stops with the reason before it asks for the count.
+TEST_F(BarformTest, CopyOfARecordThatCannotBeReadStops)
+{
+    auto w = start();
+    fillGroup(*w, 13000);
+    LabelTable *t = w->table();
+    ASSERT_TRUE(t->moveTo(0));
+    // Looking at the far end of the group leaves the first block unheld.
+    for (int row = 256; row < 13000; row += 256)
+        t->data(t->index(row, 0));
+    ASSERT_TRUE(breakReading(t->group()));
+    int asked = 0;
+    modal::ScopedHandler h([&](QDialog *d) {
+        ++asked;
+        return d->result();
+    });
+    w->RzBitBtn13->click();
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Hata"));
+    LabelGroup onDisk;
+    ASSERT_TRUE(onDisk.open(path(QStringLiteral("Veriler/Default.dat"))));
+    EXPECT_EQ(onDisk.count(), 13000);
 }

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 
@@ -24,3 +26,12 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+
+// From now on the group's rows cannot be read from its file: a table of the
+// same name in the connection's temporary schema hides the group's own, so
+// every block not yet held fails as a damaged file would.
+inline bool breakReading(LabelGroup &group)
+{
+    QSqlQuery q(QSqlDatabase::database(group.connectionName(), false));
+    return q.exec(QStringLiteral("CREATE TEMP TABLE labels (x)"));
+}

@@ -4,19 +4,24 @@
 
 #include "label/frm_kayitkopyala.h"
 #include "label/frm_numfrom.h"
+#include "label/stop_window.h"
 #include "label/whole_number_edit.h"
 #include "platform/modal.h"
 #include "platform/printing.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -27,11 +32,15 @@ namespace {
 class DuringRun
 {
 public:
-    DuringRun(Tbarform &w, std::function<void(QProgressDialog &)> action)
+    // `whenShown`: once the window is on the screen, not as soon as it is made.
+    DuringRun(Tbarform &w, std::function<void(StopWindow &)> action, bool whenShown = false)
     {
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &w, action] {
-            if (auto *d = w.findChild<QProgressDialog *>(QStringLiteral("stopDialog"))) {
+        // The window itself, not the constructor's reference to it.
+        Tbarform *form = &w;
+        QObject::connect(&m_timer, &QTimer::timeout, [this, form, action, whenShown] {
+            auto *d = form->findChild<StopWindow *>(QStringLiteral("stopDialog"));
+            if (d && (!whenShown || d->isVisible())) {
                 m_timer.stop();
                 seen = d->labelText();
                 action(*d);
@@ -44,9 +53,9 @@ private:
     QTimer m_timer;
 };
 
-void pressStop(QProgressDialog &d)
+void pressStop(StopWindow &d)
 {
-    d.findChild<QPushButton *>()->click();
+    d.cancelButton->click();
 }
 
 } // namespace
@@ -96,7 +105,7 @@ protected:
         EXPECT_TRUE(w.wwDBGrid1->isVisibleTo(&w));
         EXPECT_FALSE(w.pb1->isVisibleTo(&w));
         EXPECT_TRUE(w.RzPageControl1->isEnabled());
-        EXPECT_EQ(w.findChild<QProgressDialog *>(), nullptr);
+        EXPECT_EQ(w.findChild<StopWindow *>(), nullptr);
     }
 
     const std::vector<LabelRecord> before = {{QStringLiteral("A1"), QStringLiteral("bir")},
@@ -177,7 +186,7 @@ TEST_F(LongRunTest, CloseRequestStopsTheRunThenCloses)
 {
     auto w = startWithLabels();
     messages.answer(msg::Yes);
-    DuringRun closing(*w, [&w](QProgressDialog &) { w->close(); });
+    DuringRun closing(*w, [&w](StopWindow &) { w->close(); });
     number(*w, 1, 3000000);
     EXPECT_FALSE(closing.seen.isEmpty());
     EXPECT_TRUE(w->isVisible()); // not under the running command's feet
@@ -185,6 +194,77 @@ TEST_F(LongRunTest, CloseRequestStopsTheRunThenCloses)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(records(*w), before);
     EXPECT_EQ(messages.count(), 1);
+}
+
+// The window manager's close request while the stop window shows: Qt drops
+// such a request for a window that a modal window blocks, so the stop window
+// blocks none. The request stops the run, and the window closes once the
+// group is back as it was.
+TEST_F(LongRunTest, TheWindowManagersCloseRequestStopsTheRun)
+{
+    auto w = startWithLabels();
+    messages.answer(msg::Yes);
+    QWindow *blocking = nullptr;
+    bool accepted = true;
+    DuringRun closing(
+        *w,
+        [&](StopWindow &) {
+            blocking = QGuiApplication::modalWindow();
+            // As the window system delivers it: a spontaneous close event.
+            QCloseEvent request;
+            QSpontaneKeyEvent::setSpontaneous(&request);
+            QCoreApplication::sendEvent(w->windowHandle(), &request);
+            accepted = request.isAccepted();
+        },
+        true);
+    number(*w, 1, 3000000);
+    ASSERT_FALSE(closing.seen.isEmpty());
+    EXPECT_EQ(blocking, nullptr) << "a modal window blocks the main window while the stop window shows";
+    EXPECT_FALSE(accepted) << "not under the running command's feet";
+    EXPECT_TRUE(w->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(records(*w), before);
+    EXPECT_EQ(messages.count(), 1);
+}
+
+// A question the run asks while its stop window shows (a print queue that
+// refused the job, say) can be answered: the stop window steps aside while
+// it is asked and comes back after.
+TEST_F(LongRunTest, AQuestionDuringARunCanBeAnswered)
+{
+    auto w = startWithLabels();
+    const auto stopShown = [&w] {
+        auto *s = w->findChild<StopWindow *>();
+        return s && s->isVisible();
+    };
+    bool shownAtQuestion = true;
+    QWidget *modalAtQuestion = nullptr;
+    msg::setResponder([&](const msg::Request &) {
+        shownAtQuestion = stopShown();
+        modalAtQuestion = QApplication::activeModalWidget();
+        return msg::Ok;
+    });
+    bool shownBefore = false, shownAfter = false;
+    w->runLong(
+        10, false,
+        [&](const LabelGroup::Progress &progress) {
+            QElapsedTimer waited;
+            waited.start();
+            while (!stopShown() && waited.elapsed() < 5000)
+                progress(1);
+            shownBefore = stopShown();
+            msg::dialog(msg::Kind::Error, QStringLiteral("\r\nYazıcı işi kabul etmedi."));
+            shownAfter = stopShown();
+            return progress(2);
+        },
+        QStringLiteral("Etiketler yazdırılıyor..."));
+    msg::setResponder([](const msg::Request &) { return msg::Ok; });
+    EXPECT_TRUE(shownBefore);
+    EXPECT_FALSE(shownAtQuestion);
+    EXPECT_EQ(modalAtQuestion, nullptr);
+    EXPECT_TRUE(shownAfter);
+    expectIdle(*w);
 }
 
 // A run without a progress window (the hand-over import) cannot be left by

@@ -65,8 +65,13 @@ TEST(NumberServiceRules, TokenAddressAndReplies)
               QByteArray("http://krds.local/no.asp?@=05&@@=abc"));
 
     for (const auto &[typed, n] : std::vector<std::pair<QString, int>>{
-             {"5", 5}, {"05", 5}, {"500", 500}, {"501", 501}, {"0", 0}, {"-3", 0}, {" 5", 0}, {"5a", 0}, {"", 0}})
+             {"5", 5},      {"05", 5},        {"500", 500},           {"501", 501},  {"0", 0},   {"-3", -3},
+             {" 5", 5},     {"+5", 5},        {"  +05", 5},           {"0000000005", 5}, {"5 ", 0}, {"+ 5", 0},
+             {"5a", 0},     {"", 0},          {"2147483648", 0},      {"\t5", 0},   {"++5", 0}})
         EXPECT_EQ(number_service::seriesCount(typed), n) << typed.toStdString();
+    for (const auto &[typed, text] : std::vector<std::pair<QString, QString>>{
+             {"05", "05"}, {" 5", "5"}, {"+5", "5"}, {"  +05", "05"}})
+        EXPECT_EQ(number_service::seriesCountText(typed), text) << typed.toStdString();
 
     auto r = number_service::parseReply("\r\n  123456789012345\r\n\r\n");
     EXPECT_FALSE(r.isError);
@@ -372,12 +377,26 @@ TEST_F(NumberServiceTest, SeriesCountAsTyped)
     EXPECT_EQ(requestLine(), "GET /krds/no.asp?@=05&@@=" + token("05", "03-2026") + " HTTP/1.1");
     EXPECT_EQ(w->table()->recordCount(), 5);
 
+    // A blank or a plus sign before the number reads as the number; the
+    // request carries the digits as typed after them.
+    for (const auto &[typed, sent] : std::vector<std::pair<QString, QByteArray>>{{" 5", "5"}, {"+05", "05"}}) {
+        auto prompt = typing(typed);
+        w->webSeriNumara->trigger();
+        EXPECT_EQ(requestLine(static_cast<int>(stub.requests.size()) - 1),
+                  "GET /krds/no.asp?@=" + sent + "&@@=" + token(sent, "03-2026") + " HTTP/1.1")
+            << typed.toStdString();
+    }
+    EXPECT_EQ(w->table()->recordCount(), 15);
+    EXPECT_EQ(messages.count(), 0);
+
     const struct {
         const char *typed;
         QString message;
     } refused[] = {{"501", QStringLiteral("\r\nBir defada 500 numara döndürebilirsiniz !")},
                    {"0", QStringLiteral("Geçerli bir değer giriniz !")},
                    {"beş", QStringLiteral("Geçerli bir değer giriniz !")},
+                   {"5 ", QStringLiteral("Geçerli bir değer giriniz !")},
+                   {"-5", QStringLiteral("Geçerli bir değer giriniz !")},
                    {"", QStringLiteral("Geçerli bir değer giriniz !")}};
     for (const auto &c : refused) {
         auto prompt = typing(QString::fromUtf8(c.typed));
@@ -386,7 +405,7 @@ TEST_F(NumberServiceTest, SeriesCountAsTyped)
     }
     EXPECT_EQ(messages.requests()[0].title, QStringLiteral("Dikkat"));
     EXPECT_EQ(messages.requests()[0].icon, msg::Icon::Warning);
-    EXPECT_EQ(stub.requests.size(), 1); // refused before any request
+    EXPECT_EQ(stub.requests.size(), 3); // refused before any request
 }
 
 TEST_F(NumberServiceTest, SeriesRepliesWithoutANumber)

@@ -167,6 +167,24 @@ TEST_F(PrintQueueTest, RollOnThe203DpiLabelPrinter)
     EXPECT_EQ(queues::runs(pages[0], barsRow), expected);
 }
 
+// The roll report asks the queue for its roll ("Sürekli Rulo") where the
+// queue offers one; a queue without such a source prints it all the same.
+TEST_F(PrintQueueTest, TheRollReportAsksForTheRollWhereOffered)
+{
+    const struct {
+        const char *queue;
+        const char *source;
+    } cases[] = {{"roll", "main-roll"}, {"label203", ""}};
+    for (const auto &c : cases) {
+        auto w = startWithLayout(5, 2);
+        printAllOn(*w, QString::fromLatin1(c.queue));
+        EXPECT_EQ(messages.count(), 0) << c.queue << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(queues::Session::newestJobAttribute(QString::fromLatin1(c.queue), QStringLiteral("media-source")),
+                  QString::fromLatin1(c.source))
+            << c.queue;
+    }
+}
+
 // A queue that cannot print is told, and nothing of the group changes.
 struct RefusalCase {
     const char *name;

@@ -1,6 +1,7 @@
 // Printing the open group through the print menu: every layout printed to
 // PDF and read back as a user would check it.
 #include "support/pdf_tools.h"
+#include "fixtures.h"
 #include "window_fixture.h"
 
 #include "label/label_report.h"
@@ -433,6 +434,52 @@ TEST_F(PrintTest, NumbersThatDoNotSuitTheSymbologyStopTheRun)
     print(*w, 2);
     EXPECT_EQ(pdfs->count(), 1);
     EXPECT_EQ(messages.count(), 2);
+}
+
+// A block of the list that cannot be read stops the run with the reason:
+// no blank labels for the records that were not read, whether the list
+// itself or the check of the numbers meets it.
+TEST_F(PrintTest, AListThatCannotBeReadIsNotPrintedBlank)
+{
+    const struct {
+        const char *what;
+        int tag;
+        int symbology;
+    } cases[] = {{"print all, Code 128", 2, 0}, {"preview all", 1, 0}, {"the current record, EAN-13", 4, 2}};
+    for (const auto &c : cases) {
+        auto w = startWithLayout(4);
+        w->table()->deleteAll();
+        addLabels(*w, std::vector<LabelRecord>(3000, {QStringLiteral("5901234123457"), kText}));
+        w->typex->setCurrentIndex(c.symbology);
+        ASSERT_TRUE(breakReading(w->table()->group())) << c.what;
+        messages.clear();
+        print(*w, c.tag);
+        EXPECT_EQ(pdfs->count(), 0) << c.what;
+        ASSERT_EQ(messages.count(), 1) << c.what;
+        EXPECT_EQ(messages.last().title, QStringLiteral("Hata")) << c.what;
+        EXPECT_TRUE(messages.last().text.startsWith(
+            QStringLiteral("\r\nGrubun kayıtları okunamadı; hiçbir etiket basılmadı.\r\n\r\n")))
+            << c.what << ": " << messages.last().text.toStdString();
+    }
+}
+
+// The roll report feeds from the label printer's roll; the sheets from the
+// printer's own paper source.
+TEST_F(PrintTest, TheRollReportAsksForTheRoll)
+{
+    const struct {
+        int type;
+        const char *bin;
+    } cases[] = {{5, "Sürekli Rulo"}, {6, "Sürekli Rulo"}, {7, "Sürekli Rulo"}, {0, ""}, {1, ""}, {4, ""}};
+    for (const auto &c : cases) {
+        auto w = startWithLayout(c.type);
+        w->table()->deleteAll();
+        addLabels(*w, labels(2));
+        const int before = pdfs->count();
+        print(*w, 2);
+        ASSERT_EQ(pdfs->count(), before + 1) << c.type << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(pdfs->requests().back().outputBin, QString::fromUtf8(c.bin)) << c.type;
+    }
 }
 
 TEST_F(PrintTest, FourSameColumnsOfEan13)

@@ -1,5 +1,9 @@
 #include "label/group_names.h"
+#include "label/number_service.h"
 #include "label/serial_numbers.h"
+#include "common/md5/md5.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,24 @@ TEST(GroupNames, DailyGroupIsTheDate)
 {
     EXPECT_EQ(dailyGroupFileName(QDate(2026, 3, 12)), QStringLiteral("120326.dat"));
     EXPECT_EQ(dailyGroupFileName(QDate(2026, 12, 1)), QStringLiteral("011226.dat"));
+}
+
+// The program sets no date format of its own: every date it writes has a
+// fixed pattern, the same whatever the desktop's language and its digits.
+TEST(GroupNames, DatesDoNotFollowTheDesktopsLanguage)
+{
+    const QLocale before;
+    const QDate day(2026, 3, 12);
+    const QString token = number_service::requestToken(QStringLiteral("5"), QStringLiteral("ABCD1234"), day);
+    for (const QLocale &desktop : {QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Turkish, QLocale::Turkey),
+                                   QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(desktop);
+        EXPECT_EQ(dailyGroupFileName(day), QStringLiteral("120326.dat")) << desktop.name().toStdString();
+        EXPECT_EQ(number_service::requestToken(QStringLiteral("5"), QStringLiteral("ABCD1234"), day), token)
+            << desktop.name().toStdString();
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(token, MD5Hex(QStringLiteral("5ABCD123403-2026")).toLower());
 }
 
 struct SerialCase {

@@ -204,6 +204,54 @@ TEST(DamagedWorkbook, TextCellsNamingNoSharedStringAreSaid)
     EXPECT_EQ(book.firstSheet.columnCount(), 1);
 }
 
+// A reference to no character refuses the file with what is wrong and
+// where: which shared string, which cell.
+TEST(DamagedWorkbook, ABadReferenceIsNamedWithItsPlace)
+{
+    const QByteArray workbook =
+        "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                            "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+                            "Type=\"urn:x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    const QByteArray goodStrings = "<sst><si><t>bir</t></si></sst>";
+    const QByteArray goodRow = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    const struct {
+        const char *what;
+        QByteArray strings, rows;
+        QString error;
+    } cases[] = {
+        {"a surrogate in the second shared string", "<sst><si><t>bir</t></si><si><r><t>x&#xD800;y</t></r></si></sst>",
+         goodRow, "Paylaşılan metinler bölümü bozuk (2. metin): XML bozuk: geçersiz karakter başvurusu \"&#xD800;\""},
+        {"NUL in the first shared string", "<sst><si><t>&#0;</t></si></sst>", goodRow,
+         "Paylaşılan metinler bölümü bozuk (1. metin): XML bozuk: geçersiz karakter başvurusu \"&#0;\""},
+        {"an entity XML does not have", "<sst><si><t>a&nbsp;b</t></si></sst>", goodRow,
+         "Paylaşılan metinler bölümü bozuk (1. metin): XML bozuk: bilinmeyen başvuru \"&nbsp;\""},
+        {"a reference without its end", "<sst><si><t>Tom &amp Jerry</t></si></sst>", goodRow,
+         "Paylaşılan metinler bölümü bozuk (1. metin): XML bozuk: ';' ile bitmeyen başvuru \"&amp Jerry\""},
+        {"NUL in an inline string", goodStrings,
+         goodRow + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>a&#0;</t></is></c></row>",
+         "Çalışma sayfası okunamadı (B3 hücresi): XML bozuk: geçersiz karakter başvurusu \"&#0;\""},
+        {"a surrogate in a formula's text", goodStrings,
+         goodRow + "<row r=\"2\"><c t=\"str\"/><c r=\"AB2\" t=\"str\"><v>&#xDFFF;</v></c></row>",
+         "Çalışma sayfası okunamadı (AB2 hücresi): XML bozuk: geçersiz karakter başvurusu \"&#xDFFF;\""},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath("kitap.xlsx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(storedZip({{"xl/workbook.xml", workbook},
+                           {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/sharedStrings.xml", c.strings},
+                           {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + c.rows + "</sheetData></worksheet>"}}));
+        f.close();
+        spreadsheet::Workbook book;
+        QString error;
+        EXPECT_FALSE(spreadsheet::readWorkbook(path, book, &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
+
 TEST(DamagedCompoundFile, AnAllocationChainThatLoopsIsRefused)
 {
     // Sector 0 lists sector 0 as table sectors and as its own successor.

@@ -198,13 +198,14 @@ TEST(PrintOutputBin, ReachesThePrinter)
         const char *bin;
         QPrinter::PaperSource source;
     } cases[] = {{"First", own}, {"", own}, {"Lower", QPrinter::Lower}, {"Manual", QPrinter::Manual},
-                 {"EnvManual", QPrinter::EnvelopeManual}, {"Cassette", QPrinter::Cassette}};
+                 {"EnvManual", QPrinter::EnvelopeManual}, {"Cassette", QPrinter::Cassette},
+                 {"Sürekli Rulo", QPrinter::Tractor}};
     QTemporaryDir dir;
     printing::PdfRecorder recorder(dir.path());
     for (const auto &c : cases) {
         printing::Request r = a4();
         r.output = printing::Output::Printer;
-        r.outputBin = QString::fromLatin1(c.bin);
+        r.outputBin = QString::fromUtf8(c.bin);
         QPrinter::PaperSource got = QPrinter::CustomSource;
         EXPECT_TRUE(printing::run(r, [&](QPrinter &p) {
             got = p.paperSource();

@@ -69,6 +69,8 @@ TEST(StoredTextCuts, DropNulAndLoneSurrogates)
         {"lone low", QString("a") + low + "b", "ab"},
         {"reversed pair", QString(low) + high, ""},
         {"pair after a lone high", QString(high) + smile, smile},
+        {"non-characters as SQLite reads them back", QString("a") + QChar(0xFFFE) + "b" + QChar(0xFFFF),
+         QString("a") + QChar(0xFFFD) + "b" + QChar(0xFFFD)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CleanText(c.text), c.clean) << c.what;

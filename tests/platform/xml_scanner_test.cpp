@@ -92,8 +92,10 @@ TEST(XmlScanner, RefusesWhatIsNotWellFormed)
         EXPECT_TRUE(tokens(c.xml, &error).endsWith('!')) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
-    // An unknown reference is refused where the text is read.
-    EXPECT_EQ(tokens("<a>&nbsp;</a>"), "<a>?\"\"</a>");
+    // An unknown reference is refused where the text is read, and named.
+    QString error;
+    EXPECT_EQ(tokens("<a>&nbsp;</a>", &error), "<a>?\"\"!");
+    EXPECT_EQ(error, "XML bozuk: bilinmeyen başvuru \"&nbsp;\"");
 }
 
 TEST(XmlScanner, ReadsAcrossItsBlocksAndRefusesAHugeText)

@@ -19,6 +19,9 @@
 
 #include "platform/zip_reader.h"
 
+#include <sys/stat.h>
+#include <zip.h>
+
 using namespace ProgramGlobals;
 
 TEST(BackupCounter, NamesRunFromOneToFiftyOneAndStartAgain)
@@ -189,6 +192,30 @@ TEST_F(BackupTest, ZipHoldsADatabaseWithTheSameRowsAndTheSettings)
 
     EXPECT_EQ(ini().readInteger("AutoBackup", "001", 0), 7);
     EXPECT_EQ(ini().readString("AYARLAR", "SONYEDEKLEME"), QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+// Unpacked, the database (with the password digests) and the settings get
+// the permissions they had, not everyone's.
+TEST_F(BackupTest, TheZipKeepsTheFilesPermissions)
+{
+    ASSERT_TRUE(QFile::setPermissions(path("Stok_DB.sqlite"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(path("Ayarlar.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    msg::Recorder rec;
+    ASSERT_TRUE(RunExitBackup(db, true));
+    const QByteArray zipPath = QFile::encodeName(AutoBackupDir + "zvk001.bak");
+    int failure = 0;
+    zip_t *zip = zip_open(zipPath.constData(), ZIP_RDONLY, &failure);
+    ASSERT_NE(zip, nullptr) << failure;
+    for (const auto &[name, mode] : {std::pair{"Stok_DB.sqlite", 0600u}, std::pair{"Ayarlar.ini", 0640u}}) {
+        const zip_int64_t index = zip_name_locate(zip, name, 0);
+        ASSERT_GE(index, 0) << name;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        ASSERT_EQ(zip_file_get_external_attributes(zip, zip_uint64_t(index), 0, &system, &attributes), 0);
+        EXPECT_EQ(system, ZIP_OPSYS_UNIX) << name;
+        EXPECT_EQ(attributes >> 16, S_IFREG | mode) << name << std::oct << " " << (attributes >> 16);
+    }
+    zip_close(zip);
 }
 
 TEST_F(BackupTest, CompaniesKeepSeparateCountersAndTheLastNameWrapsToOne)

@@ -20,6 +20,9 @@ public:
             const QString from = QString::fromUtf8(exe);
             EXPECT_TRUE(QFile::copy(from, path(QFileInfo(from).fileName())));
         }
+        // As installed: without its template the reminder page would put up
+        // a message box at an unforeseen step of a walk.
+        EXPECT_TRUE(QFile::copy(ALERT_TEMPLATE, path("alertsystem.txt")));
         admin({"create-db"});
         admin({"add-company", "001", "Merkez"});
         admin({"add-user", "ADMIN"}, "sifre\n");
@@ -119,5 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExitPath{"LoginCancelled", "Depora", "click Label1"},
         ExitPath{"LabelProgramClosed", "Vovada", "wait barform;close barform"}),
     [](const testing::TestParamInfo<ExitPath> &info) { return std::string(info.param.name); });
+
+// A movement card that keeps its changes at the exit keeps the program:
+// the main window stays, and once the card is closed the exit ends the
+// process, so that the next start is not refused as a second instance.
+TEST(ExitWithAnUnsavedWindow, TheProgramGoesOnAndEndsWhenAskedAgain)
+{
+    ProgramFolder folder;
+    const QString exit = "close frmana;wait cikis_formu;uncheck CheckBox1;click btnEvet;";
+    const ProgramFolder::Run first = folder.run(
+        "Depora", QString(kLogin) +
+                      "trigger YENSTOKHAREKET1;wait yeni_stok_hareketi;set Q1=kalem;key Q1=F9;press Hayır;" + exit +
+                      "press Hayır;wait frmana;close yeni_stok_hareketi;press Evet;" + exit);
+    EXPECT_EQ(first.status, QProcess::NormalExit) << first.output.toStdString();
+    EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
+    const ProgramFolder::Run second = folder.run("Depora", QString(kLogin) + exit);
+    EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+}
 
 } // namespace

@@ -365,6 +365,17 @@ TEST_F(MainWindow, ScreenLockDisablesTheWindowUntilThePasswordIsTyped)
     ASSERT_NE(ekran_kilit, nullptr);
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(ekran_kilit->isVisible());
+    {
+        // A close request of the locked main window (its close box) starts
+        // no exit: the other windows are not asked to save for a locked user.
+        modal::ScopedHandler h([](QDialog *d) -> int {
+            ADD_FAILURE() << "no window may show: " << d->objectName().toStdString();
+            return QDialog::Rejected;
+        });
+        EXPECT_FALSE(w.close());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(ekran_kilit->isVisible());
+    }
     ekran_kilit->S->setText("gizli");
     ekran_kilit->RzButton1->click();
     EXPECT_TRUE(w.isEnabled());

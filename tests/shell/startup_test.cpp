@@ -21,6 +21,7 @@
 #include "db/user_rights.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -30,9 +31,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace ProgramGlobals;
 
 namespace {
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    const timespec t{static_cast<time_t>(when.toSecsSinceEpoch()), 0};
+    const timespec times[2] = {t, t};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
 
 class Startup : public ::testing::Test
 {
@@ -182,6 +193,7 @@ TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
     const struct {
         QString file;
         bool stays;
+        bool fresh = false; // changed a moment ago, as a running program's folder is
     } cases[] = {
         {"app/Ayarlar.ini", true},
         {"app/Ayarlar.ini.AbCdEf", false},
@@ -194,11 +206,17 @@ TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
         {"tmp/Depora-XyZabc/Stok_DB.sqlite", false},
         {"tmp/Vovada Basım-XyZabc/layout.ini", false},
         {"tmp/qt_temp-ZzZzZz/someone-elses.txt", true},
+        {"tmp/Vovada Basım-FrEsHa/layout.ini", true, true},
         {dead, false},
         {live, true},
     };
-    for (const auto &c : cases)
+    // Default-named folders tell no owner: only those untouched for a while go.
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    for (const auto &c : cases) {
         make(c.file);
+        if (!c.fresh)
+            setModified(QFileInfo(dir.filePath(c.file)).path(), old);
+    }
     PrepareFoldersAndSettings();
     for (const auto &c : cases)
         EXPECT_EQ(QFile::exists(dir.filePath(c.file)), c.stays) << c.file.toStdString();

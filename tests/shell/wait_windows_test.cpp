@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -167,6 +168,48 @@ TEST(WaitWindows, NestedQuestionsPutAsideWhatShowsThen)
     modal::exec(&d);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(text.isVisible()) << "shown inside the dialog, so the dialog's end leaves it";
+}
+
+// Every progress window steps aside by itself while the program asks, so
+// that a modal one takes no click from the question: one on screen, one its
+// own timer shows while the question is up (it waits for the answer), while
+// one that the question's dialog makes for its own work stays.
+TEST(WaitWindows, ProgressDialogsStepAsideByThemselves)
+{
+    QWidget owner;
+    owner.show();
+    QProgressDialog shown("Aktarılıyor...", QString(), 0, 3, &owner);
+    shown.setWindowModality(Qt::ApplicationModal);
+    shown.show();
+    shown.move(60, 50);
+    QProgressDialog due("Yazdırılıyor...", "İptal", 0, 3, &owner);
+    due.setWindowModality(Qt::WindowModal);
+    due.setMinimumDuration(0);
+    due.setValue(0); // its timer shows it at the next chance
+    std::vector<std::vector<bool>> seen; // the two, and the dialog's own, at each question
+    msg::setResponder([&](const msg::Request &) {
+        QCoreApplication::processEvents();
+        seen.push_back({shown.isVisible(), due.isVisible(), QApplication::activeModalWidget() != nullptr});
+        return msg::Ok;
+    });
+    msg::dialog(msg::Kind::Error, "\r\nKayıt işlemi gerçekleştirilemedi!");
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.pos(), QPoint(60, 50));
+    EXPECT_TRUE(due.isVisible()) << "its time came while the question was up";
+
+    QDialog asking;
+    modal::ScopedHandler h([&](QDialog *) {
+        QProgressDialog own("Okunuyor...", QString(), 0, 3, &asking);
+        own.show();
+        msg::dialog(msg::Kind::Warning, "\r\nDosya bulunamadı.");
+        seen.push_back({own.isVisible()});
+        return int(QDialog::Accepted);
+    });
+    modal::exec(&asking);
+    msg::setResponder({});
+    EXPECT_EQ(seen, (std::vector<std::vector<bool>>{{false, false, false}, {false, false, false}, {true}}));
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(due.isVisible());
 }
 
 // While an action runs, the progress window can be moved by its body; every

@@ -2,6 +2,7 @@
 // Reading printed PDF files back the way a user checks a print: the text on
 // each page (pdftotext), the page as pixels (pdftoppm) and the barcodes a
 // scanner reads off it (zbarimg).
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +15,14 @@
 #include <algorithm>
 
 namespace pdf {
+
+// A folder of its own for a tool's output, not named after the program: a
+// program that starts meanwhile (another test) removes an empty folder named
+// as its own work folders are, before the tool has written into it.
+inline QString scratchTemplate()
+{
+    return QDir::tempPath() + QStringLiteral("/pdf-tools-XXXXXX");
+}
 
 inline QString run(const QString &tool, const QStringList &args, bool *ok = nullptr)
 {
@@ -57,7 +66,7 @@ inline int occurrences(const QString &text, const QString &word)
 // One page (counted from 1) as pixels.
 inline QImage render(const QString &file, int page, int dpi = 300)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(scratchTemplate());
     const QString base = dir.filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
@@ -68,7 +77,7 @@ inline QImage render(const QString &file, int page, int dpi = 300)
 // Every barcode zbarimg reads on the page, sorted.
 inline QStringList scan(const QImage &page)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(scratchTemplate());
     const QString png = dir.filePath(QStringLiteral("scan.png"));
     if (!page.save(png))
         return {QStringLiteral("<not saved>")};

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QThread>
 
 #include <cctype>
@@ -84,6 +86,30 @@ public:
 
     // The queue's state as an administrator sets it.
     static void admin(const QString &tool, const QString &queue) { pdf::run(tool, {queue}); }
+
+    // An attribute of the queue's newest job, as the scheduler keeps it
+    // ("main-roll" for media-source); empty when the job has none.
+    static QString newestJobAttribute(const QString &queue, const QString &attribute)
+    {
+        const QStringList jobs = pdf::run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                                     QStringLiteral("-o"), queue})
+                                     .split(u'\n', Qt::SkipEmptyParts);
+        int newest = 0;
+        for (const QString &line : jobs)
+            newest = std::max(newest, line.section(u' ', 0, 0).section(u'-', -1).toInt());
+        if (newest == 0)
+            return {};
+        const QString socket = QString::fromLocal8Bit(QUrl::toPercentEncoding(
+            QDir(serverDir()).filePath(QStringLiteral("sock/cups.sock"))));
+        const QString answer =
+            pdf::run(QStringLiteral("ipptool"), {QStringLiteral("-tv"),
+                                                 QStringLiteral("ipp://%1/jobs/%2").arg(socket, QString::number(newest)),
+                                                 QStringLiteral("get-job-attributes.test")});
+        const QRegularExpression line(QStringLiteral("^\\s*") + QRegularExpression::escape(attribute) +
+                                      QStringLiteral(" \\([^)]*\\) = (.*)$"),
+                                      QRegularExpression::MultilineOption);
+        return line.match(answer).captured(1).trimmed();
+    }
 
     // The PDF files cups-pdf wrote, oldest first.
     static QStringList pdfs()

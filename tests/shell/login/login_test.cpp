@@ -285,6 +285,11 @@ TEST(LoginConnection, AFailedConnectionRefusesEveryAttempt)
     QTemporaryDir dir;
     AppDir = dir.path() + "/";
     msg::Recorder rec;
+    // The status window that stays on top steps aside for the message.
+    rec.onRequest([](const msg::Request &) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top->isVisible() && top->objectName() == "arabirimdrm");
+    });
     Tsifreyigirin w;
     w.setDatabaseSettings(DbSettings::sqlite(dir.path() + "/yok/yok/Stok_DB.sqlite"));
     w.show();

@@ -332,6 +332,49 @@ TEST_P(Export, PdfOfTheWholeStockListShowsEveryNumberAndTitle)
     EXPECT_FALSE(text.contains("2.5")) << text.toStdString();
 }
 
+// Columns that stay empty give their room to those that hold text: a
+// list of long names and few filled columns prints the names whole.
+TEST_P(Export, PdfGivesTheRoomOfEmptyColumnsToTheNames)
+{
+    auto modules = std::make_unique<QObject>();
+    new TDATALAR(modules.get());
+    new TDATA_TABLOLAR(modules.get());
+    new TDATAMOD_TMP(modules.get());
+    PrepareDataModules();
+    const QStringList names = {"çay siyah 1000 gr özel harman teneke kutulu paket",
+                               "Şeker küp 750 gr İRİ KRİSTAL ambalajlı koli içi 24 adet",
+                               "Ölçü kabı ÇİFT ÇIKIŞLI ĞÜŞ plastik"};
+    for (int i = 0; i < names.size(); ++i) {
+        QSqlQuery q(db().db());
+        ASSERT_TRUE(q.prepare("UPDATE anastokgirisi_001 SET CINSI = ?, BIRIMI = 'ADET', FIYAT2 = 1500.75 "
+                              "WHERE OTOSN = ?"));
+        q.addBindValue(names[i]);
+        q.addBindValue(i + 1);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+    SqlDataSet *list = DATA_TABLOLAR->KAYIT_SORGULA;
+    list->open();
+    QString error;
+    const QString p = path("isimler.pdf");
+    ASSERT_TRUE(write(Format::Pdf, Source(*list), p, {"Stok Listesi", {}}, &error)) << error.toStdString();
+    list->close();
+    modules.reset();
+    TDATAMOD_TMP::closeScratchDatabase();
+    if (qEnvironmentVariableIsSet("KEEP_PDF"))
+        QFile::copy(p, qEnvironmentVariable("KEEP_PDF"));
+
+    const QString text = pdf::pageTexts(p).join("\n");
+    EXPECT_FALSE(text.contains(u'…')) << text.toStdString();
+    for (const QString &name : names)
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+    // Every title is still there, whole, if on two lines.
+    const QString words = QString(text).simplified();
+    for (const char *title : {"Stok No", "Birimi", "Sınıfı", "Grubu", "Raf No", "Göz No", "Açıklama - 1", "Açıklama - 3",
+                              "Özel Kod 1", "Özel Kod 2", "ISKONTO", "Fiyat 1", "Fiyat 4"})
+        for (const QString &word : QString::fromUtf8(title).split(u' '))
+            EXPECT_TRUE(words.contains(word)) << title << "\n" << text.toStdString();
+}
+
 // A write that fails leaves neither a half file nor a temporary one, and
 // an old file under the name stays as it was.
 TEST_P(Export, AFailedWriteLeavesNoFileBehind)

@@ -45,6 +45,8 @@ TEST(BrowserFilterLine, Texts)
          "Where (TR_UPPER(STOK_KODU) like :BF0)", {"S01"}},
         {"inside with joker", {{}, {}, {}, &column("SOR5"), "kırmızı", {}, true, true},
          "Where (TR_UPPER(ACIKLAMA1) like :BF0)", {"%KIRMIZI%"}},
+        {"circumflexed letters fold as the column does", {{}, {}, {}, &column("SOR2"), "kâğıt", {}, true, false},
+         "Where (TR_UPPER(CINSI) like :BF0)", {"KÂĞIT%"}},
         {"inside without joker adds nothing", {{}, {}, {}, &column("SOR11"), "R1", {}, false, true},
          "Where (TR_UPPER(RAFNO) like :BF0)", {"R1"}},
         {"apostrophes stay in the values", {{"O'NE"}, {}, {}, &column("SOR2"), "D'AL", {}, true, false},

@@ -1,6 +1,7 @@
 #include "browser_fixture.h"
 #include "support/event_turns.h"
 #include "support/export_answer.h"
+#include "support/looks.h"
 #include "platform/windowed_list_model.h"
 #include "support/pdf_tools.h"
 #include "support/print_queues.h"
@@ -275,6 +276,69 @@ TEST_P(BrowserWindow, SearchBoxKeysMoveTheListAndStartANewQuery)
     EXPECT_EQ(w->findChild<QListWidget *>("chkbrm")->item(1)->checkState(), Qt::Unchecked);
 }
 
+// Up and Down step the list only: a showing editor keeps its card, and the
+// keys that follow still land in the search box.
+TEST_P(BrowserWindow, SearchBoxArrowsLeaveTheEditorAndKeepTheFocus)
+{
+    w->show();
+    w->MBtn13->click(); // S1 in the editor
+    ASSERT_TRUE(yeni_stok_karti);
+    QApplication::setActiveWindow(w);
+    auto *box = w->findChild<QComboBox *>("aranan_bilgi");
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in the box";
+    }
+    EXPECT_EQ(list()->value("STOK_KODU").toString(), "S3");
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S1");
+    // The box swallows the forbidden characters typed into it.
+    QTest::keyClicks(QApplication::focusWidget(), "k!a'l%");
+    EXPECT_EQ(box->currentText(), "kal");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"S2"}));
+    EXPECT_EQ(messages.count(), 0);
+    // The buttons move the editor, and the keyboard stays where it was.
+    w->MBtn12->click();
+    box->setFocus();
+    w->MBtn8->click();
+    EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S2");
+    // (The window is active again once the wait window is gone.)
+    EXPECT_EQ(w->focusWidget(), box);
+    expectRestored();
+}
+
+// The search box's drop-down shows dotted capitals whole; while a report
+// hides the grid, the lists and the search box stay where they were.
+TEST_P(BrowserWindow, TheWindowKeepsItsLooksWhileAReportRuns)
+{
+    w->show();
+    auto *box = w->findChild<QComboBox *>("aranan_bilgi");
+    box->addItems({"İĞNE İPLİK", "ŞİŞE", "ÇÖP ĞÜÖ"});
+    ExpectRowsFitFont(box->view(), "aranan_bilgi");
+
+    QApplication::processEvents();
+    const QRect lists = w->chkbrm->geometry(), search = box->geometry();
+    bool asked = false;
+    modal::ScopedHandler h([&](QDialog *d) {
+        if (auto *o = qobject_cast<Tkayit_gezgini_rapor_sec *>(d)) {
+            o->Button1->click();
+        } else if (qobject_cast<Tkritik_miktar_sec *>(d)) {
+            asked = true;
+            QApplication::processEvents(); // the layout follows the hidden grid
+            EXPECT_TRUE(w->wwDBGrid1->isHidden());
+            EXPECT_EQ(w->chkbrm->geometry(), lists);
+            EXPECT_EQ(box->geometry(), search);
+            return int(QDialog::Rejected);
+        }
+        return d->result();
+    });
+    w->runBalanceReport(kBalanceCritical);
+    EXPECT_TRUE(asked);
+    expectRestored();
+}
+
 // With "Eş anlı sorgulama" a value picked from the drop-down runs the query
 // as typing does; without it the pick only fills the box.
 TEST_P(BrowserWindow, APickFromTheDropDownRunsTheQueryAsTypingDoes)
@@ -543,6 +607,48 @@ TEST_P(BrowserWindow, LabelsGoToTheLabelProgram)
     EXPECT_EQ(started.actions()[0].arguments, QStringList({"0"}));
 }
 
+// A barcode number longer than the hand-over record holds is not handed
+// over cut: the user is told which cards' numbers stay behind before
+// anything is written, and may stop there.
+TEST_P(BrowserWindow, BarcodesLongerThanTheRecordAreLeftOutAndNamed)
+{
+    insertBarcode(1, "8690001");
+    insertBarcode(1, "1234567890123456789012345678");
+    w->show();
+    modal::ScopedHandler h([](QDialog *d) {
+        if (auto *o = qobject_cast<Turun_dudode_basimi *>(d)) {
+            o->CheckBox5->setChecked(true);    // one label per listed card
+            o->ComboBox2->setCurrentIndex(1); // the barcode numbers
+            o->Button1->click();
+        }
+        return d->result();
+    });
+    const QString question =
+        "\r\nEtiket aktarım kaydı en çok 22 karakterlik barkod numarası taşır. Şu kartların barkod numarası daha "
+        "uzun olduğu için etiketleri aktarılmayacak (kısaltılırsa etikete başka bir barkod basılır):\r\n\r\n"
+        "S1 (1234567890123456789012345678)\r\n\r\nİşleme devam edilsin mi?";
+
+    messages.answer(msg::No);
+    w->exportLabels();
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().first(), question);
+    EXPECT_EQ(messages.requests().front().defaultButton, msg::No);
+    EXPECT_FALSE(QFile::exists(folder() + "TStokEx.txt")) << "nothing written before the answer";
+    expectRestored();
+
+    messages.clear();
+    messages.answer(msg::Yes);
+    w->exportLabels();
+    EXPECT_EQ(messages.texts().first(), question);
+    const HandoverRead read = readHandoverFile(folder() + "TStokEx.txt");
+    ASSERT_EQ(read.status, HandoverRead::Ok);
+    QStringList codes;
+    for (const TStokExRecord &r : read.labels)
+        codes << r.LabelCode;
+    EXPECT_EQ(codes, QStringList({"8690001", "8690003"}));
+    expectRestored();
+}
+
 // A file that cannot be replaced stops the export: the old file stays and
 // the label program is not started.
 TEST_P(BrowserWindow, ALabelFileThatCannotBeWrittenStartsNothing)
@@ -677,6 +783,7 @@ TEST_P(BrowserWindow, RepricingTheList)
 
     modal::ScopedHandler h([](QDialog *d) {
         auto *r = qobject_cast<Tstok_fiyatlandirma_sec2 *>(d);
+        ExpectCaptionsWhole(r);
         r->lst1->setCurrentIndex(1); // Fiyat2 from
         r->lst2->setCurrentIndex(0); // Fiyat1
         r->lst0->setCurrentIndex(1); // +%
@@ -702,8 +809,10 @@ TEST_P(BrowserWindow, RepricingTheList)
     EXPECT_DOUBLE_EQ(price(1, 2), 13.75);
     EXPECT_DOUBLE_EQ(price(2, 2), 44);
     EXPECT_DOUBLE_EQ(price(3, 2), 7.975);
-    // The grid shows the new prices and keeps its row.
-    EXPECT_DOUBLE_EQ(list()->value("FIYAT2").toDouble(), 44);
+    // The list opens again on its first row, with the new prices.
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0);
+    EXPECT_DOUBLE_EQ(list()->value("FIYAT2").toDouble(), 13.75);
     expectRestored();
 }
 
@@ -774,6 +883,10 @@ TEST_P(BrowserWindow, TheCardGoesToTheEditor)
     EXPECT_EQ(yeni_stok_karti->SCRD.STOK_KODU, "S3");
     w->showCard();
     EXPECT_EQ(messages.last().text, "\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif.");
+    // So does a button that stays on the card: ">" on the last row.
+    messages.clear();
+    w->MBtn8->click();
+    EXPECT_EQ(messages.texts(), QStringList{"\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif."});
     // With a change it keeps its card.
     yeni_stok_karti->findChild<QLineEdit *>("Q2")->setText("Değişti");
     w->moveTo(1);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QValueAxis>
 
 TEST(ChartQuery, FilterLine)
 {
@@ -168,6 +169,32 @@ TEST_P(ChartAndCritical, EachExitIsAPointLabelledWithItsDate)
         return QDialog::Rejected;
     });
     ShowOutgoingChart({}, {});
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_P(ChartAndCritical, EveryExitLiesInsideTheAxes)
+{
+    // Ten exits of one unit: more points than the largest quantity.
+    for (int day = 1; day <= 10; ++day)
+        insertMovement(100 + day, "S2", QDate::currentDate().addDays(-day), 0, 1, 0, 0);
+    stok_cikis_grafik = new Tstok_cikis_grafik;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+        const QList<QPointF> points = c->series->points();
+        EXPECT_EQ(points.size(), 11); // the ten and the one of 4 three days ago
+        auto *x = qobject_cast<QCategoryAxis *>(c->kGrafik->chart()->axes(Qt::Horizontal).value(0));
+        auto *y = qobject_cast<QValueAxis *>(c->kGrafik->chart()->axes(Qt::Vertical).value(0));
+        EXPECT_TRUE(x && y);
+        if (!x || !y)
+            return QDialog::Rejected;
+        for (const QPointF &p : points) {
+            EXPECT_TRUE(p.x() >= x->min() && p.x() <= x->max()) << p.x() << " not in " << x->min() << ".." << x->max();
+            EXPECT_TRUE(p.y() >= y->min() && p.y() <= y->max()) << p.y() << " not in " << y->min() << ".." << y->max();
+        }
+        EXPECT_EQ(x->categoriesLabels().size(), 11);
+        return QDialog::Rejected;
+    });
+    ShowOutgoingChart("S2", "Silgi");
     EXPECT_EQ(errors.count(), 0);
 }
 

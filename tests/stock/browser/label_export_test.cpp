@@ -117,6 +117,42 @@ TEST(LabelExport, RecordsOfAList)
     EXPECT_EQ(records[1].LabelText, "Silgi [12,5  TL]");
 }
 
+// Numbers that do not fit the record whole give no label; each is named once
+// with its card, whatever the card's count. Codes of 22 characters fit.
+TEST(LabelExport, NumbersLongerThanTheRecordAreLeftOut)
+{
+    const std::vector<ListCard> cards{card("S1", "Kalem", 1), card(QString(22, u'K'), "Silgi", 2)};
+    QHash<QString, MovementSums> sums;
+    sums["S1"] = {toFixed(2), 0, 0, 0};
+    QHash<std::int32_t, QStringList> barcodes;
+    barcodes[1] = {"8690001", QString(23, u'9'), "ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ"};
+    barcodes[2] = {QString(30, u'8')};
+    LabelExportOptions o;
+    o.barcodes = true;
+    o.zeroAsOne = true;
+    QStringList leftOut;
+    auto records = LabelRecords(cards, sums, barcodes, o, "#,###0.##", nullptr, &leftOut);
+    QStringList got;
+    for (const auto &r : records)
+        got << r.LabelCode;
+    const QString turkish = "ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ"; // 22 letters, one byte each
+    EXPECT_EQ(got, QStringList({"8690001", turkish, "8690001", turkish}));
+    EXPECT_EQ(leftOut, QStringList({"S1 (" + QString(23, u'9') + ")", QString(22, u'K') + " (" + QString(30, u'8') + ")"}));
+
+    o.barcodes = false;
+    leftOut.clear();
+    records = LabelRecords(cards, sums, barcodes, o, "#,###0.##", nullptr, &leftOut);
+    EXPECT_EQ(records.size(), 3u);
+    EXPECT_TRUE(leftOut.isEmpty());
+
+    QStringList many;
+    for (int i = 1; i <= 11; ++i)
+        many << QString("K%1 (%2)").arg(i).arg(QString(25, u'1'));
+    const QString question = LeftOutLabelsQuestion(many);
+    EXPECT_TRUE(question.contains("K10 (1111111111111111111111111)\r\n... (11 numara)")) << question.toStdString();
+    EXPECT_FALSE(question.contains("K11"));
+}
+
 // The file as the label program reads it: 84-byte records in Windows-1254,
 // codes cut at 22 bytes and texts at 60.
 TEST(LabelExport, HandOverFileByteForByte)

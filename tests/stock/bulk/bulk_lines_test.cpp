@@ -3,6 +3,8 @@
 
 #include "db/datamod_tmp.h"
 
+#include <QSqlQuery>
+
 using namespace bulk;
 
 namespace {
@@ -97,6 +99,53 @@ TEST_P(BulkScratchTest, LinesGoThroughTheScratchTableUnchanged)
     ASSERT_TRUE(readScratchLines(back, &error));
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back[0].STOK_KODU, "DEFTER");
+}
+
+// A scratch file of the older layout keeps the lines an older version kept
+// (marked, no direction): they wait in either window, the typed ones go.
+// Lines confirmed for a direction wait only in that direction's window.
+TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirDirection)
+{
+    ASSERT_TRUE(CreateTempTable(4));
+    QSqlQuery older(TDATAMOD_TMP::scratchDatabase());
+    ASSERT_TRUE(older.exec("DROP TABLE HizliHarket"));
+    ASSERT_TRUE(older.exec("CREATE TABLE HizliHarket(DUDODENO VARCHAR(25), STOK_KODU VARCHAR(22), CINSI VARCHAR(80), "
+                           "ACIKLAMA1 VARCHAR(40), ISLEMYAPILAN VARCHAR(40), EVRAKNO VARCHAR(15), MIKTAR REAL, "
+                           "BIRIMI VARCHAR(30), FIYAT REAL, TUTAR REAL, ISKONTO REAL, KDV REAL, ISK_TUT REAL, "
+                           "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT)"));
+    ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, MIKTAR, DRM) VALUES ('ESKI', 4, 1), ('YAZILAN', 1, 0)"));
+    older.finish();
+    QString error;
+    ASSERT_TRUE(ensureScratchTable(&error)) << error.toStdString();
+    BulkLines table;
+    ASSERT_TRUE(readScratchLines(table, &error)) << error.toStdString();
+    ASSERT_EQ(table.size(), 2);
+    EXPECT_EQ(table[0].MIKTAR, toFixed(4));
+    EXPECT_EQ(table[0].HAREKET_TIPI, -1);
+
+    const auto confirmed = [](const char *code, int direction, bool failed) {
+        BulkLine l = line(code, 1);
+        l.HAREKET_TIPI = direction;
+        l.DRM = failed;
+        return l;
+    };
+    // Confirmed and stopped before the save, failed in the save, of each direction.
+    table << confirmed("GIRIS", 0, false) << confirmed("CIKIS", 1, true);
+    ASSERT_TRUE(writeScratchLines(table, &error)) << error.toStdString();
+    ASSERT_TRUE(readScratchLines(table, &error));
+    const auto codes = [](const BulkLines &lines) {
+        QStringList out;
+        for (const BulkLine &l : lines) {
+            EXPECT_TRUE(l.DRM) << l.STOK_KODU.toStdString();
+            out << l.STOK_KODU;
+        }
+        return out;
+    };
+    const KeptLines entry = keptLinesFor(table, 0), exit = keptLinesFor(table, 1);
+    EXPECT_EQ(codes(entry.mine), QStringList({"ESKI", "GIRIS"}));
+    EXPECT_EQ(codes(entry.others), QStringList({"CIKIS"}));
+    EXPECT_EQ(codes(exit.mine), QStringList({"ESKI", "CIKIS"}));
+    EXPECT_EQ(codes(exit.others), QStringList({"GIRIS"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkScratchTest, DB_BACKENDS);

@@ -4,6 +4,8 @@
 
 #include "common/input_prompt.h"
 #include "shell/frm_anasayfa.h"
+#include "shell/frm_error_form.h"
+#include "db/failure_hook.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "db/datamod_tmp.h"
 #include "db/program_globals.h"
@@ -32,17 +34,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsView>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
 
+using bulk::BulkLine;
+using bulk::BulkLines;
 using bulk::BulkLinesModel;
 
 namespace {
@@ -502,8 +511,8 @@ TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
     });
 }
 
-// The preview shows the page's whole width, and the output bin chosen in
-// "Rapor Ayarları" goes with the printed receipt.
+// The preview shows the page's whole width from its top, and the output
+// bin chosen in "Rapor Ayarları" goes with the printed receipt.
 TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
 {
     QTemporaryDir dir;
@@ -513,8 +522,22 @@ TEST_P(BulkWindows, TheReceiptsPreviewAndOutputBin)
         int zoomMode = -1;
         {
             modal::ScopedHandler preview([&](QDialog *dialog) {
-                if (auto *view = dialog->findChild<QPrintPreviewWidget *>())
-                    zoomMode = view->zoomMode();
+                auto *view = dialog->findChild<QPrintPreviewWidget *>();
+                if (!view)
+                    return int(QDialog::Rejected);
+                zoomMode = view->zoomMode();
+                dialog->show();
+                QCoreApplication::processEvents();
+                auto *pages = view->findChild<QGraphicsView *>();
+                EXPECT_NE(pages, nullptr);
+                if (pages) {
+                    const QScrollBar *bar = pages->verticalScrollBar();
+                    EXPECT_GT(bar->maximum(), bar->minimum()) << "the page is taller than the view";
+                    const int top = pages->mapFromScene(pages->sceneRect().topLeft()).y();
+                    EXPECT_GE(top, 0) << "the page's top is shown";
+                    EXPECT_LT(top, pages->viewport()->height() / 4);
+                }
+                dialog->hide();
                 return int(QDialog::Rejected);
             });
             d->FisRaporla1->trigger();
@@ -600,57 +623,86 @@ TEST_P(BulkWindows, RecipesAreDefinedInTheirWindow)
     EXPECT_EQ(messages.last().text, "\r\nTanımlı hiçbir reçete kaydı yok.");
 }
 
-// Lines a failed save leaves stay, red, whichever way the entry is opened
-// next, until they are saved or the user deletes them.
+// Lines a failed save leaves stay, red, until they are saved or the user
+// deletes them: only in the window of their own direction, whether it is
+// opened from the main window or from the bulk window, and saved in it.
 TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
 {
     Tfrmana main;
     createBulkWindows(main);
+    main.HIZLIHAREKETGR1->trigger();
+    ASSERT_TRUE(hizli_stok_girisi && hizli_stok_girisi->isVisible());
     const auto failSaves = [&](bool fail) {
         // At its end the counter gives no id: the line's save fails.
         exec(QStringLiteral("UPDATE RefTbl_001 SET LRID = %1 WHERE FNM = 'stokhareketi'").arg(fail ? 2147483647 : 100));
     };
-    const auto typeAndConfirm = [&](Tyeni_hizli_hareket *d, const QString &code) {
+    const auto typeAndConfirm = [&](Tyeni_hizli_hareket *d, const QString &code, const QString &quantity) {
         QTest::keyClick(d, Qt::Key_F5);
-        type(d, d->lines()->rowCount() - 1, BulkLinesModel::STOK_KODU, code);
+        const int row = d->lines()->rowCount() - 1;
+        type(d, row, BulkLinesModel::STOK_KODU, code);
+        type(d, row, BulkLinesModel::MIKTAR, quantity);
         QTest::keyClick(d, Qt::Key_F6);
         EXPECT_TRUE(d->hrkf_drm) << messages.texts().join('|').toStdString();
     };
-    failSaves(true);
-    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); },
-                 [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "KALEM"); });
-    EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
-    failSaves(false);
+    const auto balance = [&](const QString &code) {
+        return scalar("SELECT COALESCE(SUM(GIREN - CIKAN), 0) FROM stokhareketi_001 WHERE STOK_KODU = '" + code + "'")
+            .toDouble();
+    };
+    const auto openFromMain = [&](int direction) {
+        return [&main, direction] { (direction == 0 ? main.TopluStokGirisi1 : main.TopluStokCikisi1)->trigger(); };
+    };
+    const auto openFromBulkWindow = [](int direction) {
+        return [direction] { (direction == 0 ? hizli_stok_girisi->Button1 : hizli_stok_girisi->Button2)->click(); };
+    };
+    const struct {
+        const char *what;
+        int direction;
+        std::function<void()> failIn, otherWay, ownWay;
+        double balance;
+    } paths[] = {
+        {"an entry failed from the main window", 0, openFromMain(0), openFromMain(1), openFromBulkWindow(0), 3},
+        {"an exit failed from the bulk window", 1, openFromBulkWindow(1), openFromMain(0), openFromMain(1), -4},
+    };
+    for (const auto &p : paths) {
+        SCOPED_TRACE(p.what);
+        exec("DELETE FROM stokhareketi_001");
+        failSaves(true);
+        runEntryFrom(p.failIn, [&](Tyeni_hizli_hareket *d) {
+            typeAndConfirm(d, "KALEM", p.direction == 0 ? "3" : "4");
+        });
+        EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+        failSaves(false);
 
-    // The main window's bulk exit: the red line is there; closing without
-    // confirming drops what was typed, not the red line.
-    runEntryFrom([&] { main.TopluStokCikisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
-        ASSERT_EQ(d->lines()->rowCount(), 1);
-        EXPECT_TRUE(d->lines()->line(0).DRM);
-        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
-        QTest::keyClick(d, Qt::Key_F5);
-        type(d, 1, BulkLinesModel::STOK_KODU, "ŞİŞE");
-        messages.answer(msg::Yes);
-        QTest::keyClick(d, Qt::Key_F12);
-        EXPECT_FALSE(d->isVisible());
-    });
-    // The bulk window opened from the main window, then its own button: saved now.
-    main.HIZLIHAREKETGR1->trigger();
-    ASSERT_TRUE(hizli_stok_girisi && hizli_stok_girisi->isVisible());
-    runEntryFrom([&] { hizli_stok_girisi->Button1->click(); }, [&](Tyeni_hizli_hareket *d) {
-        ASSERT_EQ(d->lines()->rowCount(), 1);
-        EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
-        QTest::keyClick(d, Qt::Key_F6);
-        EXPECT_TRUE(d->hrkf_drm);
-    });
-    EXPECT_EQ(rows("001"), 1);
-    runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+        // The other direction's window does not show it; closing it
+        // without confirming drops what was typed there, not the red line.
+        runEntryFrom(p.otherWay, [&](Tyeni_hizli_hareket *d) {
+            EXPECT_EQ(d->lines()->rowCount(), 0);
+            QTest::keyClick(d, Qt::Key_F5);
+            type(d, 0, BulkLinesModel::STOK_KODU, "ŞİŞE");
+            messages.answer(msg::Yes);
+            QTest::keyClick(d, Qt::Key_F12);
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(rows("001"), 0);
+        // Its own direction's window shows it, red, and stores it its way.
+        runEntryFrom(p.ownWay, [&](Tyeni_hizli_hareket *d) {
+            ASSERT_EQ(d->lines()->rowCount(), 1);
+            EXPECT_TRUE(d->lines()->line(0).DRM);
+            EXPECT_EQ(d->lines()->line(0).STOK_KODU, "KALEM");
+            QTest::keyClick(d, Qt::Key_F6);
+            EXPECT_TRUE(d->hrkf_drm);
+        });
+        EXPECT_EQ(rows("001"), 1);
+        EXPECT_EQ(balance("KALEM"), p.balance);
+        for (const int direction : {0, 1})
+            runEntry(direction, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
+    }
 
     // Deleted by the user, a red line is gone for good.
     failSaves(true);
-    runEntry(0, [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "ŞİŞE"); });
+    runEntry(0, [&](Tyeni_hizli_hareket *d) { typeAndConfirm(d, "ŞİŞE", "1"); });
     failSaves(false);
-    runEntryFrom([&] { main.TopluStokGirisi1->trigger(); }, [&](Tyeni_hizli_hareket *d) {
+    runEntryFrom(openFromMain(0), [&](Tyeni_hizli_hareket *d) {
         ASSERT_EQ(d->lines()->rowCount(), 1);
         messages.answer(msg::Yes);
         d->btnHareketSil->click();
@@ -660,6 +712,112 @@ TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
     });
     runEntry(0, [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0); });
     EXPECT_EQ(rows("001"), 1);
+}
+
+// A red line an older version kept has no direction: the window that shows
+// it says so, and saving it there gives it that window's direction.
+TEST_P(BulkWindows, ARedLineOfAnOlderVersionSaysItsDirectionIsNotKnown)
+{
+    QSqlQuery older(TDATAMOD_TMP::scratchDatabase());
+    ASSERT_TRUE(older.exec("DROP TABLE HizliHarket"));
+    ASSERT_TRUE(older.exec("CREATE TABLE HizliHarket(DUDODENO VARCHAR(25), STOK_KODU VARCHAR(22), CINSI VARCHAR(80), "
+                           "ACIKLAMA1 VARCHAR(40), ISLEMYAPILAN VARCHAR(40), EVRAKNO VARCHAR(15), MIKTAR REAL, "
+                           "BIRIMI VARCHAR(30), FIYAT REAL, TUTAR REAL, ISKONTO REAL, KDV REAL, ISK_TUT REAL, "
+                           "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT)"));
+    ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, CINSI, MIKTAR, DRM) VALUES ('KALEM', 'Kurşun kalem', 4, 1)"));
+    older.finish();
+    runEntry(1, [&](Tyeni_hizli_hareket *d) {
+        ASSERT_EQ(d->lines()->rowCount(), 1);
+        EXPECT_EQ(messages.last().text, "\r\nÖnceki bir kayıttan kalan kırmızı satırların giriş mi çıkış mı olduğu "
+                                        "bilinmiyor.\r\n\r\nBurada işlenirlerse çıkış olarak kaydedilecekler.");
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm);
+    });
+    EXPECT_EQ(scalar("SELECT SUM(CIKAN) FROM stokhareketi_001 WHERE STOK_KODU = 'KALEM'").toDouble(), 4);
+    EXPECT_EQ(scalar("SELECT SUM(GIREN) FROM stokhareketi_001").toDouble(), 0);
+}
+
+// A line that fails during a bulk save is told in windows the user can
+// answer: no progress window stands over them, also when its own timer
+// shows it while the error window is up. The run goes on with the next
+// line, and at every question the scratch table holds exactly the lines not
+// stored yet, so a program ended there keeps them for the next exit.
+TEST_P(BulkWindows, AFailedLineOfABulkSaveIsToldInWindowsThatCanBeAnswered)
+{
+    if (GetParam() == Backend::SQLite) {
+        exec("CREATE TRIGGER no_sise BEFORE INSERT ON stokhareketi_001 WHEN NEW.STOK_KODU = 'ŞİŞE' "
+             "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+    } else {
+        exec("CREATE FUNCTION no_sise() RETURNS trigger AS $$ BEGIN IF NEW.STOK_KODU = 'ŞİŞE' THEN "
+             "RAISE EXCEPTION 'kilitli'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        exec("CREATE TRIGGER no_sise BEFORE INSERT ON stokhareketi_001 FOR EACH ROW EXECUTE FUNCTION no_sise()");
+    }
+    // The program's own failure path: the error window, run modally.
+    dbreport::setFailureHandler([](const QString &tag, const QString &error, const QString &statement) {
+        error_form()->showError(tag, error + QStringLiteral("\r\r\n") + statement);
+    });
+    const auto progressShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](QWidget *w) { return qobject_cast<QProgressDialog *>(w) && w->isVisible(); });
+    };
+    const auto waiting = [] {
+        BulkLines table;
+        EXPECT_TRUE(bulk::readScratchLines(table, nullptr));
+        QStringList codes;
+        for (const BulkLine &l : bulk::keptLinesFor(table, 1).mine)
+            codes << l.STOK_KODU;
+        return codes;
+    };
+    QList<QStringList> waitingAtErrors;
+    int answered = 0;
+    modal::ScopedHandler h([&](QDialog *d) {
+        if (auto *entry = qobject_cast<Tyeni_hizli_hareket *>(d)) {
+            for (const char *code : {"ŞİŞE", "KALEM", "ŞİŞE"}) {
+                QTest::keyClick(entry, Qt::Key_F5);
+                type(entry, entry->lines()->rowCount() - 1, BulkLinesModel::STOK_KODU, QString::fromUtf8(code));
+            }
+            QTest::keyClick(entry, Qt::Key_F6);
+            return entry->result();
+        }
+        auto *form = qobject_cast<Terror_form *>(d);
+        if (!form)
+            return int(QDialog::Rejected);
+        // As on screen: run modally, answered by a click on "Tamam".
+        form->hide();
+        QTimer::singleShot(0, form, [&, form] {
+            QCoreApplication::processEvents(); // the timers due meanwhile
+            waitingAtErrors << waiting();
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), form);
+            EXPECT_FALSE(progressShown());
+            const QPoint tamam = form->btnTamam->mapTo(form, form->btnTamam->rect().center());
+            QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, tamam);
+            if (form->isVisible()) {
+                ADD_FAILURE() << "\"Tamam\" takes no click";
+                form->reject();
+            } else {
+                ++answered;
+            }
+        });
+        return form->exec();
+    });
+    messages.onRequest([&](const msg::Request &) {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window stands over the box";
+        EXPECT_FALSE(progressShown());
+    });
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    w->bulkEntry(1);
+    messages.onRequest({});
+
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(waitingAtErrors, (QList<QStringList>{{"ŞİŞE", "KALEM", "ŞİŞE"}, {"ŞİŞE", "ŞİŞE"}}));
+    EXPECT_EQ(messages.texts(), QStringList(2, "\r\nKayıt işlemi gerçekleştirilemedi! > Şişe"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE STOK_KODU = 'KALEM' AND CIKAN = 1").toInt(), 1);
+    EXPECT_EQ(rows("001"), 1);
+    EXPECT_EQ(waiting(), QStringList({"ŞİŞE", "ŞİŞE"}));
+    EXPECT_FALSE(progressShown());
 }
 
 TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
@@ -694,6 +852,36 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(w->Label5->text(), "11,5");
+}
+
+// Another day or another direction opens on its first row, wherever the
+// list was before.
+TEST_P(BulkWindows, ANewDayOrDirectionOpensOnTheFirstRow)
+{
+    const QDate today = QDate::currentDate();
+    for (int i = 1; i <= 3; ++i) {
+        insertMovement(i, "KALEM", today, i, 0, 1, i);
+        insertMovement(10 + i, "KALEM", today.addDays(-1), i, 0, 1, i);
+    }
+    Thizli_stok_girisi *w = BulkWindow();
+    w->show();
+    const std::function<void()> moves[] = {
+        [&] { w->btnGeri->click(); },
+        [&] { w->btnIleri->click(); },
+        [&] { w->tgcg->trigger(); },
+        [&] { w->tgct->trigger(); },
+        [&] {
+            w->harket_tarihi->setDate(today.addDays(-1));
+            emit w->harket_tarihi->editingFinished();
+        },
+        [&] { w->btnBugun->click(); },
+    };
+    for (const auto &move : moves) {
+        ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 3);
+        w->wwDBGrid1->selectRow(2);
+        move();
+        EXPECT_EQ(w->wwDBGrid1->currentIndex().row(), 0) << "on " << w->harket_tarihi->date().toString().toStdString();
+    }
 }
 
 // A day of more movements than a screen opens on its first screen alone;

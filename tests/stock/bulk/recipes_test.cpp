@@ -32,6 +32,20 @@ TEST_P(RecipesTest, NamesAreUniqueTrimmedAndCut)
     EXPECT_EQ(all[2].name, QString(50, u'Ş'));
 }
 
+// The list reads in the Turkish alphabet's order, not with Ç, İ, Ş and Ü
+// after Z as the database orders them.
+TEST_P(RecipesTest, TheListIsInTurkishOrder)
+{
+    for (const char *name : {"Zeytin tabağı", "Üzüm", "Şeker seti", "İnci", "Çay seti", "armut", "Un"})
+        addRecipe(QString::fromUtf8(name));
+    QVector<recipes::Recipe> all;
+    ASSERT_TRUE(recipes::list(all));
+    QStringList names;
+    for (const recipes::Recipe &r : all)
+        names << r.name;
+    EXPECT_EQ(names, QStringList({"armut", "Çay seti", "İnci", "Şeker seti", "Un", "Üzüm", "Zeytin tabağı"}));
+}
+
 TEST(Recipes, SearchMatchesTheWholeNameIgnoringCase)
 {
     const QVector<recipes::Recipe> all{{1, "ÇAY SETİ"}, {2, "KIT"}, {3, "KIT 2"}};

@@ -63,6 +63,34 @@ TEST_F(ReportSettingsTest, WrittenPageReadsBackAndNamedPaperKeepsItsOwnSize)
     EXPECT_TRUE(back.landscape);
 }
 
+// The dialog offers the print engine's whole list of paper sizes, the
+// custom one last; a file names its paper by the engine's name, or by the
+// size's key as an earlier run in another language may have written it.
+TEST_F(ReportSettingsTest, EveryPaperSizeOfTheEngineIsOfferedAndReadBack)
+{
+    const QStringList names = PaperSizeNames();
+    EXPECT_EQ(ReportPage().layout().pageSize().id(), QPageSize::A4); // the default page
+    EXPECT_EQ(names.value(ReportPage().paper), QPageSize::name(QPageSize::A4));
+    EXPECT_EQ(names.value(CustomPaperIndex()), QPageSize::name(QPageSize::Custom));
+    EXPECT_EQ(CustomPaperIndex(), names.size() - 1);
+    struct Case {
+        QString text;
+        QPageSize::PageSizeId id;
+    } cases[] = {{QPageSize::name(QPageSize::A10), QPageSize::A10},
+                 {QPageSize::name(QPageSize::EnvelopeC6), QPageSize::EnvelopeC6},
+                 {QPageSize::name(QPageSize::JisB6), QPageSize::JisB6},
+                 {"Letter", QPageSize::Letter}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        write("[yeni_hizli_hareket_QuickRep1]\nActive=1\nPaperSizeText=" + c.text + "\n");
+        ReportPage page;
+        ASSERT_TRUE(ReadReportPage(file(), kReceiptSection, page));
+        EXPECT_EQ(page.layout().pageSize().id(), c.id);
+        ASSERT_TRUE(WriteReportPage(file(), kReceiptSection, page));
+        EXPECT_EQ(IniFile(file()).readString(kReceiptSection, "PaperSizeText"), QPageSize::name(c.id));
+    }
+}
+
 TEST_F(ReportSettingsTest, PageSetupChecksEveryBoxBeforeApplyingAny)
 {
     ReportPage page;

@@ -7,6 +7,7 @@
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/frm_anasayfa.h"
+#include "shell/settings.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/cards/card_links.h"
 #include "stock/cards/cards_commands.h"
@@ -255,6 +256,22 @@ TEST_P(CardEditor, RightsDecideTheCommands)
     EXPECT_EQ(e->RECSTATUS, LOOK__);
     EXPECT_FALSE(e->pnlFields->isEnabled());
     EXPECT_FALSE(child<QPushButton>(e, "StokSil")->isEnabled());
+}
+
+// "Resmi Otomatik Sığdır" stretches the picture over its box; off, the
+// picture shows at its own size. The choice is kept in the settings.
+TEST_P(CardEditor, FittingStretchesThePictureOverItsBox)
+{
+    const QString chosen = picture("genis.jpg"); // 40 x 30
+    filedlg::ScopedHandler files([&](const filedlg::Request &) { return chosen; });
+    Ayarlar().writeString("AYARLAR", "resimotosigdir", "1");
+    Tyeni_stok_karti *e = open(NEW__);
+    click(e, "btnResimEkle");
+    auto *box = child<QLabel>(e, "STOK_RESMI");
+    EXPECT_EQ(box->pixmap().size(), box->contentsRect().size());
+    e->findChild<QAction *>("OtomatikSigdir")->trigger();
+    EXPECT_EQ(box->pixmap().size(), QSize(40, 30));
+    EXPECT_EQ(Ayarlar().readString("AYARLAR", "resimotosigdir"), "0");
 }
 
 TEST_P(CardEditor, PictureIsCopiedOnSaveAndRemovedWithTheCard)

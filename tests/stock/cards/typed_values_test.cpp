@@ -55,6 +55,8 @@ const std::vector<Hostile> &hostileTexts()
          QString(39, u'A') + kSmile + "'; DROP TABLE kdvoran_001;--"},
         {"emoji that fits", QString(38, u'A') + kSmile + "x", QString(38, u'A') + kSmile,
          QString(38, u'A') + kSmile + "x"},
+        {"non-characters", QString("x") + QChar(0xFFFF) + "y" + QChar(0xFFFE), QString("x") + QChar(0xFFFD) + "y" + QChar(0xFFFD),
+         QString("x") + QChar(0xFFFD) + "y" + QChar(0xFFFD)},
     };
     return cases;
 }
@@ -203,6 +205,36 @@ TEST_P(TypedValues, HostileTextsAreStoredAsTheCardKeepsThem)
     }
 }
 
+// A code with U+FFFE or U+FFFF is stored as SQLite reads it back (U+FFFD):
+// the card is found by the code the program shows and takes movements.
+TEST_P(TypedValues, ACardCodedWithNonCharactersIsFoundByTheCodeItShows)
+{
+    TStokValueAllOf c;
+    c.STOK_KODU = QString("K") + QChar(0xFFFF) + "1" + QChar(0xFFFE);
+    c.CINSI = "Kart";
+    const TStokValueAllOf s = stored(save(c));
+    EXPECT_EQ(s.STOK_KODU, QString("K") + QChar(0xFFFD) + "1" + QChar(0xFFFD));
+    TStokValueAllOf found;
+    ASSERT_TRUE(GetStokFieldsAllOf("STOK_KODU", s.STOK_KODU, 0, found));
+    EXPECT_EQ(found.OTOSN, s.OTOSN);
+
+    // By the code shown and by the code as typed.
+    auto writer = movement::MovementWriter::forProgram();
+    for (const QString &code : {s.STOK_KODU, c.STOK_KODU}) {
+        TStokHareketAllOf m;
+        m.STOK_KODU = code;
+        m.TARIHI = QDate(2026, 1, 2);
+        m.GIREN = toFixed(1);
+        const movement::Written w = writer.insert(m, {});
+        EXPECT_TRUE(w.ok) << w.notice.text.toStdString();
+    }
+    QSqlQuery q(db().db());
+    q.prepare("SELECT COUNT(*) FROM stokhareketi_001 WHERE STOK_KODU = ?");
+    q.addBindValue(s.STOK_KODU);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+}
+
 // A rename carries the new code and name into the movements as they are stored.
 TEST_P(TypedValues, RenameCarriesTheStoredTextsIntoTheMovements)
 {
@@ -316,7 +348,7 @@ TEST_P(TypedValues, EveryTextColumnOfAMovementIsCutWithoutHalfACharacter)
         ASSERT_TRUE(GetStokHareketAllOf(w.row.GIZLI_NO, s));
         EXPECT_EQ(s.*col.field, QString(col.size - 1, u'A'));
     }
-    // A counterparty keeps its apostrophe and its backslash.
+    // A counterparty keeps its backslash; its apostrophe is stored as a blank.
     TStokHareketAllOf m;
     m.STOK_KODU = QString(21, u'a');
     m.TARIHI = QDate(2026, 1, 2);
@@ -326,7 +358,7 @@ TEST_P(TypedValues, EveryTextColumnOfAMovementIsCutWithoutHalfACharacter)
     ASSERT_TRUE(w.ok);
     TStokHareketAllOf s;
     ASSERT_TRUE(GetStokHareketAllOf(w.row.GIZLI_NO, s));
-    EXPECT_EQ(s.ISLEMYAPILAN, "O'Neil\\");
+    EXPECT_EQ(s.ISLEMYAPILAN, "O Neil\\");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, TypedValues, DB_BACKENDS);

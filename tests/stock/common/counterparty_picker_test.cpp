@@ -76,6 +76,21 @@ TEST_P(CounterpartyPicker, CounterpartiesByPrefixIgnoringCase)
     EXPECT_EQ(d->svalue, "İpek");
 }
 
+// The counterparties read in the Turkish alphabet's order, not in the
+// database's (which puts İ and ı after Z, and every capital before "a").
+TEST_P(CounterpartyPicker, CounterpartiesInTurkishOrder)
+{
+    pick(false, [](TSAMU_LIS *p) {
+        QStringList shown;
+        for (int r = 0; r < p->visibleRows(0); ++r)
+            shown << p->DBGrid1->model()->index(r, 0).data().toString();
+        EXPECT_EQ(shown, QStringList({"Ab Market", "abacı", "ABC Ltd", "ışık", "İpek", "Zeytin"}));
+        EXPECT_EQ(p->DBGrid1->currentIndex().row(), 0);
+        QTest::keyClick(p->Edit1, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.back()->svalue, "Ab Market");
+}
+
 TEST_P(CounterpartyPicker, CompaniesComeBackAsNameHashCode)
 {
     TSAMU_LIS *d = pick(true, [](TSAMU_LIS *p) {

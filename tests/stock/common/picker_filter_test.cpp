@@ -128,7 +128,7 @@ TEST_P(PickerRows, ClassesAndGroupsMatchAsWritten)
 TEST_P(PickerRows, TheNameSearchFindsTheSameCardsThroughItsIndex)
 {
     const char *names[] = {"ŞİŞE KAPAĞI", "şişe açacağı", "ILIK SU", "ılık çay", "İNCE KALEM", "ince uç",
-                           "ZIMBA YOK", "zımba yedek", "ZIMBA TELİ", "KALEM"};
+                           "ZIMBA YOK", "zımba yedek", "ZIMBA TELİ", "KALEM", "kâğıt havlu", "KÂĞIT BARDAK"};
     int id = 0;
     for (const char *name : names) {
         ++id;
@@ -143,7 +143,8 @@ TEST_P(PickerRows, TheNameSearchFindsTheSameCardsThroughItsIndex)
         {"zımba y", false, {"K07", "K08"}},     {"ZIMBA YOK", false, {"K07"}},
         {"kalem", false, {"K10"}},              {"kalem", true, {"K05", "K10"}},
         {"i", false, {"K05", "K06"}},           {"çay", true, {"K04"}},
-        {"x_z", true, {}},
+        {"x_z", true, {}},                      {"kâ", false, {"K11", "K12"}},
+        {"KÂĞIT", false, {"K11", "K12"}},        {"ğıt b", true, {"K12"}},
     };
     const bool postgres = GetParam() == Backend::PostgreSQL;
     const auto reset = qScopeGuard([this, postgres] {

@@ -2,7 +2,9 @@
 #include "stock/stock_fixture.h"
 
 #include "platform/modal.h"
+#include "shell/frm_genel_ayarlar.h"
 #include "shell/settings.h"
+#include "support/looks.h"
 #include "shell/widgets/fixed_edit.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QMap>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -263,20 +266,30 @@ TEST_P(StockPicker, ColumnsShowTheirContentsAndKeepTheUsersWidths)
 TEST_P(StockPicker, ALongListIsReadAsItIsScrolled)
 {
     QStringList values;
-    for (int i = 10; i < 410; ++i)
+    for (int i = 10; i < 1010; ++i)
         values << QString("(%1, 'Z%1', 'Zarf %1')").arg(i);
     exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES " + values.join(", "));
     run([&] {
         QAbstractItemModel *m = picker->DBGrid1->model();
         const int read = m->rowCount();
-        ASSERT_LT(read, 405);
+        ASSERT_LT(read, 1005);
         // The grid may read on as it scrolls to the row; the key goes on either way.
         picker->DBGrid1->setCurrentIndex(m->index(read - 1, 1));
         QTest::keyClick(picker->aranan_bilgi, Qt::Key_Down);
         EXPECT_EQ(picker->DBGrid1->currentIndex().row(), read);
         EXPECT_GT(m->rowCount(), read);
+        // Ctrl+End in the grid goes to the last card at once, past the
+        // blocks read so far.
+        ASSERT_LT(m->rowCount(), 1005);
+        QApplication::setActiveWindow(picker);
+        picker->DBGrid1->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), picker->DBGrid1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(picker->DBGrid1->currentIndex().row(), 1004);
+        EXPECT_EQ(shown().last(), "İ-3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
         picker->DBGrid1->scrollToBottom();
-        EXPECT_EQ(m->rowCount(), 405);
+        EXPECT_EQ(m->rowCount(), 1005);
         EXPECT_EQ(shown().last(), "İ-3");
     });
 }
@@ -285,6 +298,21 @@ TEST_P(StockPicker, PriceLevelDialog)
 {
     QComboBox fiy5, fiy6;
     Tfiyatbelirle *d = PriceLevelDialog();
+    {
+        // Both price settings on one price: its caption carries both notes, whole.
+        genel_ayarlar = new Tgenel_ayarlar;
+        const auto gone = qScopeGuard([] { delete genel_ayarlar.data(); });
+        genel_ayarlar->FIY5->setCurrentIndex(1);
+        genel_ayarlar->FIY6->setCurrentIndex(1);
+        modal::ScopedHandler h([](QDialog *dlg) {
+            auto *f = static_cast<Tfiyatbelirle *>(dlg);
+            EXPECT_EQ(f->F2->text(), "&2.Fiyat(Stok Giriş Fiyatı) (Stok Çıkış Fiyatı)");
+            ExpectCaptionsWhole(f);
+            click(f, "btnVazgec");
+            return f->result();
+        });
+        modal::exec(d);
+    }
     modal::ScopedHandler h([](QDialog *dlg) {
         auto *f = static_cast<Tfiyatbelirle *>(dlg);
         EXPECT_EQ(f->F1->text(), "&1.Fiyat");

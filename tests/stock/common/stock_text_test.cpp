@@ -1,6 +1,7 @@
 #include "stock/common/stock_text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -62,4 +63,39 @@ TEST(StockText, KeyRulesOfCodeAndTextFields)
     EXPECT_EQ(code->text(), "ABİIŞ");
     type(name, "kalem 'kırmızı'!");
     EXPECT_EQ(name->text(), "kalem kırmızı");
+}
+
+// An editable combo box gets the keys itself and hands them to its line edit
+// past the line edit's filters: the rules hold on the combo box, also after
+// it turned editable or got a new line edit, and on its line edit alike.
+TEST(StockText, KeyRulesOfDropDownTexts)
+{
+    QWidget w;
+    auto *text = new QComboBox(&w);
+    text->setEditable(true);
+    auto *code = new QComboBox(&w);
+    auto *locked = new QComboBox(&w);
+    locked->addItems({"!A", "B"});
+    InstallTextKeys(text);
+    InstallCodeKeys(code);
+    InstallTextKeys(locked);
+    w.show();
+    type(text, "a'b!c");
+    EXPECT_EQ(text->currentText(), "abc");
+    type(text->lineEdit(), "%d");
+    EXPECT_EQ(text->currentText(), "abcd");
+    code->setEditable(true);
+    type(code, "ki*ş");
+    EXPECT_EQ(code->currentText(), "KİŞ");
+    code->setEditable(false);
+    code->setEditable(true); // a new line edit
+    InstallCodeKeys(code);
+    type(code, "i^");
+    EXPECT_EQ(code->currentText(), "İ");
+    type(code->lineEdit(), "ı\"");
+    EXPECT_EQ(code->currentText(), "İI");
+    // A locked list searches its items by the typed key, ! included.
+    locked->setCurrentIndex(1);
+    type(locked, "!");
+    EXPECT_EQ(locked->currentText(), "!A");
 }

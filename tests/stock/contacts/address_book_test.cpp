@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,7 @@ TEST(AddressBookRules, SearchMatchesTheStartInAnyTurkishCase)
         {"Ahmet Yılmaz", "ah", true}, {"AHMET", "Ah", true},      {"Mehmet Ah", "ah", false},
         {"İsmail", "is", true},       {"ışık", "IŞ", true},       {"Işık", "ış", true},
         {"Irmak", "ir", false},       {"anything", "", true},     {"O'Neil", "o'n", true},
+        {"kâzım", "KÂ", true},        {"KÂZIM", "kâ", true},      {"Kazım", "kâ", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchesSearch(QString::fromUtf8(c.value), QString::fromUtf8(c.typed)), c.matches)
@@ -132,6 +134,12 @@ TEST_P(AddressBook, SearchFiltersTheListByTheChosenColumn)
     w.btnYeniSorgu->click();
     w.edtAra->setText("ü"); // as typed
     EXPECT_EQ(listed(w), QStringList({"İsmet Işık"}));
+
+    // The circumflexed letters in either case, as the list reads them.
+    address("kâzım Öz", "Fatih");
+    w.SAlani->findChild<QAction *>("mnuADI_SOYADI")->trigger();
+    w.edtAra->setText("KÂ");
+    EXPECT_EQ(listed(w), QStringList({"kâzım Öz"}));
 }
 
 TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)
@@ -156,6 +164,8 @@ TEST_P(AddressBook, SavingNeedsANameAndChangesNeedTheChangeRight)
     EXPECT_EQ(scalar("SELECT EVADRESI FROM Adresler_001").toString(), "Moda Cd.\nNo: 5");
     EXPECT_FALSE(w.isNewAddress());
     EXPECT_EQ(listed(w), QStringList({"Zeynep O'Brien"}));
+    // Every text column holds a text, the two without a field too: none is NULL.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Adresler_001 WHERE UNVANI = '' AND RESADI = '' AND FAKS = ''").toInt(), 1);
 
     // A second one comes last and stays current.
     w.btnYeni->click();
@@ -188,7 +198,7 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
         {"ilk kayıt", [](Tfrm_adresler &w) { w.btnIlk->click(); }, false},
         {"önceki kayıt", [](Tfrm_adresler &w) { w.btnOnceki->click(); }, false},
         {"son kayıt", [](Tfrm_adresler &w) { w.btnSon->click(); }, false},
-        {"program exit", [&main](Tfrm_adresler &) { main.CloseAddressBook(); }, true},
+        {"program exit", [&main](Tfrm_adresler &) { main.CloseOpenWindows(); }, true},
     };
     address("Ali");
     address("Veli");
@@ -219,6 +229,36 @@ TEST_P(AddressBook, ANewAddressLeftUntypedIsDroppedWhicheverWayItIsLeft)
     frm_adresler->setFieldText("ADI_SOYADI", "Yeni Kişi");
     frm_adresler->btnKaydet->click();
     EXPECT_EQ(count(), 4);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// "İptal" on a new address with typed text drops it: the grid lets go of
+// the address's row while the address is still new, and its reaction (a
+// current row that moves) stores nothing.
+TEST_P(AddressBook, ANewAddressTypedThenCancelledIsNotStored)
+{
+    address("Ali");
+    address("Veli");
+    address("Zeki");
+    Tfrm_adresler w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.grdAdresler->setCurrentIndex(w.grdAdresler->model()->index(1, 0));
+    w.btnYeni->click();
+    ASSERT_TRUE(w.isNewAddress());
+    ASSERT_EQ(w.grdAdresler->currentIndex().row(), 3);
+    typeText(QApplication::focusWidget(), "Yeni Kişi");
+    ASSERT_EQ(w.fieldText("ADI_SOYADI"), "Yeni Kişi");
+    w.btnIptal->click();
+    EXPECT_FALSE(w.isNewAddress());
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(listed(w), QStringList({"Ali", "Veli", "Zeki"}));
+    EXPECT_EQ(w.grdAdresler->verticalHeader()->count(), w.grdAdresler->model()->rowCount());
+    EXPECT_EQ(w.fieldText("ADI_SOYADI"), "Zeki");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    // Moving on afterwards stores nothing either.
+    w.btnIlk->click();
+    EXPECT_EQ(count(), 3);
     EXPECT_EQ(errors.count(), 0);
 }
 
@@ -281,10 +321,10 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
         frm_adresler->setFieldText("VD", "Üsküdar");
         messages.clear();
         messages.answer(msg::Cancel);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_TRUE(frm_adresler->isVisible());
         messages.answer(msg::No);
-        main.CloseAddressBook();
+        main.CloseOpenWindows();
         EXPECT_EQ(messages.count(), 2);
         delete frm_adresler;
     }
@@ -300,6 +340,55 @@ TEST_P(AddressBook, TypedChangesAreNeverDroppedWithoutAsking)
     EXPECT_EQ(messages.texts(), QStringList({"\r\nDeğişiklikler kaydedilsin mi?",
                                              "KAYDIN ADI-SOYADI BÖLÜMÜNÜ GİRERSENİZ DAHA İYİ OLUR."}));
     EXPECT_EQ(w.fieldText("VD"), "Beşiktaş");
+    EXPECT_EQ(errors.count(), 0);
+}
+
+// Without the change right a stored address cannot be saved: closing over
+// typed changes says so, rather than offer a save that would put it back.
+TEST_P(AddressBook, ClosingWithoutTheChangeRightPromisesNoSave)
+{
+    address("Ali", "Kadıköy");
+    setRights(RightsForm::frm_adresler, true, true, true, false);
+    const QString cannot = "\r\nAdres kaydını değiştirme yetkiniz yok; değişiklikler kaydedilemez.\r\n\r\n"
+                           "Değişiklikler iptal edilsin mi?";
+    const struct {
+        const char *what;
+        bool newAddress;
+        msg::Button answer;
+        QString question;
+        msg::Buttons buttons;
+        bool closed;
+        int addresses;
+    } cases[] = {
+        {"stored, dropped", false, msg::Yes, cannot, msg::Yes | msg::No, true, 1},
+        {"stored, kept on screen", false, msg::No, cannot, msg::Yes | msg::No, false, 1},
+        {"new, saved", true, msg::Yes, "\r\nDeğişiklikler kaydedilsin mi?", msg::Yes | msg::No | msg::Cancel, true, 2},
+    };
+    for (const auto &c : cases) {
+        Tfrm_adresler w;
+        w.show();
+        const char *column = c.newAddress ? "ADI_SOYADI" : "VD";
+        if (c.newAddress)
+            w.btnYeni->click();
+        w.field(column)->setFocus();
+        qobject_cast<QLineEdit *>(w.field(column))->selectAll();
+        typeText(w.field(column), "Şişli");
+        messages.clear();
+        messages.answer(c.answer);
+        QTest::keyClick(w.field(column), Qt::Key_F12);
+        ASSERT_EQ(messages.count(), 1) << c.what;
+        EXPECT_EQ(messages.last().text, c.question) << c.what;
+        EXPECT_EQ(messages.last().buttons, c.buttons) << c.what;
+        EXPECT_EQ(w.isVisible(), !c.closed) << c.what;
+        EXPECT_EQ(scalar("SELECT VD FROM Adresler_001 WHERE ADI_SOYADI = 'Ali'").toString(), "Kadıköy") << c.what;
+        EXPECT_EQ(count(), c.addresses) << c.what;
+        if (!c.closed) {
+            EXPECT_EQ(w.fieldText(column), "Şişli") << c.what;
+            messages.answer(msg::Yes);
+            w.close();
+            EXPECT_FALSE(w.isVisible()) << c.what;
+        }
+    }
     EXPECT_EQ(errors.count(), 0);
 }
 
@@ -422,8 +511,7 @@ TEST_P(AddressBook, OpenedFromTheMenuAndClosedOnExit)
     Tfrm_adresler *first = frm_adresler;
     main.ADRESDEFTER1->trigger();
     EXPECT_EQ(frm_adresler, first) << "created once";
-    ASSERT_TRUE(main.CloseAddressBook);
-    main.CloseAddressBook();
+    EXPECT_TRUE(main.CloseOpenWindows());
     EXPECT_FALSE(frm_adresler->isVisible());
 }
 

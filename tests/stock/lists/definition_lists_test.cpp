@@ -350,6 +350,50 @@ TEST_P(DefinitionWindows, CompanyHeaderUnsavedEditsNeverReachTheProgram)
     HeaderFirmaTel1.clear();
 }
 
+// U+FFFE and U+FFFF, which SQLite reads back as U+FFFD: stored as they will
+// be read, a group so named can be deleted and the header saves again.
+TEST_P(DefinitionWindows, NonCharactersAreStoredAsTheyAreReadBack)
+{
+    const QString typed = QString("x") + QChar(0xFFFF) + "y" + QChar(0xFFFE);
+    const QString kept = QString("x") + QChar(0xFFFD) + "y" + QChar(0xFFFD);
+    const DefinitionList &groups = DefinitionListOf(DefinitionPage::Grup);
+    {
+        Tbirimler_formu w;
+        ASSERT_TRUE(w.showPage("GRUP"));
+        w.show();
+        {
+            const QByteArray utf8 = typed.toUtf8();
+            modal::ScopedHandler h(answer(utf8.constData()));
+            w.addName(DefinitionPage::Grup);
+        }
+        EXPECT_EQ(names(groups), QStringList({kept}));
+        messages.answer(msg::Yes);
+        w.deleteName(DefinitionPage::Grup);
+        EXPECT_TRUE(names(groups).isEmpty()) << "the group was deleted";
+    }
+
+    Tfrmana main;
+    createListsWindows(main);
+    const auto saveHeader = [&](const QString &name) {
+        modal::ScopedHandler h(playing([&](QDialog *d) {
+            d->findChild<QLineEdit *>("FIRMA_ADI")->setText(name);
+            d->findChild<QPushButton *>("btnKaydet")->click();
+            d->findChild<QPushButton *>("btnCikis")->click();
+        }));
+        main.FirmaBilgileri1->trigger();
+    };
+    saveHeader(typed);
+    EXPECT_EQ(scalar("SELECT FIRMA_ADI FROM firmablg_001").toString(), kept);
+    saveHeader("Şişli Ölçü Ltd.");
+    EXPECT_EQ(scalar("SELECT FIRMA_ADI FROM firmablg_001").toString(), "Şişli Ölçü Ltd.") << "the second save was lost";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM firmablg_001").toInt(), 1);
+    EXPECT_EQ(HeaderFirmaAdi, "Şişli Ölçü Ltd.");
+    EXPECT_EQ(errors.count(), 0);
+    HeaderFirmaAdi.clear();
+    HeaderFirmaAdresi.clear();
+    HeaderFirmaTel1.clear();
+}
+
 TEST_P(DefinitionWindows, MenuCommandsOpenTheirWindows)
 {
     Tfrmana main;

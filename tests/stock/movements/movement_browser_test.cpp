@@ -570,6 +570,40 @@ TEST_P(MovementBrowser, ReportsPrintTheListWithSumsAndAverages)
     browser->close();
 }
 
+// The counterparty list and a text column's pick list read in the Turkish
+// alphabet's order; a number column's pick list stays in number order.
+TEST_P(MovementBrowser, ListsOfTextsAreInTurkishOrder)
+{
+    insertMovements({{61, "Z1", "Ü", QDate(2014, 3, 1), "ZEKİ", 10},
+                     {62, "Z2", "Ş", QDate(2014, 3, 1), "ŞULE", 10},
+                     {63, "Z3", "Ç", QDate(2014, 3, 1), "ÇETİN", 10},
+                     {64, "Z4", "İ", QDate(2014, 3, 1), "İSMAİL", 10}});
+    const QStringList turkish{"AHMET", "ÇETİN", "İSMAİL", "MEHMET", "ŞULE", "ZEKİ"};
+    const auto shown = [](QDialog *d, int rows) {
+        QStringList values;
+        QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
+        for (int r = 0; r < std::min(rows, m->rowCount()); ++r)
+            values << m->index(r, 0).data().toString();
+        return values;
+    };
+    {
+        modal::ScopedHandler h([&](QDialog *d) {
+            EXPECT_EQ(shown(d, 10), turkish);
+            return int(QDialog::Rejected);
+        });
+        child<QAction>(browser.get(), "UrunSaticiAliciHareketListele1")->trigger();
+    }
+    QStringList picked;
+    modal::ScopedHandler h([&](QDialog *d) {
+        picked = shown(d, 6);
+        return int(QDialog::Rejected);
+    });
+    PickMovementFieldValue("ISLEMYAPILAN");
+    EXPECT_EQ(picked, turkish);
+    PickMovementFieldValue("GIREN");
+    EXPECT_EQ(picked, QStringList({"0", "1", "2", "4", "5", "7"}));
+}
+
 TEST_P(MovementBrowser, PickListGivesATypedValue)
 {
     int step = 0;

@@ -1,6 +1,7 @@
 // The movement card as a user drives it: typing, lookups, saving, the
 // critical-level questions, transfers, changes and deletes, on both databases.
 #include "movement_window_fixture.h"
+#include "support/looks.h"
 
 #include "db/stock_lookups.h"
 #include "platform/codepage.h"
@@ -505,6 +506,29 @@ TEST_P(MovementCardWindow, ALockedCounterpartyListShowsTheRecordsOwnValue)
     EXPECT_EQ(q4->count(), 2);
 }
 
+// The counterparty and the document number take no ! " % ' * ^ typed where
+// the keyboard sends them: to the combo box that has the focus.
+TEST_P(MovementCardWindow, TheDropDownTextsTakeNoForbiddenCharactersAndShowCapitalsWhole)
+{
+    auto w = openNew(1);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (const char *name : {"Q4", "Q6"}) {
+        QComboBox *box = list(w.get(), name);
+        ASSERT_TRUE(box->isEditable()) << name;
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << name;
+        QTest::keyClicks(QApplication::focusWidget(), "A!B\"C%D'E*F^G");
+        EXPECT_EQ(box->currentText(), "A" "BCDEFG") << name;
+    }
+    // Their drop-down rows show dotted capitals whole.
+    for (const char *name : {"Q4", "Q6", "Q16"}) {
+        QComboBox *box = list(w.get(), name);
+        box->addItems({"İSTANBUL ŞUBE", "ÇAĞLAYAN ĞÜ"});
+        ExpectRowsFitFont(box->view(), name);
+    }
+}
+
 TEST_P(MovementCardWindow, TheCardTheQuickExitAndTheImportOpenCentred)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -537,6 +561,52 @@ TEST_P(MovementCardWindow, ClosingOverChangesAsks)
     EXPECT_FALSE(w->isVisible());
 }
 
+// Older and imported movements may have no date. The card shows none,
+// so showing it changes nothing: closing asks nothing, and a save of
+// another field keeps the movement without a date until one is typed.
+TEST_P(MovementCardWindow, AStoredMovementWithoutADateStaysWithoutOne)
+{
+    insertMovement(movement(1, 5, 0));
+    exec("UPDATE stokhareketi_001 SET TARIHI = NULL WHERE GIZLI_NO = 1");
+    auto w = openStored(1);
+    QApplication::setActiveWindow(w.get());
+    QDateEdit *date = child<QDateEdit>(w.get(), "Q3");
+    EXPECT_TRUE(w->HModif_());
+    EXPECT_EQ(date->text().trimmed(), "");
+    messages.clear();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+
+    w->open(EDIT__, 1);
+    QApplication::setActiveWindow(w.get());
+    // Erasing keys leave the empty box empty.
+    date->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(w->HModif_());
+    line(w.get(), "Q5")->setText("Düzeltildi");
+    click(w.get(), "btnKaydet");
+    EXPECT_TRUE(column("001", 1, "TARIHI").isNull());
+    EXPECT_EQ(column("001", 1, "ACIKLAMA1").toString(), "Düzeltildi");
+    EXPECT_TRUE(w->HModif_());
+
+    // A date typed into the empty box is a change, stored on saving; once
+    // dated, the box cannot be emptied again.
+    date->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    EXPECT_NE(date->text().trimmed(), "");
+    EXPECT_FALSE(w->HModif_());
+    date->setDate(QDate(2026, 5, 4));
+    click(w.get(), "btnKaydet");
+    EXPECT_EQ(column("001", 1, "TARIHI").toDate(), QDate(2026, 5, 4));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(date->date(), QDate(2026, 5, 4));
+    EXPECT_EQ(date->text(), "04.05.2026");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+}
+
 TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
 {
     insertMovement(movement(1, 0, 4, "Müşteri A"));
@@ -560,6 +630,12 @@ TEST_P(MovementCardWindow, TheBrowserOpensItsCurrentRowInTheCard)
     EXPECT_EQ(messages.texts(), QStringList{"\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."});
     child<QToolButton>(&browser, "Sonraki")->click();
     EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    // On the last row "next" and "last" go nowhere: nothing to follow, nothing to tell.
+    messages.clear();
+    child<QToolButton>(&browser, "Sonraki")->click();
+    child<QToolButton>(&browser, "Son")->click();
+    EXPECT_EQ(card->HCRD.GIZLI_NO, second);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
 
     // A card with unsaved changes stays where it is.
     messages.clear();

@@ -89,13 +89,17 @@ TEST(ConditionLine, ValuesAreBoundNeverWrittenIntoTheStatement)
         BuildConditionLine(field("GIREN"), Compare::Greater, "5", Compare::LessOrEqual, "9", true);
     ASSERT_TRUE(a.line && b.line);
     const BoundSql sql = FilterSql({*a.line, *b.line}, "stokhareketi_001", *dialect);
-    EXPECT_EQ(sql.text, "(" + dialect->foldCase("stokhareketi_001.CINSI") +
-                            " LIKE ? ESCAPE '!') AND ((stokhareketi_001.GIREN > ?) OR (stokhareketi_001.GIREN <= ?))");
+    // The text with an apostrophe is looked for as typed and with the blank
+    // the writers store in its place.
+    const QString like = dialect->foldCase("stokhareketi_001.CINSI") + " LIKE ? ESCAPE '!'";
+    EXPECT_EQ(sql.text, "((" + like + " OR " + like +
+                            ")) AND ((stokhareketi_001.GIREN > ?) OR (stokhareketi_001.GIREN <= ?))");
     EXPECT_FALSE(sql.text.contains("DROP"));
-    ASSERT_EQ(sql.values.size(), 3);
+    ASSERT_EQ(sql.values.size(), 4);
     EXPECT_EQ(sql.values[0].toString(), "%X'; DROP TABLE KBLG; --%");
-    EXPECT_EQ(sql.values[1].toDouble(), 5.0);
-    EXPECT_EQ(sql.values[2].toDouble(), 9.0);
+    EXPECT_EQ(sql.values[1].toString(), "%X ; DROP TABLE KBLG; --%");
+    EXPECT_EQ(sql.values[2].toDouble(), 5.0);
+    EXPECT_EQ(sql.values[3].toDouble(), 9.0);
     EXPECT_EQ(EscapeLike("a!b%c_d\\e"), "a!!b!%c!_d\\e");
 }
 
@@ -216,6 +220,24 @@ TEST_P(ConditionRows, EachComparisonWithHostileValues)
     ASSERT_TRUE(names.line && entries.line);
     EXPECT_EQ(idsOf(MovementFilter{*names.line, *entries.line}), S({1}));
     EXPECT_EQ(idsOf(MovementFilter{*entries.line, *names.line}), S({1}));
+}
+
+// The writers store a pasted apostrophe as a blank; rows stored before
+// keep it. A typed apostrophe finds both, and a negated comparison neither.
+TEST_P(ConditionRows, ATypedApostropheFindsBothStoredForms)
+{
+    using S = std::set<int>;
+    insertMovements({{8, "C4", "KALEM", QDate(2014, 3, 6), "O NEIL", 1, 0, 1, 1}});
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O'NEIL"), S({5, 8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşittir", "O NEIL"), S({8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "eşi değildir", "O'NEIL"), S({1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "içerir", "o'n"), S({5, 8}));
+    EXPECT_EQ(idsOf("ISLEMYAPILAN", "ile başlamaz", "O'"), S({1, 2, 3, 4, 6, 7}));
+    SimpleFilterInput in;
+    in.useDates = false;
+    in.texts = QStringList(8, QString());
+    in.texts[3] = "o'%";
+    EXPECT_EQ(idsOf(SimpleFilterConditions(in)), S({5, 8}));
 }
 
 TEST_P(ConditionRows, SimpleFilterRows)

@@ -223,6 +223,50 @@ TEST_P(MovementWriterTest, TransferWritesAMirroredChildLinkedBothWays)
     EXPECT_EQ(errors.count(), 0);
 }
 
+// Every text of a movement is stored with a blank where an apostrophe was
+// pasted, as the literal rule writes it: the master, its mirrored row (whose
+// counterparty is the own company's name) and a later change alike.
+TEST_P(MovementWriterTest, ApostrophesAreStoredAsBlanksInEveryRow)
+{
+    ProgramGlobals::ActiveCompanyName = "Bir'in";
+    TStokHareketAllOf m = movement("KALEM", 0, 5, "O'Neil#002");
+    m.CINSI = "Ali'nin kalemi";
+    m.ACIKLAMA1 = "a'b";
+    m.EVRAKNO = "E'1";
+    m.ISLEMCINSI = "İ'ADE";
+    m.OZELNO = "'7";
+    m.BIRIMI = "AD'ET";
+    const Written w = save(m);
+    ASSERT_TRUE(w.ok);
+    const TStokHareketAllOf master = rowOf(w.row.GIZLI_NO);
+    const TStokHareketAllOf child = rowOf(master.USATIS_SATIR_ID, "002");
+    EXPECT_EQ(w.row, master); // what the window shows is what was stored
+    for (const TStokHareketAllOf *r : {&master, &child}) {
+        EXPECT_EQ(r->CINSI, "Ali nin kalemi");
+        EXPECT_EQ(r->ACIKLAMA1, "a b");
+        EXPECT_EQ(r->EVRAKNO, "E 1");
+        EXPECT_EQ(r->ISLEMCINSI, "İ ADE");
+        EXPECT_EQ(r->OZELNO, " 7");
+        EXPECT_EQ(r->BIRIMI, "AD ET");
+    }
+    EXPECT_EQ(master.ISLEMYAPILAN, "O Neil#002");
+    EXPECT_EQ(child.ISLEMYAPILAN, "Bir in#001");
+
+    TStokHareketAllOf changed = master;
+    changed.ACIKLAMA1 = "c'd";
+    changed.ISLEMYAPILAN = "O'Neil'#002";
+    const Written u = writer().update(changed);
+    ASSERT_TRUE(u.ok) << u.notice.text.toStdString();
+    EXPECT_EQ(rowOf(master.GIZLI_NO).ACIKLAMA1, "c d");
+    EXPECT_EQ(rowOf(master.GIZLI_NO).ISLEMYAPILAN, "O Neil #002");
+    EXPECT_EQ(rowOf(child.GIZLI_NO, "002").ACIKLAMA1, "c d");
+    EXPECT_EQ(rowOf(child.GIZLI_NO, "002").ISLEMYAPILAN, "Bir in#001");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE ISLEMYAPILAN LIKE '%''%'").toInt() +
+                  scalar("SELECT COUNT(*) FROM stokhareketi_002 WHERE ISLEMYAPILAN LIKE '%''%'").toInt(),
+              0);
+    EXPECT_EQ(errors.count(), 0);
+}
+
 TEST_P(MovementWriterTest, TargetCodeIsReadBackFromTheCompanyTable)
 {
     ASSERT_TRUE(dbadmin::AddCompany(db(), "Xy9", "Üçüncü").ok);
@@ -486,6 +530,8 @@ TEST_P(MovementWriterTest, DeleteWithAMissingChildOrNoTargetCompany)
     exec("DELETE FROM stokhareketi_002");
     EXPECT_TRUE(writer().remove(t.row.GIZLI_NO)); // a missing child counts as deleted
     EXPECT_EQ(rows("001"), 0);
+    // ... but is not logged as deleted: nothing was.
+    EXPECT_EQ(logLines(), QStringList({"001 numaralı şirketten 1 numaralı stok hareketi silindi.(master)"}));
 
     // A master without a target company never deletes a row of its own
     // company that happens to have the partner id.

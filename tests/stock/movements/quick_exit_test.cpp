@@ -78,7 +78,8 @@ TEST_P(QuickExitLogic, AnExitOfTodayWithFixedPointTotals)
     card.discount = toFixed(10);
     card.vat = toFixed(18);
     Notice n;
-    ASSERT_EQ(quickExitSave(card, "Ayşe", &n), QuickExitResult::Stored);
+    // A pasted apostrophe is stored as a blank, as every movement writer stores it.
+    ASSERT_EQ(quickExitSave(card, "Ayşe'nin", &n), QuickExitResult::Stored);
     TStokHareketAllOf r;
     ASSERT_TRUE(GetStokHareketAllOf(1, r));
     EXPECT_EQ(r.TARIHI, QDate::currentDate());
@@ -87,13 +88,15 @@ TEST_P(QuickExitLogic, AnExitOfTodayWithFixedPointTotals)
     EXPECT_EQ(r.ISK_TUT, toFixed(0.8325));
     EXPECT_EQ(r.KDV_TUT, toFixed(1.3486));
     EXPECT_EQ(r.TUTAR, toFixed(8.8411));
-    EXPECT_EQ(r.ISLEMYAPILAN, "Ayşe");
+    EXPECT_EQ(r.ISLEMYAPILAN, "Ayşe nin");
     EXPECT_EQ(r.BIRIMI, "ADET");
     EXPECT_EQ(r.KAYNAK, "STOK");
     EXPECT_EQ(r.ISLEMCINSI, "NORMAL");
 }
 
-TEST_P(QuickExitLogic, TransfersFollowTheWriterAndCheckTheStockCode)
+// A transfer needs the card in the target company, and a card found by its
+// barcode needs that barcode registered there as well.
+TEST_P(QuickExitLogic, TransfersNeedTheCardAndItsBarcodeInTheTarget)
 {
     QuickExitCard card;
     Notice n;
@@ -105,12 +108,24 @@ TEST_P(QuickExitLogic, TransfersFollowTheWriterAndCheckTheStockCode)
     EXPECT_TRUE(n.dialog);
     EXPECT_EQ(rows("001"), 0);
 
-    // The card, not its barcode, has to be there.
     insertCard(7, "DEFTER", "Defter", 0, 0, 0, "002");
+    insertBarcode(7, "8690000000028", "002");
+    EXPECT_EQ(quickExitSave(card, "İki#002", &n), QuickExitResult::Refused);
+    EXPECT_EQ(n.reason, Reason::CardMissingInTarget);
+    EXPECT_TRUE(n.dialog);
+    EXPECT_EQ(rows("001") + rows("002"), 0);
+
+    insertBarcode(7, "8690000000011", "002");
     ASSERT_EQ(quickExitSave(card, "İki#002", &n), QuickExitResult::Stored);
     EXPECT_EQ(rows("001"), 1);
     EXPECT_EQ(scalar("SELECT GIREN FROM stokhareketi_002").toDouble(), 1);
     EXPECT_EQ(scalar("SELECT ISLEMYAPILAN FROM stokhareketi_002").toString(), "Bir#001");
+
+    // Found by its product number, the card alone is enough.
+    exec("DELETE FROM anastokgirisi_bar_002");
+    ASSERT_TRUE(quickExitSearch(SearchKind::ProductNumber, "DEFTER", {}, &card, &n));
+    EXPECT_EQ(quickExitSave(card, "İki#002", &n), QuickExitResult::Stored);
+    EXPECT_EQ(rows("002"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, QuickExitLogic, DB_BACKENDS);
