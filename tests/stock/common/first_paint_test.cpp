@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -34,34 +35,83 @@ namespace {
 
 constexpr int kListRows = 300; // more than a first screen
 
-// The statements SQLite starts, as written. PostgreSQL offers no such hook
-// to a client: there the state at the paint tells.
-class SqliteStatements
+// The statements the database starts, as written. SQLite reports them to a
+// trace hook; PostgreSQL writes them to its log ($DEPORA_PG_LOG, which
+// scripts/pg_test_server.sh sets) once the session asks for it.
+class Statements
 {
 public:
-    explicit SqliteStatements(const QSqlDatabase &db)
+    explicit Statements(const QSqlDatabase &db) : m_pg(db)
     {
         const QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            m_db = *static_cast<sqlite3 *const *>(h.data());
-        if (m_db)
-            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &SqliteStatements::trace, this);
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+            m_sqlite = *static_cast<sqlite3 *const *>(h.data());
+            sqlite3_trace_v2(m_sqlite, SQLITE_TRACE_STMT, &Statements::trace, this);
+            return;
+        }
+        m_log.setFileName(qEnvironmentVariable("DEPORA_PG_LOG"));
+        if (m_log.fileName().isEmpty() || !m_log.open(QIODevice::ReadOnly))
+            return;
+        QSqlQuery q(m_pg);
+        if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+            return;
+        m_pid = QStringLiteral("[%1] ").arg(q.value(0).toLongLong());
+        if (!q.exec(QStringLiteral("SET log_statement = 'all'")))
+            return;
+        m_log.seek(m_log.size());
+        m_recording = true;
     }
-    ~SqliteStatements()
+    ~Statements()
     {
-        if (m_db)
-            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+        if (m_sqlite)
+            sqlite3_trace_v2(m_sqlite, 0, nullptr, nullptr);
+        if (m_recording)
+            QSqlQuery(m_pg).exec(QStringLiteral("RESET log_statement"));
     }
-    bool recording() const { return m_db != nullptr; }
-    QStringList texts;
+    bool recording() const { return m_sqlite || m_recording; }
+    // Every statement so far.
+    QStringList texts()
+    {
+        if (m_recording)
+            readLog();
+        return m_texts;
+    }
 
 private:
     static int trace(unsigned, void *self, void *, void *text)
     {
-        static_cast<SqliteStatements *>(self)->texts << QString::fromUtf8(static_cast<const char *>(text));
+        static_cast<Statements *>(self)->m_texts << QString::fromUtf8(static_cast<const char *>(text));
         return 0;
     }
-    sqlite3 *m_db = nullptr;
+    // The session's "statement:" and "execute <name>:" lines; a statement
+    // of several lines goes on until the next line with a time stamp.
+    void readLog()
+    {
+        static const QRegularExpression entry(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d "));
+        static const QRegularExpression text(QStringLiteral("LOG:  (?:statement|execute [^:]*): (.*)$"));
+        m_pending += QString::fromUtf8(m_log.readAll());
+        const qsizetype complete = m_pending.lastIndexOf(u'\n') + 1;
+        const QStringList lines = m_pending.left(complete).split(u'\n', Qt::SkipEmptyParts);
+        m_pending.remove(0, complete);
+        bool ours = false;
+        for (const QString &line : lines) {
+            if (!entry.match(line).hasMatch()) {
+                if (ours)
+                    m_texts.last() += u'\n' + line;
+                continue;
+            }
+            const QRegularExpressionMatch m = text.match(line);
+            ours = line.contains(m_pid) && m.hasMatch();
+            if (ours)
+                m_texts << m.captured(1);
+        }
+    }
+    QSqlDatabase m_pg;
+    sqlite3 *m_sqlite = nullptr;
+    QFile m_log;
+    QString m_pid, m_pending;
+    QStringList m_texts;
+    bool m_recording = false;
 };
 
 // Calls `look` when `view` first paints, before the paint itself.
@@ -202,6 +252,11 @@ TEST_P(FirstPaint, TheGridPaintsBeforeTheCountAndTheFiguresAreRead)
     };
     for (const ListCase &c : cases) {
         SCOPED_TRACE(c.name);
+        Statements statements(db().db());
+        if (GetParam() == Backend::PostgreSQL && qEnvironmentVariableIsSet("DEPORA_PG_LOG")) {
+            ASSERT_TRUE(statements.recording()) << "the server's log cannot be read";
+        }
+        // What the window reads when made counts as before the paint.
         OpenedWindow w = c.make();
         const auto figures = [&w] {
             QStringList out;
@@ -209,11 +264,10 @@ TEST_P(FirstPaint, TheGridPaintsBeforeTheCountAndTheFiguresAreRead)
                 out << l->text();
             return out;
         };
-        SqliteStatements statements(db().db());
         QStringList beforePaint, figuresAtPaint;
         int rowsAtPaint = -1;
         AtFirstPaint watch(w.grid->viewport(), [&] {
-            beforePaint = statements.texts;
+            beforePaint = statements.texts();
             figuresAtPaint = figures();
             rowsAtPaint = w.grid->model()->rowCount();
         });
@@ -230,8 +284,9 @@ TEST_P(FirstPaint, TheGridPaintsBeforeTheCountAndTheFiguresAreRead)
         EXPECT_EQ(figures(), c.figures) << "the figures after it";
         EXPECT_EQ(w.grid->model()->rowCount(), c.rows);
         if (statements.recording()) {
-            EXPECT_TRUE(std::any_of(statements.texts.begin(), statements.texts.end(), countsOrSums))
-                << "counted after the paint";
+            const QStringList all = statements.texts();
+            EXPECT_GT(all.size(), beforePaint.size()) << "read after the paint";
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), countsOrSums)) << "counted after the paint";
         }
         EXPECT_EQ(errors.count(), 0);
         w.widget->close();
