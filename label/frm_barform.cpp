@@ -26,6 +26,7 @@
 #include "platform/modal.h"
 #include "platform/numberformat.h"
 #include "platform/spreadsheet.h"
+#include "platform/window_opening.h"
 #include "common/frm_input_form.h"
 
 #include <QActionGroup>
@@ -451,8 +452,7 @@ void Tbarform::buildBottom()
     btnDikkat->setObjectName(QStringLiteral("btnDikkat"));
     btnDikkat->setGeometry(560, 429, 76, 23);
     connect(btnDikkat, &QPushButton::clicked, this, [this] {
-        ucretsiz_bilgi->show();
-        ucretsiz_bilgi->raise();
+        showing::bringForward(ucretsiz_bilgi);
     });
 }
 

@@ -45,6 +45,20 @@ bool isOpening(QWidget *window, const QShowEvent *event)
     return true;
 }
 
+void bringForward(QWidget *window)
+{
+    if (!window)
+        return;
+    // Only the minimised flag goes: showNormal() would drop a maximised
+    // state too. A window closed while minimised keeps the flag and would
+    // open minimised again.
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace showing
 
 #include "window_opening.moc"

@@ -15,4 +15,11 @@ namespace showing {
 // the window stays open.
 bool isOpening(QWidget *window, const QShowEvent *event);
 
+// Brings a window the program keeps to the user: one the user minimised
+// comes back as it was before (normal or maximised) with everything it
+// holds, for a restore is no opening; a hidden one opens. Then it is raised
+// and made the active window. show(), raise() and activateWindow() alone
+// leave a minimised window minimised under a window manager.
+void bringForward(QWidget *window);
+
 } // namespace showing

@@ -250,8 +250,7 @@ void Tfrmana::bindBuiltInCommands()
     setCommand(IletisimFormu1, [](QAction *) {
         if (!iletisim_formu)
             iletisim_formu = new Tiletisim_formu;
-        iletisim_formu->show();
-        iletisim_formu->raise();
+        showing::bringForward(iletisim_formu);
     });
     setCommand(Belgelerim1, [this](QAction *) { startDocumentsProgram(); });
     setCommand(Cikis1, [this](QAction *) { close(); });
@@ -471,14 +470,12 @@ void Tfrmana::lockScreen()
         ekran_kilit = new Tekran_kilit;
         connect(ekran_kilit, &Tekran_kilit::unlocked, this, [this] {
             setEnabled(true);
-            activateWindow();
+            showing::bringForward(this);
         });
         connect(ekran_kilit, &Tekran_kilit::terminateRequested, this, &Tfrmana::TerminateProgram);
     }
     setEnabled(false);
-    ekran_kilit->show();
-    ekran_kilit->raise();
-    ekran_kilit->activateWindow();
+    showing::bringForward(ekran_kilit);
 }
 
 void Tfrmana::openGeneralSettings()
@@ -541,10 +538,7 @@ bool Tfrmana::CloseOpenWindows()
         if (!w || !w->isVisible() || w->close())
             continue;
         // The window the user kept comes forward with what it holds.
-        if (w) {
-            w->raise();
-            w->activateWindow();
-        }
+        showing::bringForward(w);
         return false;
     }
     return true;

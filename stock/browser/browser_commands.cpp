@@ -14,6 +14,7 @@
 
 #include "db/datamod_tmp.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_anasayfa.h"
 
 #include <algorithm>
@@ -61,16 +62,19 @@ void createBrowserWindows(Tfrmana &main)
     links.priceAdjustment = adjustPrice;
 
     main.setCommand(main.STOKBLGDZENLEME1, [](QAction *) {
-        if (!stok_karti || stok_karti->isVisible())
+        if (!stok_karti)
             return;
+        // On screen it stays as it is; minimised, it comes back as it was.
+        if (stok_karti->isVisible()) {
+            if (stok_karti->isMinimized())
+                showing::bringForward(stok_karti);
+            return;
+        }
         CreateTempTable(9);
-        stok_karti->show();
+        showing::bringForward(stok_karti);
     });
     main.setCommand(main.KritikSeviyedekiStoklar1, [](QAction *) {
-        if (!kritikseviyedekistoklar)
-            return;
-        kritikseviyedekistoklar->show();
-        kritikseviyedekistoklar->raise();
-        kritikseviyedekistoklar->activateWindow();
+        if (kritikseviyedekistoklar)
+            showing::bringForward(kritikseviyedekistoklar);
     });
 }

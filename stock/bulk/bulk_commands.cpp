@@ -2,6 +2,7 @@
 
 #include "db/failure_hook.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/bulk/bulk_lines.h"
 #include "stock/bulk/frm_hizli_stok_girisi.h"
@@ -40,12 +41,9 @@ void createBulkWindows(Tfrmana &main)
     RecipeWindow();
     main.setCommand(main.HIZLIHAREKETGR1, [](QAction *) {
         Thizli_stok_girisi *window = BulkWindow();
-        if (!window->isVisible()) {
+        if (!window->isVisible())
             prepareScratchTable();
-            window->show();
-        }
-        window->raise();
-        window->activateWindow();
+        showing::bringForward(window);
     });
     main.setCommand(main.TopluStokGirisi1, [](QAction *) { bulkFromMainWindow(0); });
     main.setCommand(main.TopluStokCikisi1, [](QAction *) { bulkFromMainWindow(1); });
@@ -54,7 +52,6 @@ void createBulkWindows(Tfrmana &main)
         if (recipes->isVisible() && recipes->isModal())
             return;
         recipes->rsec = false;
-        recipes->show();
-        recipes->raise();
+        showing::bringForward(recipes);
     });
 }

@@ -1,6 +1,7 @@
 #include "stock/cards/cards_commands.h"
 
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/cards/frm_dudode_tanimla.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
@@ -21,6 +22,9 @@ void createCardsWindows(Tfrmana &main)
         Tyeni_stok_karti *editor = CardEditor();
         if (editor->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nSTOK FORMU AÇIK."), msg::Ok, msg::Ok, &main);
+            // The open card the user minimised comes back, as it was.
+            if (editor->isMinimized())
+                showing::bringForward(editor);
             return;
         }
         editor->openCard(NEW__);

@@ -338,9 +338,7 @@ void Tyeni_stok_karti::openCard(TRECTYPE mode, std::int32_t id)
         else
             loadCard(id, mode);
     }
-    show();
-    raise();
-    activateWindow();
+    showing::bringForward(this);
 }
 
 void Tyeni_stok_karti::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "stock/contacts/contacts_commands.h"
 
 #include "shell/frm_anasayfa.h"
+#include "platform/window_opening.h"
 #include "stock/contacts/frm_adresler.h"
 #include "stock/contacts/frm_cek_uyari_sistemi_uyari.h"
 #include "stock/contacts/frm_notlar.h"
@@ -10,17 +11,15 @@
 namespace {
 
 // Windows made on first use and kept: shown when not on screen, left as
-// they are otherwise.
+// they are otherwise; one the user minimised comes back.
 template <class W>
 void showOnce(QPointer<W> &window)
 {
     if (!window)
         window = new W;
-    if (window->isVisible())
+    if (window->isVisible() && !window->isMinimized())
         return;
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showing::bringForward(window);
 }
 
 } // namespace

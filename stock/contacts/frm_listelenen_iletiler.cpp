@@ -169,9 +169,12 @@ void iletileri_goster_(const QDate &date)
 {
     if (!listelenen_iletiler)
         listelenen_iletiler = new Tlistelenen_iletiler;
-    if (listelenen_iletiler->isVisible())
+    // On screen it stays as it is; minimised, it comes back as it was.
+    if (listelenen_iletiler->isVisible()) {
+        if (listelenen_iletiler->isMinimized())
+            showing::bringForward(listelenen_iletiler);
         return;
+    }
     listelenen_iletiler->loadDueNotes(date);
-    listelenen_iletiler->show();
-    listelenen_iletiler->raise();
+    showing::bringForward(listelenen_iletiler);
 }

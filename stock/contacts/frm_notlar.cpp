@@ -227,9 +227,33 @@ void Tfrm_notlar::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+bool Tfrm_notlar::mayCloseOverChanges()
+{
+    // Typed changes go only when the user says so; a new note with nothing
+    // typed goes without a word.
+    if (!m_notes || !m_notes->isOpen() || !m_modified)
+        return true;
+    // No save is offered where saving would only put the note back.
+    if (!m_new && !FormRightsTable[RightsForm::frm_notlar].Updx)
+        return msg::box(QStringLiteral("Dikkat"),
+                        QStringLiteral("\r\nNotu değiştirme yetkiniz yok; değişiklikler kaydedilemez."
+                                       "\r\n\r\nDeğişiklikler iptal edilsin mi?"),
+                        msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) == msg::Yes;
+    switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
+                        msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
+    case msg::Yes: return saveNote();
+    case msg::No: return true;
+    default: return false;
+    }
+}
+
 void Tfrm_notlar::closeEvent(QCloseEvent *event)
 {
-    // Unsaved changes are dropped, as "İptal" drops them.
+    if (!mayCloseOverChanges()) {
+        event->ignore();
+        return;
+    }
+    // What the user chose not to keep is dropped, as "İptal" drops it.
     if (m_notes) {
         dropPending();
         m_notes->close();
@@ -330,8 +354,9 @@ void Tfrm_notlar::newNote()
         return;
     m_row = row;
     m_new = true;
+    // Unmodified until something is typed; it is saved even when left as
+    // it is, being new.
     showNote();
-    m_modified = true; // a new note is saved even when left as it is
     TARIH->setFocus();
 }
 

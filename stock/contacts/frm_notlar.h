@@ -17,7 +17,7 @@ class SqlDataSet;
 // deleted and printed here. Created on first use and kept; shown
 // non-modally. The edit panel shows the current note; its changes reach the
 // table when the note is saved ("Kaydet", or moving to another note), under
-// the rights of "frm_notlar".
+// the rights of "frm_notlar". Closing over typed changes asks first.
 class Tfrm_notlar : public QWidget
 {
     Q_OBJECT
@@ -45,6 +45,7 @@ public:
     // Moves to a note (saving the current one's changes first).
     void moveTo(int row);
     int currentRow() const { return m_row; }
+    // Something was typed into the current note since it was shown.
     bool isModified() const { return m_modified; }
     bool isNewNote() const { return m_new; }
     // Reads the notes again, keeping the current note where it still exists.
@@ -57,6 +58,8 @@ protected:
 
 private:
     void buildControls();
+    // Asks about typed changes; false keeps the window open.
+    bool mayCloseOverChanges();
     void showNote();
     void updateStatus();
     void updateButtons();

@@ -2,6 +2,7 @@
 
 #include "db/datamod_tmp.h"
 #include "platform/messages.h"
+#include "platform/window_opening.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/import/frm_ininex.h"
 
@@ -14,12 +15,13 @@ void createImportWindows(Tfrmana &main)
             ininex = new Tininex;
         if (ininex->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nFORM AÇIK."));
+            // The open window the user minimised comes back, as it was.
+            if (ininex->isMinimized())
+                showing::bringForward(ininex);
             return;
         }
         // Each opening starts with an empty list.
         CreateTempTable(12);
-        ininex->show();
-        ininex->raise();
-        ininex->activateWindow();
+        showing::bringForward(ininex);
     });
 }

@@ -252,19 +252,19 @@ void Tyeni_stok_hareketi::open(TRECTYPE mode, std::int32_t id, int direction)
     } else {
         HCRD.GIZLI_NO = id;
     }
-    if (!isVisible()) {
-        show();
-    } else if (mode == NEW__) {
-        ClearHRecord();
-        applyDirection();
-        setNewCaption();
-    } else {
-        GooHRecord__(id);
-        if (mode == LOOK__)
-            SetEditRights(false);
+    // A hidden card loads the record in its opening's set-up.
+    if (isVisible()) {
+        if (mode == NEW__) {
+            ClearHRecord();
+            applyDirection();
+            setNewCaption();
+        } else {
+            GooHRecord__(id);
+            if (mode == LOOK__)
+                SetEditRights(false);
+        }
     }
-    raise();
-    activateWindow();
+    showing::bringForward(this);
 }
 
 void Tyeni_stok_hareketi::showEvent(QShowEvent *event)

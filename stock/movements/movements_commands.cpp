@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/frm_anasayfa.h"
 #include "stock/cards/card_links.h"
 #include "stock/movements/frm_hareketleri_gosterem.h"
@@ -21,6 +22,9 @@ void wireMovementCard(Tfrmana &main)
         Tyeni_stok_hareketi *card = MovementCard();
         if (card->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nSTOK HAREKET FORMU AÇIK."));
+            // The open card the user minimised comes back, as it was.
+            if (card->isMinimized())
+                showing::bringForward(card);
             return;
         }
         card->open(NEW__, 0, sender->data().toInt());
@@ -30,10 +34,7 @@ void wireMovementCard(Tfrmana &main)
 
     QuickExitWindow();
     main.setCommand(main.Hzlk1, [](QAction *) {
-        Thizli_stok_cik *window = QuickExitWindow();
-        window->show();
-        window->raise();
-        window->activateWindow();
+        showing::bringForward(QuickExitWindow());
     });
 
     cardEditorLinks().movementList = [](const QString &code, const QString &name) {
@@ -50,10 +51,7 @@ void createMovementsWindows(Tfrmana &main)
     // Movement browser: created on first use and kept; a second request
     // brings it forward.
     main.setCommand(main.ESKSTOKHAREKETLER1, [](QAction *) {
-        Tstok_hareketleri *browser = stok_hareketleri();
-        browser->show();
-        browser->raise();
-        browser->activateWindow();
+        showing::bringForward(stok_hareketleri());
     });
     // End of the movement browser's commands.
 

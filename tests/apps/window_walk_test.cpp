@@ -400,6 +400,48 @@ QWidget *shownWindow(const char *className)
     return nullptr;
 }
 
+// A kept window asked for again by its command while the user has it
+// minimised: it comes back in front, active, with what was typed. Under a
+// window manager show(), raise() and activateWindow() alone leave it
+// minimised.
+void askAgainWhileMinimised(const WindowCase &c, QWidget *main)
+{
+    c.open();
+    settle();
+    QPointer<QWidget> window = shownWindow(c.windowClass);
+    ASSERT_TRUE(window) << "the command opened no " << c.windowClass;
+    QApplication::setActiveWindow(window);
+    settle();
+    const QStringList untouched = snapshot(window);
+    if (c.type)
+        c.type(window);
+    typeIntoFields(window);
+    const QStringList typed = snapshot(window);
+    if (c.hasFields) {
+        EXPECT_NE(untouched, typed) << "no key took";
+    }
+
+    window->showMinimized();
+    settle();
+    main->activateWindow();
+    settle();
+    ASSERT_TRUE(window->isMinimized());
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    c.open();
+    settle();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), window.data());
+    // The typing left no field focused; an activated window focuses its first.
+    const auto held = [](QStringList shown) {
+        shown.removeIf([](const QString &line) { return line.startsWith(QStringLiteral("focus=")); });
+        return shown;
+    };
+    const QStringList again = held(snapshot(window));
+    EXPECT_TRUE(again == held(typed)) << "asked for again while minimised:" << differences(held(typed), again);
+}
+
 template <class W = QAbstractButton>
 W *childOf(QObject *window, const char *name)
 {
@@ -773,6 +815,34 @@ TEST_P(DeporaWindows, TypedWorkSurvivesMinimiseAndRestore)
     walk(std::get<0>(GetParam()));
 }
 
+// The kept windows of the main window's commands (a card window already
+// open says so first), and the due notes its reminder page asks for.
+const WindowCase kKeptDeporaWindows[] = {
+    {"CardEditor", "Tyeni_stok_karti", [] { trigger("YENSTOKGR1"); }},
+    {"StockBrowser", "Tstok_karti", [] { trigger("STOKBLGDZENLEME1"); }},
+    {"QuickExit", "Thizli_stok_cik", [] { trigger("Hzlk1"); }},
+    {"MovementCard", "Tyeni_stok_hareketi", [] { trigger("YENSTOKHAREKET1"); }},
+    {"BulkWindow", "Thizli_stok_girisi", [] { trigger("HIZLIHAREKETGR1"); }},
+    {"MovementBrowser", "Tstok_hareketleri", [] { trigger("ESKSTOKHAREKETLER1"); }},
+    {"CriticalList", "Tkritikseviyedekistoklar", [] { trigger("KritikSeviyedekiStoklar1"); }},
+    {"Import", "Tininex", [] { trigger("StokVeriAlFiyatGncelle1"); }, {}, readSheet},
+    {"AddressBook", "Tfrm_adresler", [] { trigger("ADRESDEFTER1"); }},
+    {"Notes", "Tfrm_notlar", [] { trigger("NOTLAR1"); }},
+    {"Recipes", "TreceteTanimlari", [] { trigger("Receteler1"); }},
+    {"ContactForm", "Tiletisim_formu", [] { trigger("IletisimFormu1"); }, {}, {}, false},
+    // Asked for again by a link of the reminder page.
+    {"RemindedNotes", "Tlistelenen_iletiler", [] { iletileri_goster_(QDate::currentDate()); }, {}, {}, false},
+};
+
+class KeptDeporaWindows : public DeporaWindows
+{
+};
+
+TEST_P(KeptDeporaWindows, ItsCommandBringsItBackFromMinimised)
+{
+    askAgainWhileMinimised(std::get<0>(GetParam()), frmana);
+}
+
 std::string deporaCaseName(const testing::TestParamInfo<std::tuple<WindowCase, Backend>> &info)
 {
     return std::string(std::get<0>(info.param).name) +
@@ -781,6 +851,10 @@ std::string deporaCaseName(const testing::TestParamInfo<std::tuple<WindowCase, B
 
 INSTANTIATE_TEST_SUITE_P(Windows, DeporaWindows,
                          testing::Combine(testing::ValuesIn(kDeporaWindows),
+                                          testing::Values(Backend::SQLite, Backend::PostgreSQL)),
+                         deporaCaseName);
+INSTANTIATE_TEST_SUITE_P(Windows, KeptDeporaWindows,
+                         testing::Combine(testing::ValuesIn(kKeptDeporaWindows),
                                           testing::Values(Backend::SQLite, Backend::PostgreSQL)),
                          deporaCaseName);
 
@@ -918,5 +992,20 @@ TEST_P(VovadaWindows, TypedWorkSurvivesMinimiseAndRestore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VovadaWindows, testing::ValuesIn(kVovadaWindows), caseName);
+
+const WindowCase kKeptVovadaWindows[] = {
+    {"Information", "Tucretsiz_bilgi", [] { click("Tbarform", "btnDikkat"); }, {}, {}, false},
+};
+
+class KeptVovadaWindows : public VovadaWindows
+{
+};
+
+TEST_P(KeptVovadaWindows, ItsCommandBringsItBackFromMinimised)
+{
+    askAgainWhileMinimised(GetParam(), window.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeptVovadaWindows, testing::ValuesIn(kKeptVovadaWindows), caseName);
 
 } // namespace

@@ -111,4 +111,54 @@ TEST(WindowOpening, OnlyTheProgramsShowAfterMakingOrHidingOpens)
     }
 }
 
+// A kept window asked for again: back from minimised in the state it had,
+// in front and active, and opened only when it was not open.
+TEST(WindowOpening, BringingForwardRestoresWithoutOpeningAgain)
+{
+    using Steps = std::function<void(CountingDialog &)>;
+    const struct {
+        const char *what;
+        Steps steps;
+        Qt::WindowStates state;
+        int openings;
+    } cases[] = {
+        {"on screen", [](CountingDialog &) {}, Qt::WindowNoState, 1},
+        {"minimised", [](CountingDialog &w) { w.showMinimized(); }, Qt::WindowNoState, 1},
+        {"minimised from maximised",
+         [](CountingDialog &w) {
+             w.showMaximized();
+             settle();
+             w.setWindowState(w.windowState() | Qt::WindowMinimized);
+         },
+         Qt::WindowMaximized, 1},
+        {"closed", [](CountingDialog &w) { w.close(); }, Qt::WindowNoState, 2},
+        {"closed while minimised",
+         [](CountingDialog &w) {
+             w.showMinimized();
+             settle();
+             w.close();
+         },
+         Qt::WindowNoState, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingDialog w;
+        w.show();
+        settle();
+        c.steps(w);
+        settle();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        settle();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        showing::bringForward(&w);
+        settle();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowState() & ~Qt::WindowActive, c.state);
+        EXPECT_EQ(w.openings, c.openings);
+        EXPECT_EQ(QApplication::activeWindow(), &w);
+    }
+}
+
 } // namespace

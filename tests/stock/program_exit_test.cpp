@@ -116,6 +116,8 @@ protected:
         field->setFocus();
         if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             e->selectAll();
+        else if (auto *t = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()))
+            t->selectAll();
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
     static void key(QWidget *field, Qt::Key k)
@@ -176,7 +178,9 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
     const QString kept = "Stok kartında değişiklikler olmuş. Değişiklikler iptal edilecek. İşleme devam edilsin mi?";
     const QString keptMovement =
         "Stok Hareket kartında değişiklikler olmuş. Değişiklikler iptal edilecek. İşleme devam edilsin mi?";
-    const QString saveAddress = "\r\nDeğişiklikler kaydedilsin mi?";
+    const QString saveChanges = "\r\nDeğişiklikler kaydedilsin mi?";
+    const QString noteCount = "SELECT COUNT(*) FROM Notlar_001 WHERE ACIKLAMA = 'Unutma'";
+    const QString storedNote = "SELECT ACIKLAMA FROM Notlar_001 WHERE SN = 1";
 
     const EditingWindow card{
         "card editor",
@@ -217,7 +221,7 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
             typeInto(frm_adresler->field("VD"), "Sisli");
         },
         [] { return frm_adresler.data(); },
-        saveAddress,
+        saveChanges,
         msg::Yes | msg::No | msg::Cancel,
         [] { return frm_adresler->fieldText("VD") == "Sisli"; },
         [] { frm_adresler->btnKaydet->click(); },
@@ -233,7 +237,7 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
             typeInto(frm_adresler->field("VD"), "Besiktas");
         },
         [] { return frm_adresler.data(); },
-        saveAddress,
+        saveChanges,
         msg::Yes | msg::No | msg::Cancel,
         [] { return frm_adresler->fieldText("VD") == "Besiktas"; },
         [] {
@@ -242,6 +246,40 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
         },
         "1",
         "0",
+    };
+    const EditingWindow notes{
+        "notes, a new note",
+        [](Tfrmana &m) {
+            m.NOTLAR1->trigger();
+            frm_notlar->btnYeni->click();
+            typeInto(frm_notlar->ACIKLAMA, "Unutma");
+        },
+        [] { return frm_notlar.data(); },
+        saveChanges,
+        msg::Yes | msg::No | msg::Cancel,
+        [] { return frm_notlar->ACIKLAMA->toPlainText() == "Unutma"; },
+        [] { frm_notlar->btnKaydet->click(); },
+        "1",
+        "0",
+    };
+    // Without the change right no save is promised: the question is whether
+    // to drop the change, and "Hayır" keeps the window with it.
+    const EditingWindow noteWithoutRight{
+        "notes, a stored note without the change right",
+        [this](Tfrmana &m) {
+            exec("INSERT INTO Notlar_001 (SN, TARIH, ACIKLAMA, DURUM, UDAY, UMON, UYEA) "
+                 "VALUES (1, '2026-01-05', 'Hatirla', 0, 0, 0, 0)");
+            FormRightsTable[RightsForm::frm_notlar].Updx = false;
+            m.NOTLAR1->trigger();
+            typeInto(frm_notlar->ACIKLAMA, "Degisti");
+        },
+        [] { return frm_notlar.data(); },
+        "\r\nNotu değiştirme yetkiniz yok; değişiklikler kaydedilemez.\r\n\r\nDeğişiklikler iptal edilsin mi?",
+        msg::Yes | msg::No,
+        [] { return frm_notlar->ACIKLAMA->toPlainText() == "Degisti"; },
+        [] { frm_notlar->btnKaydet->click(); },
+        "Degisti",
+        "Hatirla",
     };
 
     const struct {
@@ -261,6 +299,11 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
         {address, Answer::Hayir, true, aliTax, address.unsaved},
         {address, Answer::Iptal, false, aliTax, address.stored},
         {unnamed, Answer::Evet, false, veliCount, unnamed.stored},
+        {notes, Answer::Evet, true, noteCount, notes.stored},
+        {notes, Answer::Hayir, true, noteCount, notes.unsaved},
+        {notes, Answer::Iptal, false, noteCount, notes.stored},
+        {noteWithoutRight, Answer::Evet, true, storedNote, noteWithoutRight.unsaved},
+        {noteWithoutRight, Answer::Hayir, false, storedNote, noteWithoutRight.unsaved},
     };
     for (const auto &c : cases) {
         const std::string what = std::string(c.window.name) + ", " + nameOf(c.answer);
@@ -269,6 +312,7 @@ TEST_P(ProgramExit, EveryWindowWithChangesIsAskedBeforeTheDatabaseCloses)
         exec("DELETE FROM stokhareketi_001");
         exec("DELETE FROM Adresler_001 WHERE ADI_SOYADI <> 'Ali'");
         exec("UPDATE Adresler_001 SET VD = 'Kadikoy'");
+        exec("DELETE FROM Notlar_001");
         Tfrmana &m = startProgram();
         c.window.openAndType(m);
         ASSERT_TRUE(c.window.showsTyped()) << what;
@@ -334,14 +378,13 @@ TEST_P(ProgramExit, AMovementCardKeptAtTheExitCanStillBeSaved)
     EXPECT_EQ(ending->count(), 1);
 }
 
-// A window that drops its changes on closing (the notes, as "İptal" does)
-// asks nothing; windows that hold nothing just close.
+// Windows that hold nothing typed just close, a new note left empty among
+// them: nothing would be lost.
 TEST_P(ProgramExit, WindowsThatDoNotAskCloseBeforeTheDatabase)
 {
     Tfrmana &m = startProgram();
     m.NOTLAR1->trigger();
     frm_notlar->btnYeni->click();
-    typeInto(frm_notlar->ACIKLAMA, "Unutma");
     m.HIZLIHAREKETGR1->trigger();
     m.STOKBLGDZENLEME1->trigger();
     m.ESKSTOKHAREKETLER1->trigger();
@@ -361,6 +404,44 @@ TEST_P(ProgramExit, WindowsThatDoNotAskCloseBeforeTheDatabase)
     reopen();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Notlar_001").toInt(), 0);
     EXPECT_EQ(errors.count(), 0) << shownErrors();
+}
+
+// "Evet" for a note that cannot be written: the error is shown, the note
+// stays as typed and the program with it, and it is saved once it can be.
+TEST_P(ProgramExit, ANoteThatCannotBeSavedAtTheExitKeepsTheProgram)
+{
+    Tfrmana &m = startProgram();
+    m.NOTLAR1->trigger();
+    frm_notlar->btnYeni->click();
+    typeInto(frm_notlar->ACIKLAMA, "Unutma");
+    // The database refuses the note, as a trigger of the server would.
+    if (GetParam() == Backend::SQLite) {
+        exec("CREATE TRIGGER no_note BEFORE INSERT ON Notlar_001 BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+    } else {
+        exec("CREATE FUNCTION no_note() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kilitli'; END $$ "
+             "LANGUAGE plpgsql");
+        exec("CREATE TRIGGER no_note BEFORE INSERT ON Notlar_001 FOR EACH ROW EXECUTE FUNCTION no_note()");
+    }
+    messages.answer(msg::Yes);
+    {
+        modal::ScopedHandler user(confirmingTheExit());
+        EXPECT_FALSE(m.close());
+    }
+    EXPECT_EQ(errors.count(), 1);
+    EXPECT_EQ(ending->count(), 0);
+    EXPECT_TRUE(appdb::isOpen());
+    ASSERT_TRUE(frm_notlar->isVisible());
+    EXPECT_EQ(frm_notlar->ACIKLAMA->toPlainText(), "Unutma");
+
+    exec(GetParam() == Backend::SQLite ? "DROP TRIGGER no_note" : "DROP TRIGGER no_note ON Notlar_001");
+    messages.clear();
+    frm_notlar->btnKaydet->click();
+    EXPECT_EQ(errors.count(), 1) << shownErrors();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Notlar_001 WHERE ACIKLAMA = 'Unutma'").toInt(), 1);
+    modal::ScopedHandler user(confirmingTheExit());
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(ending->count(), 1);
 }
 
 // While a modal window runs, its caller waits under it: a close request of
