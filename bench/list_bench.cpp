@@ -151,7 +151,8 @@ BENCHMARK(BM_BrowserFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
 // Floor: the first screen's statement alone, prepared once.
 void BM_Floor_FirstScreen(benchmark::State &state)
 {
-    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY w.OTOSN ASC LIMIT 256"));
+    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY w.OTOSN ASC LIMIT ") +
+                 QString::number(RowWindow::kBlock));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -228,7 +229,8 @@ BENCHMARK(BM_BrowserLastRow)->Unit(benchmark::kMillisecond)->Iterations(10);
 // Floor: the last screen's statement alone.
 void BM_Floor_LastScreen(benchmark::State &state)
 {
-    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY w.OTOSN DESC LIMIT 256"));
+    QtPrepared f(QStringLiteral("SELECT * FROM (SELECT * FROM anastokgirisi_001) w ORDER BY w.OTOSN DESC LIMIT ") +
+                 QString::number(RowWindow::kBlock));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_LastScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -362,7 +364,7 @@ void BM_Floor_PickerFirstScreen(benchmark::State &state)
                                 "OZELKOD2 FROM anastokgirisi_001 WHERE ") +
                  appdb::current()->dialect().like(fold, QStringLiteral("'KAL%'")) +
                  QStringLiteral(") w ORDER BY ") + appdb::current()->dialect().turkishOrder(QStringLiteral("w.STOK_KODU")) +
-                 QStringLiteral(" ASC, w.OTOSN ASC LIMIT 256"));
+                  QStringLiteral(" ASC, w.OTOSN ASC LIMIT ") + QString::number(RowWindow::kBlock));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_PickerFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -572,7 +574,8 @@ void BM_Floor_AddressFirstScreen(benchmark::State &state)
     ensureContacts();
     QtPrepared f(QStringLiteral("SELECT * FROM (SELECT SN, ADI_SOYADI, UNVANI, VD, VNO, EVADRESI, ISADRESI, EVTELEFONU, "
                                 "ISTELEFONU, CEPTELEFONU, EMAIL, ACIKLAMALAR, RESADI, WWW, FAKS FROM Adresler_001) w "
-                                "ORDER BY w.SN ASC LIMIT 256"));
+                                "ORDER BY w.SN ASC LIMIT ") +
+                 QString::number(RowWindow::kBlock));
     timedMs(state, [&] { benchmark::DoNotOptimize(f.run()); });
 }
 BENCHMARK(BM_Floor_AddressFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(20);

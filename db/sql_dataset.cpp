@@ -222,6 +222,7 @@ void SqlDataSet::openWindowed(QSqlDatabase db)
     if (!m_window) {
         m_window = new WindowedListModel(this);
         m_window->setCountWhenOpened(m_countWhenOpened);
+        m_window->setCountAfterPaintOf(m_paintView);
         m_window->setFailureHandler([this](const QString &message, const QString &statement) {
             ReportSqlFailure(objectName(), message, statement);
         });
@@ -475,6 +476,13 @@ QString SqlDataSet::fieldName(int column) const
     const QString name = columns().fieldName(column);
     const Field *f = findField(name);
     return f ? f->name : name.toUpper();
+}
+
+void SqlDataSet::setCountAfterPaintOf(QObject *view)
+{
+    m_paintView = view;
+    if (m_window)
+        m_window->setCountAfterPaintOf(view);
 }
 
 bool SqlDataSet::fetchCount()

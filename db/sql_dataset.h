@@ -7,6 +7,7 @@
 // fields, with field titles, display masks and check boxes for booleans.
 #include <QIdentityProxyModel>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
@@ -111,6 +112,10 @@ public:
     // Windowed: the count only when asked for or scrolled to (see
     // WindowedListModel::setCountWhenOpened).
     void setCountWhenOpened(bool on) { m_countWhenOpened = on; }
+    // Windowed: the viewport of the grid that shows the list; its count
+    // waits until that grid has painted the first screen (see
+    // WindowedListModel::setCountAfterPaintOf).
+    void setCountAfterPaintOf(QObject *view);
     bool isWindowed() const { return m_kind == Kind::Query && !m_windowKey.isEmpty(); }
     WindowedListModel *windowedRows() const { return m_window; }
     // Windowed: makes rowCount() the whole list's; false when the count
@@ -197,6 +202,7 @@ private:
     QueryRows *m_rows = nullptr; // m_source of a query
     QString m_windowKey;
     bool m_countWhenOpened = true;
+    QPointer<QObject> m_paintView;
     WindowedListModel *m_window = nullptr; // the rows of a windowed list, kept between openings
     SqlListSource *m_windowSource = nullptr;
     QSqlRecord m_windowColumns;

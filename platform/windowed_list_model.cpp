@@ -1,6 +1,6 @@
 #include "platform/windowed_list_model.h"
 
-#include <QTimer>
+#include "platform/after_paint.h"
 
 #include <climits>
 
@@ -47,7 +47,7 @@ void WindowedListModel::open(std::unique_ptr<ListSource> source)
     endResetModel();
     if (m_countWhenOpened && !m_window->countKnown()) {
         // The first screen is painted before the count is read.
-        QTimer::singleShot(0, this, [this, generation = m_generation] {
+        runAfterPaint(m_paintView, this, [this, generation = m_generation] {
             if (generation == m_generation)
                 ensureCount();
         });

@@ -1,12 +1,14 @@
 #pragma once
 // A grid's model over a RowWindow: the first screen is there as soon as the
-// list is opened, the row count follows once the event loop runs (the scroll
-// bar then spans the whole list), and rows are read as the grid paints them.
+// list is opened, the row count follows once the grid has painted it (the
+// scroll bar then spans the whole list), and rows are read as the grid
+// paints them.
 // A read that fails is reported once; the list then shows no more rows until
 // it is opened again, so a failing database never floods the user.
 #include "platform/row_window.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -25,6 +27,10 @@ public:
     // default) or only when asked for or scrolled to: a list that is narrowed
     // at every key and only picked from never counts.
     void setCountWhenOpened(bool on) { m_countWhenOpened = on; }
+    // The viewport of the grid that shows the list: the count waits until
+    // it has painted the first screen (runAfterPaint); without one, or
+    // while it is hidden, the count follows once the event loop runs.
+    void setCountAfterPaintOf(QObject *view) { m_paintView = view; }
 
     // Reports read failures (the first one after an opening).
     void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
@@ -51,6 +57,9 @@ public:
     bool holdsStatement() const { return m_window && m_window->holdsStatement(); }
     qint64 heldRows() const { return m_window ? m_window->heldRows() : 0; }
     RowWindow *window() const { return m_window.get(); }
+    // Changes with every opening and closing: what was asked of one opening
+    // is not taken from the next.
+    quint64 opening() const { return m_generation; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -75,4 +84,5 @@ private:
     int m_fetchBlocks = 1;
     bool m_countWhenOpened = true;
     quint64 m_generation = 0;
+    QPointer<QObject> m_paintView;
 };

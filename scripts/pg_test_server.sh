@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pg_test_server.sh start DIR | stop DIR
 # A throw-away PostgreSQL cluster on loopback with an ODBC data source "test".
-# start writes DIR/env with ODBCINI, DEPORA_PG_DSN and the connection details.
+# start writes DIR/env with ODBCINI, DEPORA_PG_DSN, the connection details and
+# DEPORA_PG_LOG, the server's log (statements a test asks to have logged).
 set -euo pipefail
 cmd=$1; dir=$2
 BIN=/usr/lib/postgresql/15/bin
@@ -36,6 +37,7 @@ export DEPORA_PG_DSN=test
 export DEPORA_PG_PORT=$port
 export DEPORA_PG_USER=depora
 export DEPORA_PG_DB=depora_test
+export DEPORA_PG_LOG="$dir/server.log"
 ENV
   ;;
 stop)

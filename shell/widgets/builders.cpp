@@ -104,6 +104,7 @@ QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FitRowsToFont(grid);
     grid->verticalHeader()->hide();
+    dataSet->setCountAfterPaintOf(grid->viewport());
     QObject::connect(dataSet, &SqlDataSet::afterOpen, grid, [grid, dataSet] { HideHiddenFields(grid, *dataSet); });
     return grid;
 }

@@ -44,7 +44,8 @@ void setupFixedDialog(QDialog *dialog, const char *name, const QString &caption,
 void installRecordKeys(QWidget *window);
 
 // A read-only grid over a dataset's model: whole rows selected, hidden
-// fields hidden whenever the dataset opens.
+// fields hidden whenever the dataset opens, a long list counted once the
+// grid has painted its first screen.
 QTableView *datasetGrid(QWidget *parent, const char *name, SqlDataSet *dataSet);
 
 // Makes a row of a grid current and brings it into sight, staying in the

@@ -10,6 +10,7 @@
 #include "db/sql_routines.h"
 #include "db/stock_lookups.h"
 #include "db/user_rights.h"
+#include "platform/after_paint.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/windowed_list_model.h"
@@ -416,22 +417,23 @@ void Tstok_karti::showEvent(QShowEvent *event)
 
 void Tstok_karti::showCardCount()
 {
-    // The unfiltered list just opened counts every card: its count, which
-    // comes once the first screen is painted, is the number shown.
+    // Counted once the grid has painted the first screen. The unfiltered
+    // list just opened counts every card, so its own count is the number
+    // shown; a query run before then replaced that list, and the cards are
+    // counted on their own instead of taking the new list's count.
+    KAYSAY->clear();
     SqlDataSet *q = list();
     WindowedListModel *rows = q && q->isOpen() ? q->windowedRows() : nullptr;
-    if (!rows) {
+    const quint64 opening = rows ? rows->opening() : 0;
+    runAfterPaint(wwDBGrid1->viewport(), KAYSAY, [this, rows, opening] {
+        SqlDataSet *q = list();
+        if (rows && q && q->isOpen() && q->windowedRows() == rows && rows->opening() == opening) {
+            if (q->fetchCount())
+                KAYSAY->setText(QString::number(q->rowCount()));
+            return;
+        }
         KAYSAY->setText(QString::number(RCRD_CNT(QStringLiteral("anastokgirisi"), {}, true)));
-        return;
-    }
-    if (rows->countKnown()) {
-        KAYSAY->setText(QString::number(q->rowCount()));
-        return;
-    }
-    KAYSAY->setText({});
-    connect(
-        rows, &WindowedListModel::counted, KAYSAY, [this, q] { KAYSAY->setText(QString::number(q->rowCount())); },
-        Qt::SingleShotConnection);
+    });
 }
 
 void Tstok_karti::closeEvent(QCloseEvent *event)

@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace bulk {
 
 namespace {
@@ -68,22 +70,28 @@ bool readDaySums(const QDate &date, DaySums &sums)
     QString c;
     if (!company(QStringLiteral("SQL_FREE"), &c))
         return false;
-    // Each amount becomes fixed point before it is added.
-    const QString text =
-        QStringLiteral("SELECT GIREN, CIKAN, TUTAR FROM stokhareketi_%1 WHERE TARIHI = ? AND (GIREN > 0 OR CIKAN > 0)")
-            .arg(c);
+    // Summed by the database, each amount in fixed point first, rounded half
+    // to even as the program rounds (ROUND alone takes halves away from zero
+    // on SQLite), so the sums are those of adding the rows one by one.
+    const QString fixed =
+        QStringLiteral("CASE WHEN ABS(TUTAR * 10000 - ROUND(TUTAR * 10000)) = 0.5 THEN 2 * ROUND(TUTAR * 10000 / 2) "
+                       "ELSE ROUND(TUTAR * 10000) END");
+    const QString text = QStringLiteral("SELECT SUM(CASE WHEN GIREN > 0 THEN %2 ELSE 0 END), "
+                                        "SUM(CASE WHEN CIKAN > 0 THEN %2 ELSE 0 END) FROM stokhareketi_%1 "
+                                        "WHERE TARIHI = ? AND (GIREN > 0 OR CIKAN > 0)")
+                             .arg(c, fixed);
     QString error;
     QSqlQuery *q = sqlrun::runPrepared(text, {date}, &error);
     if (!q) {
         ReportSqlFailure(QStringLiteral("SQL_FREE"), error, text);
         return false;
     }
-    while (q->next()) {
-        const Fixed amount = sqlrun::fixedOf(q->value(2));
-        if (q->value(0).toDouble() > 0)
-            sums.entries += amount;
-        if (q->value(1).toDouble() > 0)
-            sums.exits += amount;
+    const auto scaled = [](const QVariant &v) -> Fixed {
+        return v.isNull() ? 0 : static_cast<Fixed>(std::llround(v.toDouble()));
+    };
+    if (q->next()) {
+        sums.entries = scaled(q->value(0));
+        sums.exits = scaled(q->value(1));
     }
     q->finish();
     return true;

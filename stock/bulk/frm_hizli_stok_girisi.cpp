@@ -7,6 +7,7 @@
 #include "db/sql_dataset.h"
 #include "db/sql_routines.h"
 #include "db/user_rights.h"
+#include "platform/after_paint.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
@@ -159,6 +160,7 @@ Thizli_stok_girisi::Thizli_stok_girisi(QWidget *parent) : QWidget(parent, Qt::Wi
     wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGrid1->verticalHeader()->hide();
     FitRowsToFont(wwDBGrid1);
+    m_day->setCountAfterPaintOf(wwDBGrid1->viewport());
 
     auto *footer = new QHBoxLayout;
     Label5 = sumLabel(this, "Label5");
@@ -259,8 +261,25 @@ void Thizli_stok_girisi::gooo()
         m_day->fetchCount();
     if (shownRows() > 0)
         wwDBGrid1->selectRow(std::clamp(keep, 0, shownRows() - 1));
+    // The day's sums follow once the grid has painted the list; the last
+    // request wins. Until then another day's sums are not shown.
+    const QDate date = harket_tarihi->date();
+    if (date != m_sumsDay) {
+        for (QLabel *l : {Label5, Label6, Label9})
+            l->clear();
+        m_sumsDay = QDate();
+    }
+    runAfterPaint(wwDBGrid1->viewport(), this, [this, request = ++m_sumsRequest, date] {
+        if (request == m_sumsRequest)
+            showDaySums(date);
+    });
+}
+
+void Thizli_stok_girisi::showDaySums(const QDate &date)
+{
     bulk::DaySums sums;
-    bulk::readDaySums(harket_tarihi->date(), sums);
+    bulk::readDaySums(date, sums);
+    m_sumsDay = date;
     Label5->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.entries));
     Label6->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.exits));
     Label9->setText(formatMask(ProgramGlobals::GDisplayFormat, sums.difference()));
@@ -517,6 +536,15 @@ void Thizli_stok_girisi::showEvent(QShowEvent *event)
     harket_tarihi->setDate(QDate::currentDate());
     applyRights();
     gooo();
+}
+
+void Thizli_stok_girisi::hideEvent(QHideEvent *event)
+{
+    // Shown again, the window reads its sums anew; those of before are not
+    // shown meanwhile.
+    if (!event->spontaneous())
+        m_sumsDay = QDate();
+    QWidget::hideEvent(event);
 }
 
 void Thizli_stok_girisi::closeEvent(QCloseEvent *event)

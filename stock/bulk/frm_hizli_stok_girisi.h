@@ -38,7 +38,8 @@ public:
 
     // Stores the confirmed lines of the multi-line entry (entries or exits).
     void HareketleriKaydet(bool isEntry);
-    // The day list and the footer for the date shown.
+    // The day list and, once the grid has painted it, the footer for the
+    // date shown (blank meanwhile unless it shows that day already).
     void gooo();
     // Opens the multi-line entry for entries (0) or exits (1), then saves.
     void bulkEntry(int direction);
@@ -54,6 +55,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -68,8 +70,11 @@ private:
     QString dayCondition() const;
     std::optional<bulk::DayRow> currentMovement() const;
     int shownRows() const;
+    void showDaySums(const QDate &date);
 
     SqlDataSet *m_day;
+    quint64 m_sumsRequest = 0;
+    QDate m_sumsDay; // whose sums the footer shows; none while blank
     bool m_saving = false;
     // The day and direction the list was last read for.
     QDate m_listedDay;

@@ -232,6 +232,7 @@ void Tfrm_adresler::buildControls()
     m_gridRows = new AddressGridRows(this);
     m_gridRows->setSourceModel(m_list->model());
     grdAdresler->setModel(m_gridRows);
+    m_list->setCountAfterPaintOf(grdAdresler->viewport());
     connect(m_list, &SqlDataSet::afterOpen, this, [this] {
         // Only the name is listed.
         const QSqlRecord r = m_list->columns();

@@ -8,6 +8,7 @@
 #include "db/sql_dataset.h"
 #include "db/sql_routines.h"
 #include "db/table_binding.h"
+#include "platform/after_paint.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/window_opening.h"
@@ -245,7 +246,7 @@ void Tstok_hareketleri::showEvent(QShowEvent *event)
     DBGrid1->setVisible(true);
     loadDefaultList();
     ui::loadGridLayout(DBGrid1, kGridSection);
-    showTotalCount();
+    showCountAfterPaint();
     QWidget::showEvent(event);
 }
 
@@ -377,6 +378,19 @@ void Tstok_hareketleri::showTotalCount()
     lblHareketSayisi->setText(QStringLiteral("Hareket Sayısı :") +
                               QString::number(RCRD_CNT(QStringLiteral("stokhareketi"), QString(), true)));
     btnSayilar->setText(QStringLiteral(">>"));
+}
+
+void Tstok_hareketleri::showCountAfterPaint()
+{
+    // Counting every movement waits until the grid has painted the first
+    // rows; the label is blank until then, never the last showing's count.
+    lblHareketSayisi->clear();
+    btnSayilar->setText(QStringLiteral(">>"));
+    runAfterPaint(DBGrid1->viewport(), lblHareketSayisi, [this] {
+        // The toggle may have filled the label first.
+        if (lblHareketSayisi->text().isEmpty())
+            showTotalCount();
+    });
 }
 
 void Tstok_hareketleri::toggleCounts()

@@ -71,6 +71,7 @@ private:
     bool openList(const MovementListRequest &request, const QString &failureTag = {});
     void runWizard(bool simple);
     void showTotalCount();
+    void showCountAfterPaint();
     // Moves the list to a row (clamped); true when the current row changed.
     bool goToRow(int row);
     // An open card without changes follows a list that moved.

@@ -1,4 +1,5 @@
 #include "browser_fixture.h"
+#include "support/event_turns.h"
 #include "support/export_answer.h"
 #include "support/looks.h"
 #include "platform/windowed_list_model.h"
@@ -168,6 +169,7 @@ TEST_P(BrowserWindow, ShowingListsEveryCardAndFillsTheCheckLists)
     EXPECT_EQ(listed(), QStringList({"S1", "S2", "S3"}));
     EXPECT_EQ(w->findChild<QListWidget *>("chkbrm")->count(), 2);
     EXPECT_EQ(w->findChild<QListWidget *>("chksinif")->item(0)->text(), "KIRTASİYE");
+    PaintWindows();
     EXPECT_EQ(w->findChild<QLabel *>("KAYSAY")->text(), "3");
     EXPECT_EQ(w->findChild<QLabel *>("Label25")->text(), "Aranan Bilgi  [ Stok Adı ]");
     // Hidden fields stay out of the grid.
@@ -411,7 +413,7 @@ TEST_P(BrowserWindow, TheLabelExportLeavesTheEditorOnItsCard)
 }
 
 // A list longer than a screen: its first rows at once, the count once the
-// event loop runs, the last row by the button; the reports, exports and
+// grid has painted them, the last row by the button; the reports, exports and
 // changes read every listed card by their own statement; a change keeps the
 // list on its card.
 TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
@@ -422,7 +424,7 @@ TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
     exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI, FIYAT1) VALUES " + values.join(", "));
     w->show();
     EXPECT_LT(list()->rowCount(), 1003);
-    QCoreApplication::processEvents();
+    PaintWindows();
     EXPECT_EQ(list()->rowCount(), 1003);
     EXPECT_EQ(w->findChild<QLabel *>("KAYSAY")->text(), "1003") << "with the list's count";
     w->MBtn9->click();

@@ -16,6 +16,7 @@
 #include "platform/modal.h"
 #include "platform/printing.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/event_turns.h"
 #include "support/export_answer.h"
 #include "shell/widgets/fixed_edit.h"
 #include "stock/bulk/bulk_commands.h"
@@ -156,6 +157,7 @@ TEST_P(BulkWindows, ABulkExitTypedScannedAndConfirmedIsSavedAndListed)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001 WHERE EVRAKNO = 'F-12' AND CIKAN > 0").toInt(), 3);
     Thizli_stok_girisi *w = hizli_stok_girisi;
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 3);
+    PaintWindows();
     EXPECT_EQ(w->Label6->text(), "11,5");
     EXPECT_EQ(w->Label9->text(), "-11,5");
 }
@@ -231,6 +233,7 @@ TEST_P(BulkWindows, DeletingAMasterTakesItsChildAndRefreshesTheFooter)
     });
     ASSERT_EQ(rows("002"), 1);
     Thizli_stok_girisi *w = hizli_stok_girisi;
+    PaintWindows();
     EXPECT_EQ(w->Label6->text(), "2,5");
     messages.answer(msg::Yes);
     messages.answer(msg::Yes);
@@ -238,6 +241,7 @@ TEST_P(BulkWindows, DeletingAMasterTakesItsChildAndRefreshesTheFooter)
     w->Button3->click();
     EXPECT_EQ(rows("001"), 0);
     EXPECT_EQ(rows("002"), 0);
+    PaintWindows();
     EXPECT_EQ(w->Label6->text(), "0");
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 0);
 }
@@ -274,6 +278,7 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
     exec("UPDATE stokhareketi_001 SET KAYNAK = 'STOK'"); // as the bulk save writes them
     Thizli_stok_girisi *w = BulkWindow();
     w->show();
+    PaintWindows();
     ASSERT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     w->wwDBGrid1->selectRow(0);
     w->btnHareketDuzenle->click();
@@ -307,6 +312,7 @@ TEST_P(BulkWindows, AMovementIsEditedInTheCardAndTheListFollowsWhenItCloses)
     EXPECT_EQ(scalar("SELECT GIREN FROM stokhareketi_001 WHERE GIZLI_NO = 6").toDouble(), 5);
     EXPECT_EQ(w->Label5->text(), "12"); // the card is still open
     card->close();
+    PaintWindows();
     EXPECT_EQ(w->Label5->text(), "20");
     EXPECT_EQ(w->wwDBGrid1->model()->index(1, 0).data().toString(), "5");
     EXPECT_EQ(errors.count(), 0);
@@ -832,7 +838,7 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     openCalendar();
     calendar->setSelectedDate(today.addDays(-1));
     QTest::keyClick(calendar->findChild<QTableView *>(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    PaintWindows();
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 1);
@@ -842,7 +848,7 @@ TEST_P(BulkWindows, PickingADayInTheCalendarListsThatDay)
     insertMovement(6, "ŞİŞE", today.addDays(-1), 1, 0, 4, 4);
     openCalendar();
     calendar->window()->close();
-    QCoreApplication::processEvents();
+    PaintWindows();
     EXPECT_EQ(w->harket_tarihi->date(), today.addDays(-1));
     EXPECT_EQ(w->wwDBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(w->Label5->text(), "11,5");
@@ -879,7 +885,7 @@ TEST_P(BulkWindows, ANewDayOrDirectionOpensOnTheFirstRow)
 }
 
 // A day of more movements than a screen opens on its first screen alone;
-// the count follows, the rest is read as the grid reaches it, and the footer
+// the count and the footer follow its paint, the rest is read as the grid reaches it, and the footer
 // sums the whole day.
 TEST_P(BulkWindows, ALongDayOpensOnItsFirstScreen)
 {
@@ -893,8 +899,8 @@ TEST_P(BulkWindows, ALongDayOpensOnItsFirstScreen)
     QAbstractItemModel *grid = w->wwDBGrid1->model();
     EXPECT_EQ(grid->rowCount(), RowWindow::kBlock);
     EXPECT_EQ(w->dayList()->windowedRows()->heldRows(), RowWindow::kBlock);
+    PaintWindows();
     EXPECT_EQ(w->Label5->text(), formatMask(ProgramGlobals::GDisplayFormat, toFixed(kMovements * (kMovements + 1) / 2)));
-    QCoreApplication::processEvents();
     ASSERT_EQ(grid->rowCount(), kMovements);
     EXPECT_EQ(grid->index(kMovements - 1, 3).data().toString(), "600");
     w->wwDBGrid1->selectRow(kMovements - 1);

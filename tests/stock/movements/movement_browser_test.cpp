@@ -15,6 +15,7 @@
 #include "stock/movements/frm_stok_hareketleri.h"
 #include "stock/movements/movement_list_model.h"
 #include "shell/widgets/export_dialog.h"
+#include "support/event_turns.h"
 #include "support/export_answer.h"
 #include "support/pdf_tools.h"
 #include "shell/frm_anasayfa.h"
@@ -140,6 +141,8 @@ TEST_P(MovementBrowser, OpensWithTheNewestFortyOrEverythingAsTheSettingSays)
     ASSERT_EQ(list().rowCount(), 40);
     EXPECT_EQ(ids().front(), 60);
     EXPECT_EQ(ids().back(), 21);
+    EXPECT_EQ(countText(), "") << "every movement is counted once the grid has painted";
+    PaintWindows();
     EXPECT_EQ(countText(), "Hareket Sayısı :60");
     EXPECT_FALSE(child<QAction>(browser.get(), "SorguSihirbaziDuzelt1")->isVisible());
     auto *grid = child<QTableView>(browser.get(), "DBGrid1");

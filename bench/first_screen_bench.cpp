@@ -1,0 +1,426 @@
+// The first screen of each long list as a user meets it: a new window of the
+// program, show(), and the event loop run until the grid's first paint event
+// has been handled. Beside each, in the same run, its floor: a new plain Qt
+// window of the same size, a QTableView over a QSqlQueryModel of the list's
+// first statement (the same text and values the list runs first), shown and
+// run until its first paint. The stock browser, the movement browser, the
+// address book, the bulk window's day list (today's movements) and the stock
+// picker.
+//
+// Unlike list_bench it runs on whatever window system QT_QPA_PLATFORM and
+// DISPLAY give: on a real X display a new window is painted only once the
+// server has mapped it, which an offscreen run does not show. Data: the
+// shared database of bench/stock_db.h at the size $DEPORA_BENCH_CARDS sets
+// (cards; twenty movements a card; as many addresses as cards, added the
+// first time); --pg runs on "depora_bench" of $DEPORA_PG_DSN (loaded by
+// db_bench --pg). Each figure: median and slowest call in milliseconds, and
+// the memory (RSS) the process grew by from show() to the paint.
+#include "stock_db.h"
+
+#include "db/data_tablolar.h"
+#include "db/datalar.h"
+#include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
+#include "db/sql_dataset.h"
+#include "db/sql_dialect.h"
+#include "db/sql_list_source.h"
+#include "db/table_binding.h"
+#include "db/user_rights.h"
+#include "shell/frm_islem_yapiliyordurlan.h"
+#include "shell/frm_islem_yapiliyordurlan2.h"
+#include "stock/browser/frm_stok_karti.h"
+#include "stock/bulk/day_list.h"
+#include "stock/bulk/frm_hizli_stok_girisi.h"
+#include "stock/common/frm_stok_sorgulama_listesi.h"
+#include "stock/contacts/address_book.h"
+#include "stock/contacts/frm_adresler.h"
+#include "stock/movements/frm_stok_hareketleri.h"
+#include "stock/movements/movement_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace benchdb;
+using Clock = std::chrono::steady_clock;
+
+double rssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Runs the event loop for `ms`, so what a window does after its first paint
+// (its count, its figures) is over before the next one.
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Hands on the first paint event of a view, and notes when it was handled
+// and how large the process was then. Later paints go their way.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *view) : m_view(view) { view->installEventFilter(this); }
+    bool done() const { return m_done; }
+    Clock::time_point at;
+    double rss = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_view || event->type() != QEvent::Paint || m_done)
+            return false;
+        m_done = true;
+        m_view->removeEventFilter(this);
+        // Delivered here, so the time is taken once the paint is done and
+        // before anything it queued runs.
+        QCoreApplication::sendEvent(m_view, event);
+        at = Clock::now();
+        rss = rssMb();
+        return true;
+    }
+
+private:
+    QWidget *m_view;
+    bool m_done = false;
+};
+
+// A window as the benchmark shows it: the widget and the grid whose first
+// paint ends the measurement.
+struct Shown {
+    std::unique_ptr<QWidget> window;
+    QTableView *grid = nullptr;
+};
+
+// Times show() to the grid's first paint, each call a new window made by
+// `make` (not timed).
+void firstScreen(benchmark::State &state, const std::function<Shown()> &make)
+{
+    std::vector<double> ms, mb;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle(50);
+        malloc_trim(0);
+        Shown s = make();
+        FirstPaint paint(s.grid->viewport());
+        const double before = rssMb();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        s.window->show();
+        while (!paint.done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        ms.push_back(std::chrono::duration<double, std::milli>(paint.at - t0).count());
+        mb.push_back(paint.rss - before);
+        // What follows the paint (the count, the figures) ends before the
+        // window closes.
+        settle(300);
+        s.window->close();
+        s.window.reset();
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(mb.begin(), mb.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    state.counters["first_screen_MB"] = mb[mb.size() / 2];
+}
+
+// A statement with its values, as a list runs it first.
+struct FirstStatement {
+    QString text;
+    QVariantMap named; // :NAME values
+    QVariantList positional;
+};
+
+FirstStatement listFirst(const QStringList &lines, const QVariantMap &params, const QString &key)
+{
+    SqlListQuery q;
+    q.keyColumn = key;
+    q.params = params;
+    if (!SplitListStatement(lines, q))
+        die(QStringLiteral("no order in ") + lines.join(u' '));
+    ListRead r;
+    r.limit = RowWindow::kBlock;
+    const SqlListStatement st = ListSelectStatement(q, appdb::current()->dialect(), r);
+    return {st.text, st.params, {}};
+}
+
+// The floor: a plain window of the program window's size with a table of
+// the statement's rows, timed from the statement to the table's first paint.
+void floorScreen(benchmark::State &state, const std::function<Shown()> &make,
+                 const std::function<FirstStatement()> &statement)
+{
+    const QSize size = make().window->size();
+    const FirstStatement st = statement();
+    std::vector<double> ms, mb;
+    for (auto _ : state) {
+        state.PauseTiming();
+        settle(50);
+        malloc_trim(0);
+        auto window = std::make_unique<QWidget>();
+        window->resize(size);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *grid = new QTableView(window.get());
+        layout->addWidget(grid);
+        auto *model = new QSqlQueryModel(window.get());
+        FirstPaint paint(grid->viewport());
+        const double before = rssMb();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        QSqlQuery q(appdb::current()->db());
+        if (!q.prepare(st.text))
+            die(q.lastError().text() + u'\n' + st.text);
+        for (auto it = st.named.cbegin(); it != st.named.cend(); ++it)
+            q.bindValue(u':' + it.key(), it.value());
+        for (int i = 0; i < st.positional.size(); ++i)
+            q.bindValue(i, st.positional[i]);
+        if (!q.exec())
+            die(q.lastError().text() + u'\n' + st.text);
+        model->setQuery(std::move(q));
+        grid->setModel(model);
+        window->show();
+        while (!paint.done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.PauseTiming();
+        ms.push_back(std::chrono::duration<double, std::milli>(paint.at - t0).count());
+        mb.push_back(paint.rss - before);
+        settle(100);
+        window.reset();
+        state.ResumeTiming();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(mb.begin(), mb.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    state.counters["first_screen_MB"] = mb[mb.size() / 2];
+}
+
+constexpr int kIterations = 20;
+
+// ------------------------------------------------------------ the lists
+
+Shown stockBrowser()
+{
+    auto *w = new Tstok_karti;
+    return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
+}
+
+Shown movementBrowser()
+{
+    auto *w = new Tstok_hareketleri;
+    return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
+}
+
+Shown addressBook()
+{
+    auto *w = new Tfrm_adresler;
+    return Shown{std::unique_ptr<QWidget>(w), w->grdAdresler};
+}
+
+Shown dayList()
+{
+    auto *w = new Thizli_stok_girisi;
+    return Shown{std::unique_ptr<QWidget>(w), w->wwDBGrid1};
+}
+
+Shown picker()
+{
+    auto *w = new Tstok_sorgulama_listesi;
+    return Shown{std::unique_ptr<QWidget>(w), w->DBGrid1};
+}
+
+void BM_StockBrowser(benchmark::State &state)
+{
+    firstScreen(state, stockBrowser);
+    state.counters["cards"] = kCards;
+}
+BENCHMARK(BM_StockBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Floor_StockBrowser(benchmark::State &state)
+{
+    floorScreen(state, stockBrowser, [] {
+        // As the window's showing leaves it: no filter, the natural order.
+        QStringList lines = DATA_TABLOLAR->KAYIT_SORGULA->SQL;
+        lines[1] = QStringLiteral(" ");
+        return listFirst(lines, {}, QStringLiteral("OTOSN"));
+    });
+}
+BENCHMARK(BM_Floor_StockBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_MovementBrowser(benchmark::State &state)
+{
+    firstScreen(state, movementBrowser);
+    state.counters["movements"] = kMovements;
+}
+BENCHMARK(BM_MovementBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Floor_MovementBrowser(benchmark::State &state)
+{
+    floorScreen(state, movementBrowser, [] {
+        const SqlDialect &d = appdb::current()->dialect();
+        const MovementStatement st = MovementListStatement(DefaultMovementList(true), kCompany, d);
+        return FirstStatement{MovementStatementSql(st, d, 0, 40), {}, st.values};
+    });
+}
+BENCHMARK(BM_Floor_MovementBrowser)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_AddressBook(benchmark::State &state)
+{
+    firstScreen(state, addressBook);
+    state.counters["addresses"] = kCards;
+}
+BENCHMARK(BM_AddressBook)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Floor_AddressBook(benchmark::State &state)
+{
+    floorScreen(state, addressBook, [] {
+        const AddressListStatement st = AddressList(kCompany, QStringLiteral("ADI_SOYADI"), QString(),
+                                                    appdb::current()->dialect());
+        return listFirst(st.lines, st.params, QStringLiteral("SN"));
+    });
+}
+BENCHMARK(BM_Floor_AddressBook)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_DayList(benchmark::State &state)
+{
+    firstScreen(state, dayList);
+    QSqlQuery q(appdb::current()->db());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM stokhareketi_001 WHERE TARIHI = ?"));
+    q.addBindValue(QDate::currentDate());
+    state.counters["movements_of_the_day"] = q.exec() && q.next() ? q.value(0).toDouble() : -1;
+}
+BENCHMARK(BM_DayList)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Floor_DayList(benchmark::State &state)
+{
+    floorScreen(state, dayList, [] {
+        return listFirst(bulk::dayStatement(bulk::DayFilter::All), {{QStringLiteral("TARIHI"), QDate::currentDate()}},
+                         QStringLiteral("GIZLI_NO"));
+    });
+}
+BENCHMARK(BM_Floor_DayList)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Picker(benchmark::State &state)
+{
+    firstScreen(state, picker);
+    state.counters["cards"] = kCards;
+}
+BENCHMARK(BM_Picker)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_Floor_Picker(benchmark::State &state)
+{
+    floorScreen(state, picker, [] {
+        // As every showing leaves it: no condition, by code.
+        QStringList lines = DATA_TABLOLAR->SQLSTOKLIST->SQL;
+        lines[1] = QStringLiteral(" ");
+        return listFirst(lines, {}, QStringLiteral("OTOSN"));
+    });
+}
+BENCHMARK(BM_Floor_Picker)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+// ------------------------------------------------------------ set-up
+
+// The company's address book filled to as many addresses as cards.
+void ensureContacts()
+{
+    QSqlDatabase db = appdb::current()->db();
+    const qint64 have = scalar(db, QStringLiteral("SELECT COUNT(*) FROM Adresler_001"));
+    if (have >= kCards)
+        return;
+    std::fprintf(stderr, "adding %lld addresses ...\n", static_cast<long long>(kCards - have));
+    db.transaction();
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("INSERT INTO Adresler_001 (ADI_SOYADI, VD, VNO, EVTELEFONU, EMAIL, EVADRESI) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"));
+    for (qint64 i = have + 1; i <= kCards; ++i) {
+        ins.bindValue(0, QStringLiteral("Kişi %1 Soyadı").arg(i));
+        ins.bindValue(1, QStringLiteral("Vergi Dairesi %1").arg(i % 300));
+        ins.bindValue(2, QString::number(1000000000LL + i));
+        ins.bindValue(3, QStringLiteral("0212 %1").arg(i, 7, 10, QLatin1Char('0')));
+        ins.bindValue(4, QStringLiteral("kisi%1@ornek.example").arg(i));
+        ins.bindValue(5, QStringLiteral("Moda Cd. No: %1 Kadıköy İstanbul").arg(i % 500));
+        if (!ins.exec())
+            die(ins.lastError().text());
+    }
+    db.commit();
+}
+
+bool takeFlag(std::vector<char *> &args, const char *flag)
+{
+    const auto it = std::find_if(args.begin(), args.end(), [flag](const char *a) { return qstrcmp(a, flag) == 0; });
+    if (it == args.end())
+        return false;
+    args.erase(it);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    const bool postgres = takeFlag(args, "--pg");
+    int count = static_cast<int>(args.size());
+
+    QTemporaryDir work;
+    ProgramGlobals::AppDir = work.path() + u'/';
+    ProgramGlobals::TmpDbDir = work.path() + QStringLiteral("/tmdb/");
+    ProgramGlobals::GDisplayFormat = QStringLiteral("#,###0.##");
+    QDir().mkpath(ProgramGlobals::TmpDbDir);
+    openAsProgram(postgres ? loadedPgDatabase() : DbSettings::sqlite(ensureDatabase()));
+    ensureContacts();
+    auto *modules = new QObject(&app);
+    new TDATALAR(modules);
+    new TDATA_TABLOLAR(modules);
+    new TDATAMOD_TMP(modules);
+    PrepareDataModules();
+    CreateTempTable(9);
+    for (TFormRights &r : FormRightsTable.entries)
+        r = {true, true, true, true};
+    islem_yapiliyordurlan = new Tislem_yapiliyordurlan;
+    islem_yapiliyordurlan2 = new Tislem_yapiliyordurlan2;
+    std::fprintf(stderr, "platform %s, %d cards, %s\n", qPrintable(QGuiApplication::platformName()), kCards,
+                 postgres ? "PostgreSQL" : "SQLite");
+
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete islem_yapiliyordurlan;
+    delete islem_yapiliyordurlan2;
+    delete modules;
+    TDATAMOD_TMP::closeScratchDatabase();
+    appdb::close();
+    return 0;
+}
