@@ -102,6 +102,11 @@ void ShutdownStockProgram()
     // Windows first: their grids show models of the data modules.
     const QWidgetList tops = QApplication::topLevelWidgets();
     QList<QPointer<QWidget>> windows(tops.begin(), tops.end());
+    // Hidden while each is still whole: hiding moves the focus, and an
+    // editor's focus-out signal must reach a window, not half of one.
+    for (const QPointer<QWidget> &w : windows)
+        if (w)
+            w->hide();
     for (const QPointer<QWidget> &w : windows)
         delete w.data();
     delete DATAMOD_TMP;
