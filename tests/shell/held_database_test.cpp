@@ -351,22 +351,23 @@ TEST_F(HeldDatabase, QtsOwnChoosersLeaveTheConnectionItsLocks)
         ASSERT_EQ(value(*held, "CREATE TABLE IF NOT EXISTS probe (n INTEGER)"), "");
         ASSERT_EQ(value(*held, "INSERT INTO probe VALUES (1)"), "");
         const QString wal = file + "-wal", shm = file + "-shm";
-        const int databaseLocks = locksOn(file), indexLocks = locksOn(shm);
-        ASSERT_GT(databaseLocks, 0);
-        ASSERT_GT(indexLocks, 0);
+        // How many lock ranges SQLite holds at a moment varies (a read takes
+        // and gives one back); a closed descriptor drops every one of them.
+        ASSERT_GT(locksOn(file), 0);
+        ASSERT_GT(locksOn(shm), 0);
         struct stat walBefore;
         ASSERT_EQ(::stat(QFile::encodeName(wal).constData(), &walBefore), 0);
 
         EXPECT_TRUE(c.browse()) << "the program folder was listed";
-        EXPECT_EQ(locksOn(file), databaseLocks);
-        EXPECT_EQ(locksOn(shm), indexLocks);
+        EXPECT_GT(locksOn(file), 0);
+        EXPECT_GT(locksOn(shm), 0);
 
         // Another program opens, writes and closes the database: it would be
         // the last user of the journal and delete it, had the locks gone.
         ++companies;
         ASSERT_EQ(admin({"add-company", QStringLiteral("00%1").arg(companies), "Başka"}), 0);
-        EXPECT_EQ(locksOn(file), databaseLocks);
-        EXPECT_EQ(locksOn(shm), indexLocks);
+        EXPECT_GT(locksOn(file), 0);
+        EXPECT_GT(locksOn(shm), 0);
         struct stat walAfter;
         const bool walKept = ::stat(QFile::encodeName(wal).constData(), &walAfter) == 0;
         EXPECT_TRUE(walKept && walAfter.st_ino == walBefore.st_ino) << "the journal was deleted";
