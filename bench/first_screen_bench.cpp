@@ -352,30 +352,6 @@ BENCHMARK(BM_Floor_Picker)->Unit(benchmark::kMillisecond)->Iterations(kIteration
 // ------------------------------------------------------------ set-up
 
 // The company's address book filled to as many addresses as cards.
-void ensureContacts()
-{
-    QSqlDatabase db = appdb::current()->db();
-    const qint64 have = scalar(db, QStringLiteral("SELECT COUNT(*) FROM Adresler_001"));
-    if (have >= kCards)
-        return;
-    std::fprintf(stderr, "adding %lld addresses ...\n", static_cast<long long>(kCards - have));
-    db.transaction();
-    QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO Adresler_001 (ADI_SOYADI, VD, VNO, EVTELEFONU, EMAIL, EVADRESI) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (qint64 i = have + 1; i <= kCards; ++i) {
-        ins.bindValue(0, QStringLiteral("Kişi %1 Soyadı").arg(i));
-        ins.bindValue(1, QStringLiteral("Vergi Dairesi %1").arg(i % 300));
-        ins.bindValue(2, QString::number(1000000000LL + i));
-        ins.bindValue(3, QStringLiteral("0212 %1").arg(i, 7, 10, QLatin1Char('0')));
-        ins.bindValue(4, QStringLiteral("kisi%1@ornek.example").arg(i));
-        ins.bindValue(5, QStringLiteral("Moda Cd. No: %1 Kadıköy İstanbul").arg(i % 500));
-        if (!ins.exec())
-            die(ins.lastError().text());
-    }
-    db.commit();
-}
-
 bool takeFlag(std::vector<char *> &args, const char *flag)
 {
     const auto it = std::find_if(args.begin(), args.end(), [flag](const char *a) { return qstrcmp(a, flag) == 0; });
@@ -400,7 +376,7 @@ int main(int argc, char **argv)
     ProgramGlobals::GDisplayFormat = QStringLiteral("#,###0.##");
     QDir().mkpath(ProgramGlobals::TmpDbDir);
     openAsProgram(postgres ? loadedPgDatabase() : DbSettings::sqlite(ensureDatabase()));
-    ensureContacts();
+    ensureContacts(kCards);
     auto *modules = new QObject(&app);
     new TDATALAR(modules);
     new TDATA_TABLOLAR(modules);

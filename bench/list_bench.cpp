@@ -514,33 +514,6 @@ QString millionCardsFile()
 
 constexpr int kContacts = 100'000;
 
-// The bench database's address book, filled to kContacts the first time.
-void ensureContacts()
-{
-    QSqlDatabase db = appdb::current()->db();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM Adresler_001"));
-    const int have = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
-    if (have >= kContacts)
-        return;
-    db.transaction();
-    QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("INSERT INTO Adresler_001 (ADI_SOYADI, VD, VNO, EVTELEFONU, EMAIL, EVADRESI) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"));
-    for (int i = have + 1; i <= kContacts; ++i) {
-        ins.bindValue(0, QStringLiteral("Kişi %1 Soyadı").arg(i));
-        ins.bindValue(1, QStringLiteral("Vergi Dairesi %1").arg(i % 300));
-        ins.bindValue(2, QString::number(1000000000LL + i));
-        ins.bindValue(3, QStringLiteral("0212 %1").arg(i, 7, 10, QLatin1Char('0')));
-        ins.bindValue(4, QStringLiteral("kisi%1@ornek.example").arg(i));
-        ins.bindValue(5, QStringLiteral("Moda Cd. No: %1 Kadıköy İstanbul").arg(i % 500));
-        if (!ins.exec())
-            die(ins.lastError().text());
-    }
-    db.commit();
-}
-
 Tfrm_adresler *addressBook()
 {
     static Tfrm_adresler *w = new Tfrm_adresler;
@@ -551,7 +524,7 @@ Tfrm_adresler *addressBook()
 // screen, the first address in the fields, the grid painted once.
 void BM_AddressBookOpen(benchmark::State &state)
 {
-    ensureContacts();
+    ensureContacts(kContacts);
     Tfrm_adresler *w = addressBook();
     timedMs(
         state,
@@ -571,7 +544,7 @@ BENCHMARK(BM_AddressBookOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 // Floor: the first screen's statement alone, prepared once.
 void BM_Floor_AddressFirstScreen(benchmark::State &state)
 {
-    ensureContacts();
+    ensureContacts(kContacts);
     QtPrepared f(QStringLiteral("SELECT * FROM (SELECT SN, ADI_SOYADI, UNVANI, VD, VNO, EVADRESI, ISADRESI, EVTELEFONU, "
                                 "ISTELEFONU, CEPTELEFONU, EMAIL, ACIKLAMALAR, RESADI, WWW, FAKS FROM Adresler_001) w "
                                 "ORDER BY w.SN ASC LIMIT ") +
@@ -582,7 +555,7 @@ BENCHMARK(BM_Floor_AddressFirstScreen)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_MemoryAddressBook(benchmark::State &state)
 {
-    ensureContacts();
+    ensureContacts(kContacts);
     measureList(state, {[] {
                             addressBook()->show();
                             return addressBook()->addressList();

@@ -296,4 +296,28 @@ void openAsProgram(const DbSettings &settings)
     ProgramGlobals::CurrentUserID = 1;
 }
 
+void ensureContacts(qint64 count)
+{
+    QSqlDatabase db = appdb::current()->db();
+    const qint64 have = scalar(db, QStringLiteral("SELECT COUNT(*) FROM Adresler_001"));
+    if (have >= count)
+        return;
+    std::fprintf(stderr, "adding %lld addresses ...\n", static_cast<long long>(count - have));
+    db.transaction();
+    QSqlQuery ins(db);
+    ins.prepare(QStringLiteral("INSERT INTO Adresler_001 (ADI_SOYADI, VD, VNO, EVTELEFONU, EMAIL, EVADRESI) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"));
+    for (qint64 i = have + 1; i <= count; ++i) {
+        ins.bindValue(0, QStringLiteral("Kişi %1 Soyadı").arg(i));
+        ins.bindValue(1, QStringLiteral("Vergi Dairesi %1").arg(i % 300));
+        ins.bindValue(2, QString::number(1000000000LL + i));
+        ins.bindValue(3, QStringLiteral("0212 %1").arg(i, 7, 10, QLatin1Char('0')));
+        ins.bindValue(4, QStringLiteral("kisi%1@ornek.example").arg(i));
+        ins.bindValue(5, QStringLiteral("Moda Cd. No: %1 Kadıköy İstanbul").arg(i % 500));
+        if (!ins.exec())
+            die(ins.lastError().text());
+    }
+    db.commit();
+}
+
 } // namespace benchdb

@@ -44,6 +44,9 @@ QString ensureDatabase();
 void run(QSqlDatabase db, const QString &sql);
 // The first column of the first row, -1 when there is none.
 qint64 scalar(QSqlDatabase db, const QString &sql);
+// The open company's address book, filled to `count` addresses the first
+// time (the lists' fixture).
+void ensureContacts(qint64 count);
 // The database `name` on the ODBC data source $DEPORA_PG_DSN (user
 // $DEPORA_PG_USER): created when missing, dropped and created again when
 // `fresh`; nothing when the variable is not set.
