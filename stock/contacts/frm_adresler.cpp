@@ -14,6 +14,7 @@
 #include "shell/widgets/window_drag.h"
 #include "stock/common/frm_picture_prew.h"
 #include "stock/common/pictures.h"
+#include "stock/contacts/closing_question.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -437,18 +438,9 @@ bool Tfrm_adresler::mayCloseOverChanges()
     // goes without a word.
     if (!isListOpen() || !m_modified)
         return true;
-    // No save is offered where saving would only put the address back.
-    if (!m_new && !FormRightsTable[RightsForm::frm_adresler].Updx)
-        return msg::box(QStringLiteral("Dikkat"),
-                        QStringLiteral("\r\nAdres kaydını değiştirme yetkiniz yok; değişiklikler kaydedilemez."
-                                       "\r\n\r\nDeğişiklikler iptal edilsin mi?"),
-                        msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) == msg::Yes;
-    switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
-                        msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
-    case msg::Yes: return saveAddress();
-    case msg::No: return true;
-    default: return false;
-    }
+    return MayCloseOverChanges(this, m_new || FormRightsTable[RightsForm::frm_adresler].Updx,
+                               QStringLiteral("Adres kaydını değiştirme yetkiniz yok; değişiklikler kaydedilemez."),
+                               [this] { return saveAddress(); });
 }
 
 void Tfrm_adresler::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 #include "shell/widgets/date_box.h"
 #include "shell/widgets/window_drag.h"
 #include "stock/contacts/frm_tarih_secimi.h"
+#include "stock/contacts/closing_question.h"
 #include "stock/contacts/list_report.h"
 #include "stock/contacts/notes_rules.h"
 
@@ -233,18 +234,9 @@ bool Tfrm_notlar::mayCloseOverChanges()
     // typed goes without a word.
     if (!m_notes || !m_notes->isOpen() || !m_modified)
         return true;
-    // No save is offered where saving would only put the note back.
-    if (!m_new && !FormRightsTable[RightsForm::frm_notlar].Updx)
-        return msg::box(QStringLiteral("Dikkat"),
-                        QStringLiteral("\r\nNotu değiştirme yetkiniz yok; değişiklikler kaydedilemez."
-                                       "\r\n\r\nDeğişiklikler iptal edilsin mi?"),
-                        msg::Icon::Warning, msg::Yes | msg::No, msg::No, this) == msg::Yes;
-    switch (msg::dialog(msg::Kind::Confirmation, QStringLiteral("\r\nDeğişiklikler kaydedilsin mi?"),
-                        msg::Yes | msg::No | msg::Cancel, msg::Yes, this)) {
-    case msg::Yes: return saveNote();
-    case msg::No: return true;
-    default: return false;
-    }
+    return MayCloseOverChanges(this, m_new || FormRightsTable[RightsForm::frm_notlar].Updx,
+                               QStringLiteral("Notu değiştirme yetkiniz yok; değişiklikler kaydedilemez."),
+                               [this] { return saveNote(); });
 }
 
 void Tfrm_notlar::closeEvent(QCloseEvent *event)
