@@ -145,6 +145,7 @@ TEST_P(PickerRows, TheNameSearchFindsTheSameCardsThroughItsIndex)
         {"i", false, {"K05", "K06"}},           {"çay", true, {"K04"}},
         {"x_z", true, {}},                      {"kâ", false, {"K11", "K12"}},
         {"KÂĞIT", false, {"K11", "K12"}},        {"ğıt b", true, {"K12"}},
+        {"ka", false, {"K10"}}, // â is a letter of its own
     };
     const bool postgres = GetParam() == Backend::PostgreSQL;
     const auto reset = qScopeGuard([this, postgres] {

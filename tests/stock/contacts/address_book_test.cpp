@@ -86,6 +86,8 @@ TEST(AddressBookRules, SearchMatchesTheStartInAnyTurkishCase)
         {"İsmail", "is", true},       {"ışık", "IŞ", true},       {"Işık", "ış", true},
         {"Irmak", "ir", false},       {"anything", "", true},     {"O'Neil", "o'n", true},
         {"kâzım", "KÂ", true},        {"KÂZIM", "kâ", true},      {"Kazım", "kâ", false},
+        // The circumflexed letters are letters of their own: only their case folds.
+        {"Kâmil", "KAM", false},      {"Kâmil", "kâm", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchesSearch(QString::fromUtf8(c.value), QString::fromUtf8(c.typed)), c.matches)
