@@ -308,7 +308,9 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     bulk::BulkLines table, lines, others;
     QVector<qint64> tableRows, rows;
     QString error;
-    if (confirmed && !bulk::readScratchLines(table, &error, &tableRows))
+    // Only the lines of the place the entry was opened in.
+    const bulk::Place place = entry->place();
+    if (confirmed && !bulk::readScratchLines(place, table, &error, &tableRows))
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
                  msg::Ok, msg::Ok, this);
     // The lines confirmed for this direction; the other direction's wait.
@@ -367,7 +369,7 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
         }
         progress.close();
         // Lines that were not stored stay, marked, for the next entry.
-        if (!tableRight && !bulk::writeScratchLines(others + report.unsaved, &error))
+        if (!tableRight && !bulk::writeScratchLines(place, others + report.unsaved, &error))
             LogDataEvent(QStringLiteral("HizliHarket>") + error);
         Button1->setEnabled(b1);
         Button2->setEnabled(b2);
