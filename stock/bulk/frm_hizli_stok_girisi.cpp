@@ -336,6 +336,13 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
         progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(0);
         progress.setValue(0);
+        // On screen before the first statement: a database another program
+        // holds keeps the save waiting for seconds, and the entry window
+        // has closed already.
+        progress.show();
+        progress.raise();
+        progress.repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         bulk::SaveReport report;
         // Each stored line leaves the scratch table at once, so that what
         // the table holds is what is still to be stored, however this ends.

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -51,6 +52,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using bulk::BulkLine;
 using bulk::BulkLines;
@@ -468,6 +471,59 @@ TEST_P(BulkWindows, TheReceiptGoesToTheDefaultPrinterOrAsksForOne)
 class BulkWindowsOnSqlite : public BulkWindows
 {
 };
+
+bool bulkSaveProgressShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog *>(w) && w->objectName() == "bulkSaveProgress" && w->isVisible())
+            return true;
+    return false;
+}
+
+// With the database file held by another program the save waits for it
+// (seconds, with the entry window closed already): its progress window is
+// on screen while it waits, so the save is not taken as done.
+TEST_P(BulkWindowsOnSqlite, TheSaveShowsItsProgressWhileItWaitsForTheDatabase)
+{
+    QString error;
+    auto other = DbConnection::open(settings(), "otherProgram", &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    QSqlQuery hold(other->db());
+    ASSERT_TRUE(hold.exec("BEGIN EXCLUSIVE"));
+    // Each wait of the program's connection is seen here, and given up at
+    // once instead of after the busy timeout.
+    struct Waits {
+        int count = 0;
+        bool progressShown = false;
+    } waits;
+    const QVariant handle = db().db().driver()->handle();
+    ASSERT_STREQ(handle.typeName(), "sqlite3*");
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3_busy_handler(
+        h,
+        [](void *data, int) {
+            auto *w = static_cast<Waits *>(data);
+            if (w->count++ == 0)
+                w->progressShown = bulkSaveProgressShown();
+            return 0;
+        },
+        &waits);
+    runEntryFrom([] { BulkWindow()->bulkEntry(1); },
+                 [&](Tyeni_hizli_hareket *d) {
+                     QTest::keyClick(d, Qt::Key_F5);
+                     type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+                     QTest::keyClick(d, Qt::Key_F6);
+                     EXPECT_TRUE(d->hrkf_drm);
+                 });
+    EXPECT_GT(waits.count, 0);
+    EXPECT_TRUE(waits.progressShown);
+    EXPECT_FALSE(bulkSaveProgressShown());
+    EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+    hold.exec("ROLLBACK");
+    hold.finish();
+    sqlite3_busy_timeout(h, 10000);
+    EXPECT_EQ(rows("001"), 0);
+}
 
 TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
 {
