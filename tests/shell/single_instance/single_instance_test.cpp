@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,9 +70,10 @@ TEST(SingleInstance, ACrashedCopyDoesNotBlockTheNextStart)
 // started with another TMPDIR is refused too.
 TEST(SingleInstance, ACopyWithAnotherTemporaryFolderIsRefusedToo)
 {
-    QTemporaryDir home, otherTemp;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir home, ownTemp, otherTemp;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldTemp = qgetenv("TMPDIR");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("TMPDIR", ownTemp.path().toUtf8());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", otherTemp.path());
     QProcess first;
@@ -82,10 +84,12 @@ TEST(SingleInstance, ACopyWithAnotherTemporaryFolderIsRefusedToo)
     first.closeWriteChannel();
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_TRUE(second.acquire());
-    if (oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldData);
+    for (const auto &[name, value] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"TMPDIR", oldTemp}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 int main(int argc, char **argv)
