@@ -205,7 +205,7 @@ void confirmAs(const Backend &b, benchmark::State &state)
         if (r.outcome != bulk::ConfirmOutcome::Accepted && r.outcome != bulk::ConfirmOutcome::Critical)
             state.SkipWithError("the confirmation refused the lines");
         // The window keeps the confirmed lines in the scratch table.
-        if (!bulk::writeScratchLines(copy, nullptr))
+        if (!bulk::writeScratchLines(bulk::currentPlace(), copy, nullptr))
             state.SkipWithError("scratch write failed");
     }
 }
@@ -247,14 +247,14 @@ void saveAs(const Backend &b, benchmark::State &state)
     useBackend(b);
     const bulk::BulkLines lines = makeLines();
     movement::MovementWriter writer = movement::MovementWriter::forProgram();
-    if (!bulk::writeScratchLines(lines, nullptr))
+    if (!bulk::writeScratchLines(bulk::currentPlace(), lines, nullptr))
         die(QStringLiteral("scratch write failed"));
     for (auto _ : state) {
         // As the window runs it: the lines from the scratch table, the save,
         // each stored line out of the table at once.
         bulk::BulkLines read;
         QVector<qint64> rows;
-        if (!bulk::readScratchLines(read, nullptr, &rows))
+        if (!bulk::readScratchLines(bulk::currentPlace(), read, nullptr, &rows))
             state.SkipWithError("scratch read failed");
         const bulk::QuickScratchWrites quick;
         bool dropped = true;
@@ -265,7 +265,7 @@ void saveAs(const Backend &b, benchmark::State &state)
             state.SkipWithError("lines were not saved");
         state.PauseTiming();
         removeSavedRows();
-        bulk::writeScratchLines(lines, nullptr);
+        bulk::writeScratchLines(bulk::currentPlace(), lines, nullptr);
         state.ResumeTiming();
     }
 }

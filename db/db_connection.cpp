@@ -3,6 +3,8 @@
 #include "db/program_globals.h"
 #include "platform/held_files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +34,16 @@ DbSettings DbSettings::odbc(const QString &dataSource, const QString &userName, 
 DbConnection::DbConnection(const QString &name, const DbSettings &settings, std::unique_ptr<SqlDialect> dialect)
     : m_name(name), m_db(QSqlDatabase::database(name, false)), m_settings(settings), m_dialect(std::move(dialect))
 {
+    if (settings.provider == DbSettings::Provider::SQLite) {
+        // A link to the file, or another spelling of its path, is the same
+        // database; a copy elsewhere is another one.
+        const QFileInfo file(settings.sqliteFile);
+        const QString canonical = file.canonicalFilePath();
+        m_identity = QStringLiteral("sqlite:") +
+                     (canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical);
+    } else {
+        m_identity = QStringLiteral("odbc:") + settings.dataSource + u'\n' + m_dialect->serverDatabaseName(m_db);
+    }
 }
 
 std::unique_ptr<DbConnection> DbConnection::open(const DbSettings &settings, const QString &connectionName,

@@ -48,6 +48,11 @@ public:
     const SqlDialect &dialect() const { return *m_dialect; }
     const QString &connectionName() const { return m_name; }
     const DbSettings &settings() const { return m_settings; }
+    // Which database this is, the same for every connection to it: the
+    // canonical path of an SQLite file; the data source and the server's
+    // name of the database for ODBC. Work kept outside the database (the
+    // scratch tables every database of the user shares) is tagged with it.
+    const QString &identity() const { return m_identity; }
 
     // Depth of the open DbTransaction scopes on this connection.
     int transactionDepth() const { return m_depth; }
@@ -84,6 +89,7 @@ private:
     QHash<QString, QSqlQuery *> m_prepared;
     std::vector<std::pair<StatementKey, QSqlQuery *>> m_kept;
     DbSettings m_settings;
+    QString m_identity;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_depth = 0;
     int m_savepoints = 0;

@@ -218,6 +218,8 @@ public:
         q.addBindValue(table);
         return q.exec() && q.next();
     }
+
+    QString serverDatabaseName(QSqlDatabase &) const override { return {}; }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -371,6 +373,12 @@ public:
                                  "WHERE table_schema = current_schema() AND table_name = ?"));
         q.addBindValue(table.toLower());
         return q.exec() && q.next();
+    }
+
+    QString serverDatabaseName(QSqlDatabase &db) const override
+    {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT current_database()")) && q.next() ? q.value(0).toString() : QString();
     }
 };
 

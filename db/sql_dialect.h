@@ -125,6 +125,10 @@ public:
 
     // Whether a table exists (any letter case of its name).
     virtual bool tableExists(QSqlDatabase &db, const QString &table) const = 0;
+
+    // The server's own name of the database the connection reached (empty
+    // for a file database, whose path names it).
+    virtual QString serverDatabaseName(QSqlDatabase &db) const = 0;
 };
 
 // Identifiers never come from typed text: a company code must match

@@ -43,7 +43,7 @@ void prepare()
 void removeLeftovers(const QString &settingsFile)
 {
     IniFile(settingsFile).removeLeftovers();
-    removeStaleWorkDirs();
+    removeRunLeftovers();
 }
 
 } // namespace appstart

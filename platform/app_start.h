@@ -15,7 +15,7 @@ bool displayAvailable(const QString &programName);
 void prepare();
 
 // What a killed run left behind: copies of the shared settings file from an
-// interrupted write, and work folders in the temporary folder.
+// interrupted write, and the temporary files and folders of removeRunLeftovers.
 void removeLeftovers(const QString &settingsFile);
 
 } // namespace appstart

@@ -46,6 +46,11 @@ QString winDir()
     return d;
 }
 
+QString scratchDir()
+{
+    return winDir() + QStringLiteral("/tmdb/");
+}
+
 void setWinDir(const QString &dir)
 {
     QString d = dir;

@@ -12,5 +12,8 @@ void setAppDir(const QString &dir);
 // The user's data folder (no trailing "/").
 QString winDir();
 void setWinDir(const QString &dir);
+// The user's scratch folder in it, with a trailing "/": the scratch
+// database every program folder, database and company of the user shares.
+QString scratchDir();
 
 } // namespace appdirs

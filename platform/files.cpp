@@ -1,5 +1,8 @@
 #include "platform/files.h"
 
+#include "platform/appdirs.h"
+#include "platform/file_lock.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +12,8 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include <unistd.h>
 
 QString joinPath(const QString &dir, const QString &name)
 {
@@ -63,12 +68,70 @@ bool ExtractResourceToFile(const QString &resourceName, const QString &fileName,
     return writeFileAtomic(fileName, data);
 }
 
-QString workDirTemplate()
+namespace {
+
+enum class Lies { InTemp, BesideTarget };
+
+// One row per kind of leftover. Our names: prefix + pid + "-" + six letters.
+// Names without an owner: an older version's or another program's.
+struct LeftoverKind {
+    TempKind kind;
+    const char *prefix;
+    const char *unowned; // a pattern, or null
+    bool folder;
+    Lies lies;
+};
+
+const LeftoverKind kLeftoverKinds[] = {
+    {TempKind::WorkDir, "depora-", "^(qt_temp|Depora|Vovada Basım)-[A-Za-z]{6}$", true, Lies::InTemp},
+    {TempKind::WorkbookCopy, "depora-xls-", "^depora-xls-[A-Za-z]{6}$", false, Lies::InTemp},
+    {TempKind::Export, ".export-", "^\\.export[A-Za-z]{6}$", false, Lies::BesideTarget},
+};
+
+const LeftoverKind &leftoverKind(TempKind kind)
 {
-    return QDir::tempPath() + QStringLiteral("/depora-%1-XXXXXX").arg(QCoreApplication::applicationPid());
+    for (const LeftoverKind &k : kLeftoverKinds)
+        if (k.kind == kind)
+            return k;
+    return kLeftoverKinds[0];
 }
 
-namespace {
+// The folders where kinds that lie beside their targets were made, one a
+// line, in the user's scratch folder.
+QString besideFoldersList()
+{
+    return appdirs::scratchDir() + QStringLiteral("leftover-folders.txt");
+}
+
+QStringList readBesideFolders()
+{
+    QFile f(besideFoldersList());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void writeBesideFolders(const QStringList &folders)
+{
+    if (folders.isEmpty())
+        QFile::remove(besideFoldersList());
+    else
+        writeFileAtomic(besideFoldersList(), folders.join(u'\n').toUtf8() + '\n');
+}
+
+void rememberBesideFolder(const QString &dir)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    QDir().mkpath(QFileInfo(besideFoldersList()).path());
+    FileLockGuard lock(besideFoldersList());
+    if (!lock.isLocked())
+        return;
+    QStringList folders = readBesideFolders();
+    if (folders.contains(folder))
+        return;
+    folders << folder;
+    writeBesideFolders(folders);
+}
 
 bool processRuns(qint64 pid)
 {
@@ -87,35 +150,91 @@ bool onlyOurFiles(const QDir &dir)
     return true;
 }
 
-// A default-named folder tells no owner: one that changed lately may be a
-// running program's (a test's output folder, still empty), so only an old
-// one counts as left behind.
-bool untouchedSinceAnHour(const QFileInfo &dir)
+// A name that tells no owner may be a running program's (a test's output
+// folder, still empty), so only one untouched for a while counts as left.
+bool untouchedSinceAnHour(const QFileInfo &entry)
 {
-    return dir.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+    return entry.lastModified().secsTo(QDateTime::currentDateTime()) > 3600;
+}
+
+enum class Leftover { No, Stale, Live };
+
+Leftover leftoverState(const LeftoverKind &k, const QFileInfo &e)
+{
+    if (e.isSymLink() || e.isDir() != k.folder || e.ownerId() != ::getuid())
+        return Leftover::No;
+    const QString name = e.fileName();
+    const QString prefix = QLatin1String(k.prefix);
+    if (name.startsWith(prefix)) {
+        static const QRegularExpression owned(QStringLiteral("^(\\d+)-[A-Za-z]{6}$"));
+        const auto m = owned.match(name.mid(prefix.size()));
+        if (m.hasMatch())
+            return processRuns(m.captured(1).toLongLong()) ? Leftover::Live : Leftover::Stale;
+    }
+    if (!k.unowned || !QRegularExpression(QString::fromUtf8(k.unowned)).match(name).hasMatch())
+        return Leftover::No;
+    if (!untouchedSinceAnHour(e) || (k.folder && !onlyOurFiles(QDir(e.absoluteFilePath()))))
+        return Leftover::Live;
+    return Leftover::Stale;
+}
+
+// Removes the stale leftovers of the kinds that lie in `where`; true when
+// a live one of them stays there.
+bool removeLeftoversIn(const QString &where, Lies lies, int &removed)
+{
+    bool live = false;
+    const QFileInfoList entries =
+        QDir(where).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        for (const LeftoverKind &k : kLeftoverKinds) {
+            if (k.lies != lies)
+                continue;
+            const Leftover state = leftoverState(k, e);
+            live = live || state == Leftover::Live;
+            if (state != Leftover::Stale)
+                continue;
+            const bool gone = k.folder ? QDir(e.absoluteFilePath()).removeRecursively()
+                                       : QFile::remove(e.absoluteFilePath());
+            if (gone)
+                ++removed;
+            break;
+        }
+    }
+    return live;
 }
 
 } // namespace
 
-int removeStaleWorkDirs()
+QString tempTemplate(TempKind kind, const QString &dir)
 {
-    static const QRegularExpression own(QStringLiteral("^depora-(\\d+)-[A-Za-z]{6}$"));
-    static const QRegularExpression byDefault(QStringLiteral("^(qt_temp|Depora|Vovada Basım)-[A-Za-z]{6}$"));
-    QDir temp(QDir::tempPath());
-    int removed = 0;
-    const QFileInfoList dirs = temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo &d : dirs) {
-        if (d.isSymLink() || !d.isWritable())
-            continue;
-        const auto m = own.match(d.fileName());
-        bool stale = false;
-        if (m.hasMatch())
-            stale = !processRuns(m.captured(1).toLongLong());
-        else if (byDefault.match(d.fileName()).hasMatch())
-            stale = untouchedSinceAnHour(d) && onlyOurFiles(QDir(d.absoluteFilePath()));
-        if (stale && QDir(d.absoluteFilePath()).removeRecursively())
-            ++removed;
+    const LeftoverKind &k = leftoverKind(kind);
+    QString where = QDir::tempPath();
+    if (k.lies == Lies::BesideTarget) {
+        where = dir;
+        rememberBesideFolder(dir);
     }
+    return joinPath(where, QLatin1String(k.prefix) +
+                               QStringLiteral("%1-XXXXXX").arg(QCoreApplication::applicationPid()));
+}
+
+QString workDirTemplate()
+{
+    return tempTemplate(TempKind::WorkDir);
+}
+
+int removeRunLeftovers()
+{
+    int removed = 0;
+    removeLeftoversIn(QDir::tempPath(), Lies::InTemp, removed);
+    FileLockGuard lock(besideFoldersList());
+    if (!lock.isLocked())
+        return removed;
+    // A folder stays in the list while something of a running program lies there.
+    QStringList still;
+    for (const QString &folder : readBesideFolders())
+        if (QFileInfo(folder).isDir() && removeLeftoversIn(folder, Lies::BesideTarget, removed))
+            still << folder;
+    writeBesideFolders(still);
     return removed;
 }
 

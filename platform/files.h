@@ -19,15 +19,27 @@ QString joinPath(const QString &dir, const QString &name);
 // file is deleted first and nothing is written when that fails.
 bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite);
 
-// Work folders of our own (QTemporaryDir templates) in the temporary
-// folder: "depora-<pid>-XXXXXX", so a later start knows whose they are.
+// Temporary files and folders of our own, named so that a later start
+// knows them and whose they are: prefix + our process id + "-XXXXXX".
+enum class TempKind {
+    WorkDir,      // a work folder in the temporary folder
+    WorkbookCopy, // a copy of a workbook being read, in the temporary folder
+    Export,       // a file being exported, beside its target until whole
+};
+// The QTemporaryFile / QTemporaryDir template of a kind; `dir` is the
+// folder of a kind that lies beside its target, which the start-up clean-up
+// is told to look at from now on.
+QString tempTemplate(TempKind kind, const QString &dir = {});
+// The template of a work folder of our own.
 QString workDirTemplate();
-// Removes the work folders that a killed run left behind: ours of processes
-// that no longer run, and the default-named folders ("qt_temp-", "Depora-",
-// "Vovada Basım-" + six letters) untouched for an hour that hold nothing but
-// files we make there.
-// Returns how many went.
-int removeStaleWorkDirs();
+// Removes what killed runs left behind, by one table of leftover kinds:
+// ours of processes that no longer run, and those whose names tell no owner
+// (an older version's, Qt's default-named folders "qt_temp-", "Depora-",
+// "Vovada Basım-" + six letters) untouched for an hour, folders only when
+// they hold nothing but files we make there. Only the user's own entries,
+// in the temporary folder or in the folders where kinds that lie beside
+// their targets were made. Returns how many went.
+int removeRunLeftovers();
 // Removes the "<file>.XXXXXX" copies that an interrupted replacement of
 // `path` left beside it. The caller holds the lock that every writer of
 // the file takes, so none of them is a write still going on.

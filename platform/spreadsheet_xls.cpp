@@ -5,6 +5,7 @@
 // rule turns day numbers into dates for plain cells and formulas alike, and
 // the work follows the cells that exist, not the size a sheet declares.
 #include "platform/compound_file.h"
+#include "platform/files.h"
 #include "platform/sheet_cells.h"
 #include "platform/xls_records.h"
 
@@ -122,7 +123,7 @@ bool XlsCells::load(const QString &path, QString *error)
         return true;
 
     padForFreexl(stream, m_records.biff8);
-    m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/depora-xls-XXXXXX"));
+    m_copy.setFileTemplate(tempTemplate(TempKind::WorkbookCopy));
     if (!m_copy.open() || m_copy.write(writeCompoundFile(QStringLiteral("Workbook"), stream)) < 0 || !m_copy.flush())
         return fail(QStringLiteral("Geçici dosya yazılamadı: %1").arg(m_copy.errorString()), error);
     const int rc = freexl_open(QFile::encodeName(m_copy.fileName()).constData(), &m_handle);

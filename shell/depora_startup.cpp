@@ -92,8 +92,8 @@ void PrepareFoldersAndSettings()
     appstart::removeLeftovers(AyarlarPath());
     LoadNumberFormats();
     WinDir = GetWindowsFolder();
-    QDir().mkpath(WinDir + QStringLiteral("/tmdb"));
-    TmpDbDir = WinDir + QStringLiteral("/tmdb/");
+    TmpDbDir = appdirs::scratchDir();
+    QDir().mkpath(TmpDbDir);
     LoadBackupFolders();
 }
 

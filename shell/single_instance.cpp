@@ -1,12 +1,12 @@
 #include "shell/single_instance.h"
 
+#include "platform/appdirs.h"
 #include "platform/messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
-#include <unistd.h>
-
-SingleInstance::SingleInstance(const QString &lockPath) : m_lock(lockPath)
+SingleInstance::SingleInstance(const QString &lockPath) : m_lock(lockPath), m_folder(QFileInfo(lockPath).absolutePath())
 {
     // Only a dead owner makes the lock stale, never its age.
     m_lock.setStaleLockTime(0);
@@ -14,13 +14,17 @@ SingleInstance::SingleInstance(const QString &lockPath) : m_lock(lockPath)
 
 bool SingleInstance::acquire()
 {
-    return m_lock.isLocked() || m_lock.tryLock(0);
+    if (m_lock.isLocked())
+        return true;
+    QDir().mkpath(m_folder);
+    return m_lock.tryLock(0);
 }
 
 QString DefaultInstanceLockPath()
 {
-    // One copy per user, as a named mutex is one per session.
-    return QDir::tempPath() + QStringLiteral("/Depora-%1.lock").arg(getuid());
+    // What one copy alone may use is the user's scratch database, whatever
+    // temporary folder each copy was started with.
+    return appdirs::scratchDir() + QStringLiteral("Depora.lock");
 }
 
 void RefuseSecondInstance()

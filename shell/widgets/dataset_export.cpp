@@ -5,6 +5,7 @@
 #include "db/db_schema.h"
 #include "db/sql_dataset.h"
 #include "db/sql_dialect.h"
+#include "platform/files.h"
 #include "platform/numberformat.h"
 
 #include <QDate>
@@ -418,7 +419,7 @@ bool writeSql(const Source &s, const QString &path, const Options &o, QString *e
 class TempBeside
 {
 public:
-    explicit TempBeside(const QString &path) : m_file(QFileInfo(path).absolutePath() + QStringLiteral("/.exportXXXXXX"))
+    explicit TempBeside(const QString &path) : m_file(tempTemplate(TempKind::Export, QFileInfo(path).absolutePath()))
     {
         m_ok = m_file.open();
         if (m_ok)

@@ -1,6 +1,8 @@
 #include "stock/bulk/bulk_lines.h"
 
 #include "db/datamod_tmp.h"
+#include "db/db_connection.h"
+#include "db/program_globals.h"
 #include "platform/turkish_text.h"
 #include "stock/common/stock_text.h"
 #include "stock/movements/movement_writer.h"
@@ -13,10 +15,34 @@ namespace bulk {
 
 namespace {
 
-// The older layout, and the direction added after it.
+// The first layout, and the columns added to it since, in order: the
+// direction, then the place.
 const char *const kOlderColumns = "DUDODENO, STOK_KODU, CINSI, ACIKLAMA1, ISLEMYAPILAN, EVRAKNO, MIKTAR, BIRIMI, "
                                   "FIYAT, TUTAR, ISKONTO, KDV, ISK_TUT, KDV_TUT, OZELNO, DRM, KRITIK";
 const QString kColumns = QLatin1String(kOlderColumns) + QStringLiteral(", HAREKET_TIPI");
+struct AddedColumn {
+    const char *name, *type;
+};
+const AddedColumn kAddedColumns[] = {{"HAREKET_TIPI", "SMALLINT"}, {"VERITABANI", "TEXT"}, {"SIRKET", "VARCHAR(10)"}};
+const char *const kOfPlace = "VERITABANI = ? AND SIRKET = ?";
+const char *const kPlaceless = "(VERITABANI IS NULL OR SIRKET IS NULL)";
+
+bool scratchFail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+QStringList scratchColumnsOf(QSqlDatabase &db)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(HizliHarket)")))
+        while (q.next())
+            names << q.value(1).toString().toUpper();
+    return names;
+}
 
 bool notBlank(const QString &text)
 {
@@ -79,45 +105,46 @@ LineSums sumLines(const BulkLines &lines)
     return s;
 }
 
+Place currentPlace()
+{
+    const DbConnection *c = appdb::current();
+    return {c ? c->identity() : QString(), ProgramGlobals::ActiveCompanyCode};
+}
+
 bool ensureScratchTable(QString *error)
 {
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
-    if (!db.isOpen()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
+    if (!db.isOpen())
+        return scratchFail(error, db.lastError().text());
     QSqlQuery exists(db);
-    if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HizliHarket'"))) {
-        if (error)
-            *error = exists.lastError().text();
-        return false;
-    }
+    if (!exists.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'HizliHarket'")))
+        return scratchFail(error, exists.lastError().text());
     const bool found = exists.next();
     exists.finish();
     if (found) {
         QSqlQuery layout(db);
-        if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(kColumns)))
-            return true;
-        // The lines an older version kept stay, without a direction.
         if (layout.exec(QStringLiteral("SELECT %1 FROM HizliHarket WHERE 0 = 1").arg(QLatin1String(kOlderColumns)))) {
             layout.finish();
-            if (layout.exec(QStringLiteral("ALTER TABLE HizliHarket ADD COLUMN HAREKET_TIPI SMALLINT")))
-                return true;
-            if (error)
-                *error = layout.lastError().text();
-            return false;
+            // What an older version kept stays; its lines get no direction
+            // and no place.
+            const QStringList present = scratchColumnsOf(db);
+            for (const AddedColumn &c : kAddedColumns) {
+                if (present.contains(QLatin1String(c.name)))
+                    continue;
+                if (!layout.exec(QStringLiteral("ALTER TABLE HizliHarket ADD COLUMN %1 %2")
+                                     .arg(QLatin1String(c.name), QLatin1String(c.type))))
+                    return scratchFail(error, layout.lastError().text());
+            }
+            return true;
         }
         // A table of another layout holds nothing readable: it is made again.
     }
     if (CreateTempTable(4))
         return true;
-    if (error)
-        *error = QStringLiteral("HizliHarket");
-    return false;
+    return scratchFail(error, QStringLiteral("HizliHarket"));
 }
 
-bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows)
+bool readScratchLines(const Place &place, BulkLines &lines, QString *error, QVector<qint64> *rows)
 {
     lines.clear();
     if (rows)
@@ -125,11 +152,15 @@ bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows)
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!db.isOpen() || !q.exec(QStringLiteral("SELECT %1, rowid FROM HizliHarket ORDER BY rowid").arg(kColumns))) {
-        if (error)
-            *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
-        return false;
+    if (!db.isOpen() ||
+        !q.prepare(QStringLiteral("SELECT %1, rowid FROM HizliHarket WHERE %2 ORDER BY rowid")
+                       .arg(kColumns, QLatin1String(kOfPlace)))) {
+        return scratchFail(error, db.isOpen() ? q.lastError().text() : db.lastError().text());
     }
+    q.addBindValue(place.database);
+    q.addBindValue(place.company);
+    if (!q.exec())
+        return scratchFail(error, q.lastError().text());
     while (q.next()) {
         BulkLine l;
         l.DUDODENO = q.value(0).toString();
@@ -157,17 +188,18 @@ bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows)
     return true;
 }
 
-bool writeScratchLines(const BulkLines &lines, QString *error)
+bool writeScratchLines(const Place &place, const BulkLines &lines, QString *error)
 {
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
     const auto fail = [&](const QString &text) {
-        if (error)
-            *error = text;
         db.rollback();
-        return false;
+        return scratchFail(error, text);
     };
     if (!db.isOpen())
         return fail(db.lastError().text());
+    // Without a place a row would be no one's, or everyone's.
+    if (place.database.isEmpty() || place.company.isEmpty())
+        return fail(QStringLiteral("Veritabanı ya da şirket belli değil."));
     {
         QString missing;
         if (!ensureScratchTable(&missing))
@@ -178,11 +210,15 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
     if (!db.transaction())
         return fail(db.lastError().text());
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("DELETE FROM HizliHarket")))
+    if (!q.prepare(QStringLiteral("DELETE FROM HizliHarket WHERE %1").arg(QLatin1String(kOfPlace))))
         return fail(q.lastError().text());
-    if (!q.prepare(
-            QStringLiteral("INSERT INTO HizliHarket (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(kColumns)))
+    q.addBindValue(place.database);
+    q.addBindValue(place.company);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    if (!q.prepare(QStringLiteral("INSERT INTO HizliHarket (%1, VERITABANI, SIRKET) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(kColumns)))
         return fail(q.lastError().text());
     for (BulkLine l : lines) {
         cutToColumns(l);
@@ -190,7 +226,8 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
                                   fromFixed(l.MIKTAR), l.BIRIMI, fromFixed(l.FIYAT), fromFixed(l.TUTAR),
                                   fromFixed(l.ISKONTO), fromFixed(l.KDV), fromFixed(l.ISK_TUT),
                                   fromFixed(l.KDV_TUT), l.OZELNO, l.DRM ? 1 : 0, l.KRITIK ? 1 : 0,
-                                  l.HAREKET_TIPI < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(l.HAREKET_TIPI)};
+                                  l.HAREKET_TIPI < 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(l.HAREKET_TIPI),
+                                  place.database, place.company};
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i].metaType().id() == QMetaType::QString && values[i].toString().isNull()
                                ? QVariant(QStringLiteral(""))
@@ -203,21 +240,47 @@ bool writeScratchLines(const BulkLines &lines, QString *error)
     return true;
 }
 
+int placelessKeptLines(QString *error)
+{
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QSqlQuery q(db);
+    if (!db.isOpen()) {
+        scratchFail(error, db.lastError().text());
+        return -1;
+    }
+    // Never confirmed: what a window that reads them drops anyway.
+    if (!q.exec(QStringLiteral("DELETE FROM HizliHarket WHERE %1 AND HAREKET_TIPI IS NULL AND COALESCE(DRM, 0) = 0")
+                    .arg(QLatin1String(kPlaceless))) ||
+        !q.exec(QStringLiteral("SELECT COUNT(*) FROM HizliHarket WHERE %1").arg(QLatin1String(kPlaceless))) ||
+        !q.next()) {
+        scratchFail(error, q.lastError().text());
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+bool adoptPlacelessLines(const Place &place, QString *error)
+{
+    QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
+    QSqlQuery q(db);
+    if (!db.isOpen())
+        return scratchFail(error, db.lastError().text());
+    if (place.database.isEmpty() || place.company.isEmpty())
+        return scratchFail(error, QStringLiteral("Veritabanı ya da şirket belli değil."));
+    q.prepare(QStringLiteral("UPDATE HizliHarket SET VERITABANI = ?, SIRKET = ? WHERE %1").arg(QLatin1String(kPlaceless)));
+    q.addBindValue(place.database);
+    q.addBindValue(place.company);
+    return q.exec() || scratchFail(error, q.lastError().text());
+}
+
 bool dropScratchLine(qint64 row, QString *error)
 {
     QSqlDatabase db = TDATAMOD_TMP::scratchDatabase();
     QSqlQuery q(db);
-    if (!db.isOpen() || !q.prepare(QStringLiteral("DELETE FROM HizliHarket WHERE rowid = ?"))) {
-        if (error)
-            *error = db.isOpen() ? q.lastError().text() : db.lastError().text();
-        return false;
-    }
+    if (!db.isOpen() || !q.prepare(QStringLiteral("DELETE FROM HizliHarket WHERE rowid = ?")))
+        return scratchFail(error, db.isOpen() ? q.lastError().text() : db.lastError().text());
     q.addBindValue(row);
-    if (q.exec())
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
+    return q.exec() || scratchFail(error, q.lastError().text());
 }
 
 KeptLines keptLinesFor(const BulkLines &table, int direction)

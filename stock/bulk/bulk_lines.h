@@ -50,14 +50,35 @@ struct LineSums {
 };
 LineSums sumLines(const BulkLines &lines);
 
-// The scratch table: made when missing (what it holds stays; a table of
-// the older layout without HAREKET_TIPI gets the column, its lines keep
-// no direction); read in table order, with each line's row when `rows` is
-// given; replaced as a whole in one transaction. False and `error` when the
-// scratch database fails.
+// Where lines belong: the database and company they were typed in. The
+// scratch database is the user's, shared by every program folder, database
+// and company, so each row names its place and only that place reads,
+// replaces or stores it.
+struct Place {
+    QString database; // DbConnection::identity()
+    QString company;
+    bool operator==(const Place &) const = default;
+};
+// The place of the program's connection and active company.
+Place currentPlace();
+
+// The scratch table: made when missing (what it holds stays; a table of an
+// older layout gets the missing columns in place, its lines keep no
+// direction and no place); the lines of one place read in table order, with
+// each line's row when `rows` is given; those of one place replaced as a
+// whole in one transaction, the other places' untouched. False and `error`
+// when the scratch database fails.
 bool ensureScratchTable(QString *error);
-bool readScratchLines(BulkLines &lines, QString *error, QVector<qint64> *rows = nullptr);
-bool writeScratchLines(const BulkLines &lines, QString *error);
+bool readScratchLines(const Place &place, BulkLines &lines, QString *error, QVector<qint64> *rows = nullptr);
+bool writeScratchLines(const Place &place, const BulkLines &lines, QString *error);
+
+// Lines an older version kept name no place: nothing shows or stores them
+// until the user says where they belong. Drops those that were never
+// confirmed (as a window does with its own) and counts the kept ones;
+// -1 and `error` when the table cannot be read.
+int placelessKeptLines(QString *error);
+// Gives the kept lines without a place to `place`.
+bool adoptPlacelessLines(const Place &place, QString *error);
 
 // A line stored by the bulk save leaves the table at once: whatever stops
 // the save, the table holds exactly the confirmed lines not stored.

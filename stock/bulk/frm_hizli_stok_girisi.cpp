@@ -308,7 +308,9 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
     bulk::BulkLines table, lines, others;
     QVector<qint64> tableRows, rows;
     QString error;
-    if (confirmed && !bulk::readScratchLines(table, &error, &tableRows))
+    // Only the lines of the place the entry was opened in.
+    const bulk::Place place = entry->place();
+    if (confirmed && !bulk::readScratchLines(place, table, &error, &tableRows))
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
                  msg::Ok, msg::Ok, this);
     // The lines confirmed for this direction; the other direction's wait.
@@ -334,6 +336,13 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
         progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(0);
         progress.setValue(0);
+        // On screen before the first statement: a database another program
+        // holds keeps the save waiting for seconds, and the entry window
+        // has closed already.
+        progress.show();
+        progress.raise();
+        progress.repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         bulk::SaveReport report;
         // Each stored line leaves the scratch table at once, so that what
         // the table holds is what is still to be stored, however this ends.
@@ -367,7 +376,7 @@ void Thizli_stok_girisi::HareketleriKaydet(bool isEntry)
         }
         progress.close();
         // Lines that were not stored stay, marked, for the next entry.
-        if (!tableRight && !bulk::writeScratchLines(others + report.unsaved, &error))
+        if (!tableRight && !bulk::writeScratchLines(place, others + report.unsaved, &error))
             LogDataEvent(QStringLiteral("HizliHarket>") + error);
         Button1->setEnabled(b1);
         Button2->setEnabled(b2);

@@ -868,7 +868,7 @@ void Tyeni_hizli_hareket::confirmLines()
     for (BulkLine &l : lines)
         l.HAREKET_TIPI = hareket_tipi;
     QString error;
-    if (!bulk::writeScratchLines(m_othersKept + lines, &error)) {
+    if (!bulk::writeScratchLines(m_place, m_othersKept + lines, &error)) {
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar geçici tabloya yazılamadı.\r\n\r\n") + error,
                  msg::Icon::Error, msg::Ok, msg::Ok, this);
         return;
@@ -984,16 +984,21 @@ void Tyeni_hizli_hareket::prepareShow()
 
     hrkf_drm = false;
     // Lines confirmed and not stored (a failed save left them) come back,
-    // marked, in the window of their own direction and stay in the table
-    // until saved or deleted; anything else goes.
+    // marked, in the window of their own place and direction and stay in
+    // the table until saved or deleted; anything else of this place goes.
+    m_place = bulk::currentPlace();
     bulk::BulkLines table;
     bulk::KeptLines kept;
     QString error;
-    m_leftOversRead = bulk::ensureScratchTable(&error) && bulk::readScratchLines(table, &error);
+    m_leftOversRead = bulk::ensureScratchTable(&error);
+    if (m_leftOversRead) {
+        placeOlderLines();
+        m_leftOversRead = bulk::readScratchLines(m_place, table, &error);
+    }
     if (m_leftOversRead) {
         kept = bulk::keptLinesFor(table, hareket_tipi);
         if (kept.mine.size() + kept.others.size() != table.size() &&
-            !bulk::writeScratchLines(kept.others + kept.mine, &error))
+            !bulk::writeScratchLines(m_place, kept.others + kept.mine, &error))
             LogDataEvent(QStringLiteral("HizliHarket>") + error);
     } else {
         msg::box(QStringLiteral("Hata"), QStringLiteral("\r\nSatırlar okunamadı.\r\n\r\n") + error, msg::Icon::Error,
@@ -1017,6 +1022,30 @@ void Tyeni_hizli_hareket::prepareShow()
     kritik_stok_seviye_kontrol->setEnabled(hareket_tipi == 1);
     w_toplu_hareket->setFocus();
     selectColumn(0, 0);
+}
+
+void Tyeni_hizli_hareket::placeOlderLines()
+{
+    // An older version kept lines without saying whose they are: they are
+    // stored nowhere unless the user takes them for this company, and wait
+    // untouched otherwise.
+    QString error;
+    const int placeless = bulk::placelessKeptLines(&error);
+    if (placeless < 0) {
+        LogDataEvent(QStringLiteral("HizliHarket>") + error);
+        return;
+    }
+    if (placeless == 0 ||
+        msg::box(QStringLiteral("Dikkat"),
+                 QStringLiteral("\r\nProgramın önceki bir sürümünden kalan %1 kırmızı satırın hangi veritabanına ve "
+                                "şirkete ait olduğu bilinmiyor.\r\n\r\nBu satırlar bu veritabanının %2 numaralı şirketine mi ait?\r\n\r\n"
+                                "Hayır derseniz satırlar dokunulmadan bekler.")
+                     .arg(placeless)
+                     .arg(m_place.company),
+                 msg::Icon::Question, msg::Yes | msg::No, msg::No, this) != msg::Yes)
+        return;
+    if (!bulk::adoptPlacelessLines(m_place, &error))
+        LogDataEvent(QStringLiteral("HizliHarket>") + error);
 }
 
 void Tyeni_hizli_hareket::showEvent(QShowEvent *event)
@@ -1112,7 +1141,7 @@ void Tyeni_hizli_hareket::keepLeftOvers()
             kept << l;
         }
     QString error;
-    if (!bulk::writeScratchLines(kept, &error))
+    if (!bulk::writeScratchLines(m_place, kept, &error))
         LogDataEvent(QStringLiteral("HizliHarket>") + error);
 }
 

@@ -54,6 +54,8 @@ public:
     QAction *FisYazdir1, *FisRaporla1, *RaporAyarlari1, *KaytSonrasOtomatikYazdr1;
 
     bulk::BulkLinesModel *lines() const { return m_model; }
+    // The database and company of the lines, taken when the window opens.
+    const bulk::Place &place() const { return m_place; }
     const ReportPage &receiptPage() const { return m_page; }
 
     void GetSatirStok(int row, const QString &text, int mode);
@@ -88,6 +90,8 @@ private:
     void saveOptions();
     // Writes back the lines a failed save left that are still in the grid.
     void keepLeftOvers();
+    // Asks whether the kept lines of an older version are this company's.
+    void placeOlderLines();
     // Enter in the grid: on to the next column unless a scan opens lines.
     void enterMoves();
 
@@ -106,6 +110,7 @@ private:
     QModelIndex m_enterFrom; // the cell Enter was pressed in
     bool m_leftOversRead = false; // the table's lines were read on showing
     bulk::BulkLines m_othersKept;  // kept lines of the other direction, not shown
+    bulk::Place m_place;
 };
 
 extern QPointer<Tyeni_hizli_hareket> yeni_hizli_hareket;

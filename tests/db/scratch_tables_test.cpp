@@ -61,7 +61,7 @@ TEST_F(ScratchTables, FirstCallWritesTheScriptAndCreatesTheTable)
     EXPECT_EQ(columns("HizliHarket"),
               QStringList({"DUDODENO", "STOK_KODU", "CINSI", "ACIKLAMA1", "ISLEMYAPILAN", "EVRAKNO", "MIKTAR", "BIRIMI",
                            "FIYAT", "TUTAR", "ISKONTO", "KDV", "ISK_TUT", "KDV_TUT", "OZELNO", "DRM", "KRITIK",
-                           "HAREKET_TIPI"}));
+                           "HAREKET_TIPI", "VERITABANI", "SIRKET"}));
     EXPECT_TRUE(CreateTempTable(9));
     EXPECT_EQ(columns("bakiyerporu").size(), 20);
     EXPECT_TRUE(CreateTempTable(12));
@@ -78,7 +78,7 @@ TEST_F(ScratchTables, AChangedScriptOnDiskIsNeverRun)
     f.write("<tmphizli_hareket>\r\nCREATE TABLE HizliHarket(X INTEGER); DROP TABLE y;\r\n</tmphizli_hareket>\r\n");
     f.close();
     EXPECT_TRUE(CreateTempTable(4));
-    EXPECT_EQ(columns("HizliHarket").size(), 18);
+    EXPECT_EQ(columns("HizliHarket").size(), 20);
 }
 
 TEST_F(ScratchTables, IndexWithoutABlockTouchesNothing)

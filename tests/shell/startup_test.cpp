@@ -1,4 +1,5 @@
 #include "platform/appdirs.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "shell/depora_startup.h"
@@ -209,13 +210,28 @@ TEST_F(Startup, LeftoversOfAKilledRunGoAtTheNextStart)
         {"tmp/Vovada Basım-FrEsHa/layout.ini", true, true},
         {dead, false},
         {live, true},
+        // A copy of a workbook being read, and an export beside its target.
+        {"tmp/depora-xls-AbCdEf", false},
+        {"tmp/depora-xls-FrEsHa", true, true},
+        {QStringLiteral("tmp/depora-xls-%1-AbCdEf").arg(deadPid), false},
+        {QStringLiteral("tmp/depora-xls-%1-AbCdEf").arg(QCoreApplication::applicationPid()), true},
+        {"out/.exportAbCdEf", false},
+        {"out/.exportFrEsHa", true, true},
+        {QStringLiteral("out/.export-%1-AbCdEf").arg(deadPid), false},
+        {QStringLiteral("out/.export-%1-AbCdEf").arg(QCoreApplication::applicationPid()), true},
+        {"out/rapor.xlsx", true},
+        {"elsewhere/.exportAbCdEf", true}, // no export of ours went there
     };
+    // An export into "out" tells the clean-up to look there.
+    EXPECT_TRUE(tempTemplate(TempKind::Export, dir.filePath("out")).startsWith(dir.filePath("out/.export-")));
     // Default-named folders tell no owner: only those untouched for a while go.
     const QDateTime old = QDateTime::currentDateTime().addSecs(-2 * 3600);
     for (const auto &c : cases) {
         make(c.file);
-        if (!c.fresh)
+        if (!c.fresh) {
+            setModified(dir.filePath(c.file), old);
             setModified(QFileInfo(dir.filePath(c.file)).path(), old);
+        }
     }
     PrepareFoldersAndSettings();
     for (const auto &c : cases)

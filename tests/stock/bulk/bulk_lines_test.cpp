@@ -89,22 +89,23 @@ TEST_P(BulkScratchTest, LinesGoThroughTheScratchTableUnchanged)
     lines[1].CINSI = QString(90, u'Ç'); // longer than its column
     lines[1].KRITIK = true;
     QString error;
-    ASSERT_TRUE(writeScratchLines(lines, &error)) << error.toStdString();
+    ASSERT_TRUE(writeScratchLines(currentPlace(), lines, &error)) << error.toStdString();
     BulkLines back;
-    ASSERT_TRUE(readScratchLines(back, &error)) << error.toStdString();
+    ASSERT_TRUE(readScratchLines(currentPlace(), back, &error)) << error.toStdString();
     lines[1].CINSI.truncate(80);
     EXPECT_EQ(back, lines);
     // Written again, the table holds only the new lines.
-    ASSERT_TRUE(writeScratchLines({line("DEFTER", 1)}, &error));
-    ASSERT_TRUE(readScratchLines(back, &error));
+    ASSERT_TRUE(writeScratchLines(currentPlace(), {line("DEFTER", 1)}, &error));
+    ASSERT_TRUE(readScratchLines(currentPlace(), back, &error));
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back[0].STOK_KODU, "DEFTER");
 }
 
-// A scratch file of the older layout keeps the lines an older version kept
-// (marked, no direction): they wait in either window, the typed ones go.
-// Lines confirmed for a direction wait only in that direction's window.
-TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirDirection)
+// A scratch file of an older layout keeps the lines an older version kept
+// (marked, with or without a direction) and they name no place: no place
+// reads them until one takes them; the typed ones go. Lines confirmed for a
+// direction wait only in that direction's window of their own place.
+TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirPlaceAndDirection)
 {
     ASSERT_TRUE(CreateTempTable(4));
     QSqlQuery older(TDATAMOD_TMP::scratchDatabase());
@@ -112,16 +113,24 @@ TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirDirection)
     ASSERT_TRUE(older.exec("CREATE TABLE HizliHarket(DUDODENO VARCHAR(25), STOK_KODU VARCHAR(22), CINSI VARCHAR(80), "
                            "ACIKLAMA1 VARCHAR(40), ISLEMYAPILAN VARCHAR(40), EVRAKNO VARCHAR(15), MIKTAR REAL, "
                            "BIRIMI VARCHAR(30), FIYAT REAL, TUTAR REAL, ISKONTO REAL, KDV REAL, ISK_TUT REAL, "
-                           "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT)"));
-    ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, MIKTAR, DRM) VALUES ('ESKI', 4, 1), ('YAZILAN', 1, 0)"));
+                           "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT, HAREKET_TIPI SMALLINT)"));
+    ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, MIKTAR, DRM, HAREKET_TIPI) "
+                           "VALUES ('ESKI', 4, 1, NULL), ('YAZILAN', 1, 0, NULL), ('ONAYLI', 2, 0, 1)"));
     older.finish();
     QString error;
     ASSERT_TRUE(ensureScratchTable(&error)) << error.toStdString();
+    const Place here = currentPlace();
     BulkLines table;
-    ASSERT_TRUE(readScratchLines(table, &error)) << error.toStdString();
+    ASSERT_TRUE(readScratchLines(here, table, &error)) << error.toStdString();
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_EQ(placelessKeptLines(&error), 2) << error.toStdString();
+    ASSERT_TRUE(adoptPlacelessLines(here, &error)) << error.toStdString();
+    EXPECT_EQ(placelessKeptLines(&error), 0);
+    ASSERT_TRUE(readScratchLines(here, table, &error)) << error.toStdString();
     ASSERT_EQ(table.size(), 2);
     EXPECT_EQ(table[0].MIKTAR, toFixed(4));
     EXPECT_EQ(table[0].HAREKET_TIPI, -1);
+    EXPECT_EQ(table[1].HAREKET_TIPI, 1);
 
     const auto confirmed = [](const char *code, int direction, bool failed) {
         BulkLine l = line(code, 1);
@@ -129,10 +138,15 @@ TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirDirection)
         l.DRM = failed;
         return l;
     };
+    // The same company of another database, another company of this one:
+    // each keeps its own lines whatever the others write.
+    const Place elsewhere[] = {{here.database + "-kopya", here.company}, {here.database, "002"}};
+    for (const Place &p : elsewhere)
+        ASSERT_TRUE(writeScratchLines(p, {confirmed("BASKA", 0, true)}, &error)) << error.toStdString();
     // Confirmed and stopped before the save, failed in the save, of each direction.
     table << confirmed("GIRIS", 0, false) << confirmed("CIKIS", 1, true);
-    ASSERT_TRUE(writeScratchLines(table, &error)) << error.toStdString();
-    ASSERT_TRUE(readScratchLines(table, &error));
+    ASSERT_TRUE(writeScratchLines(here, table, &error)) << error.toStdString();
+    ASSERT_TRUE(readScratchLines(here, table, &error));
     const auto codes = [](const BulkLines &lines) {
         QStringList out;
         for (const BulkLine &l : lines) {
@@ -143,9 +157,17 @@ TEST_P(BulkScratchTest, KeptLinesWaitInTheWindowOfTheirDirection)
     };
     const KeptLines entry = keptLinesFor(table, 0), exit = keptLinesFor(table, 1);
     EXPECT_EQ(codes(entry.mine), QStringList({"ESKI", "GIRIS"}));
-    EXPECT_EQ(codes(entry.others), QStringList({"CIKIS"}));
-    EXPECT_EQ(codes(exit.mine), QStringList({"ESKI", "CIKIS"}));
+    EXPECT_EQ(codes(entry.others), QStringList({"ONAYLI", "CIKIS"}));
+    EXPECT_EQ(codes(exit.mine), QStringList({"ESKI", "ONAYLI", "CIKIS"}));
     EXPECT_EQ(codes(exit.others), QStringList({"GIRIS"}));
+    for (const Place &p : elsewhere) {
+        BulkLines theirs;
+        ASSERT_TRUE(readScratchLines(p, theirs, &error));
+        EXPECT_EQ(codes(theirs), QStringList({"BASKA"})) << p.company.toStdString();
+    }
+    // A line is never written without a place.
+    EXPECT_FALSE(writeScratchLines({here.database, ""}, table, &error));
+    EXPECT_FALSE(writeScratchLines({"", here.company}, table, &error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, BulkScratchTest, DB_BACKENDS);

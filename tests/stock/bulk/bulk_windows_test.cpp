@@ -8,6 +8,7 @@
 #include "db/failure_hook.h"
 #include "shell/frm_genel_ayarlar.h"
 #include "db/datamod_tmp.h"
+#include "db/db_admin.h"
 #include "db/program_globals.h"
 #include "db/sql_dataset.h"
 #include "platform/numberformat.h"
@@ -41,14 +42,18 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 using bulk::BulkLine;
 using bulk::BulkLines;
@@ -467,6 +472,59 @@ class BulkWindowsOnSqlite : public BulkWindows
 {
 };
 
+bool bulkSaveProgressShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog *>(w) && w->objectName() == "bulkSaveProgress" && w->isVisible())
+            return true;
+    return false;
+}
+
+// With the database file held by another program the save waits for it
+// (seconds, with the entry window closed already): its progress window is
+// on screen while it waits, so the save is not taken as done.
+TEST_P(BulkWindowsOnSqlite, TheSaveShowsItsProgressWhileItWaitsForTheDatabase)
+{
+    QString error;
+    auto other = DbConnection::open(settings(), "otherProgram", &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    QSqlQuery hold(other->db());
+    ASSERT_TRUE(hold.exec("BEGIN EXCLUSIVE"));
+    // Each wait of the program's connection is seen here, and given up at
+    // once instead of after the busy timeout.
+    struct Waits {
+        int count = 0;
+        bool progressShown = false;
+    } waits;
+    const QVariant handle = db().db().driver()->handle();
+    ASSERT_STREQ(handle.typeName(), "sqlite3*");
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3_busy_handler(
+        h,
+        [](void *data, int) {
+            auto *w = static_cast<Waits *>(data);
+            if (w->count++ == 0)
+                w->progressShown = bulkSaveProgressShown();
+            return 0;
+        },
+        &waits);
+    runEntryFrom([] { BulkWindow()->bulkEntry(1); },
+                 [&](Tyeni_hizli_hareket *d) {
+                     QTest::keyClick(d, Qt::Key_F5);
+                     type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+                     QTest::keyClick(d, Qt::Key_F6);
+                     EXPECT_TRUE(d->hrkf_drm);
+                 });
+    EXPECT_GT(waits.count, 0);
+    EXPECT_TRUE(waits.progressShown);
+    EXPECT_FALSE(bulkSaveProgressShown());
+    EXPECT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+    hold.exec("ROLLBACK");
+    hold.finish();
+    sqlite3_busy_timeout(h, 10000);
+    EXPECT_EQ(rows("001"), 0);
+}
+
 TEST_P(BulkWindowsOnSqlite, TheReceiptPrintsOnTheDefaultQueue)
 {
     REQUIRE_PRINT_QUEUES();
@@ -714,9 +772,11 @@ TEST_P(BulkWindows, LinesAFailedSaveLeftStayUntilSavedOrDeleted)
     EXPECT_EQ(rows("001"), 1);
 }
 
-// A red line an older version kept has no direction: the window that shows
-// it says so, and saving it there gives it that window's direction.
-TEST_P(BulkWindows, ARedLineOfAnOlderVersionSaysItsDirectionIsNotKnown)
+// A red line an older version kept names neither its direction nor its
+// place: the window asks whether it is this company's, and leaves it
+// untouched unless told so; taken, it says that its direction is not known,
+// and saving it there gives it that window's direction.
+TEST_P(BulkWindows, ARedLineOfAnOlderVersionIsTakenOnlyWhenTheUserSaysWhose)
 {
     QSqlQuery older(TDATAMOD_TMP::scratchDatabase());
     ASSERT_TRUE(older.exec("DROP TABLE HizliHarket"));
@@ -726,15 +786,99 @@ TEST_P(BulkWindows, ARedLineOfAnOlderVersionSaysItsDirectionIsNotKnown)
                            "KDV_TUT REAL, OZELNO VARCHAR(6), DRM SMALLINT, KRITIK SMALLINT)"));
     ASSERT_TRUE(older.exec("INSERT INTO HizliHarket (STOK_KODU, CINSI, MIKTAR, DRM) VALUES ('KALEM', 'Kurşun kalem', 4, 1)"));
     older.finish();
+    const QString question = "\r\nProgramın önceki bir sürümünden kalan 1 kırmızı satırın hangi veritabanına ve şirkete "
+                             "ait olduğu bilinmiyor.\r\n\r\nBu satırlar bu veritabanının 001 numaralı şirketine mi "
+                             "ait?\r\n\r\nHayır derseniz satırlar dokunulmadan bekler.";
+    messages.answer(msg::No);
+    runEntry(1, [&](Tyeni_hizli_hareket *d) {
+        EXPECT_EQ(d->lines()->rowCount(), 0);
+        EXPECT_EQ(messages.last().text, question);
+        EXPECT_EQ(messages.last().defaultButton, msg::No);
+    });
+    messages.answer(msg::Yes);
     runEntry(1, [&](Tyeni_hizli_hareket *d) {
         ASSERT_EQ(d->lines()->rowCount(), 1);
-        EXPECT_EQ(messages.last().text, "\r\nÖnceki bir kayıttan kalan kırmızı satırların giriş mi çıkış mı olduğu "
-                                        "bilinmiyor.\r\n\r\nBurada işlenirlerse çıkış olarak kaydedilecekler.");
+        EXPECT_EQ(messages.texts().mid(1),
+                  QStringList({question, "\r\nÖnceki bir kayıttan kalan kırmızı satırların giriş mi çıkış mı olduğu "
+                                         "bilinmiyor.\r\n\r\nBurada işlenirlerse çıkış olarak kaydedilecekler."}));
         QTest::keyClick(d, Qt::Key_F6);
         EXPECT_TRUE(d->hrkf_drm);
     });
     EXPECT_EQ(scalar("SELECT SUM(CIKAN) FROM stokhareketi_001 WHERE STOK_KODU = 'KALEM'").toDouble(), 4);
     EXPECT_EQ(scalar("SELECT SUM(GIREN) FROM stokhareketi_001").toDouble(), 0);
+}
+
+// The scratch database is the user's, shared by every program folder,
+// database and company: a line a failed save kept shows and is stored only
+// in the database, company and direction it was typed in. Another place
+// neither shows nor stores it, and leaves it for its own window.
+TEST_P(BulkWindows, AKeptLineShowsAndIsStoredOnlyWhereItWasTyped)
+{
+    QString error;
+    const DbSettings own = settings();
+    // Another program folder's database, with the same company and card.
+    QTemporaryDir otherFolder;
+    const DbSettings other = DbSettings::sqlite(otherFolder.filePath(QString::fromLatin1(kSqliteFileName)));
+    ASSERT_TRUE(appdb::open(other, &error)) << error.toStdString();
+    ASSERT_TRUE(dbadmin::CreateDatabase(db()).ok);
+    ASSERT_TRUE(dbadmin::AddCompany(db(), "001", "Bir").ok);
+    insertCard(1, "KALEM", "Kurşun kalem", 2.5, 10, 12);
+    const auto useDatabase = [&](const DbSettings &s, const QString &company) {
+        if (db().settings().sqliteFile != s.sqliteFile || db().settings().dataSource != s.dataSource) {
+            ASSERT_TRUE(appdb::open(s, &error)) << error.toStdString();
+        }
+        ProgramGlobals::ActiveCompanyCode = company;
+    };
+    useDatabase(own, "001");
+    const auto entryFromMainWindow = [](int direction) {
+        return [direction] { BulkWindow()->bulkEntry(direction); };
+    };
+    // An exit of 4 KALEM in 001 whose save fails: at its end the counter gives no id.
+    exec("UPDATE RefTbl_001 SET LRID = 2147483647 WHERE FNM = 'stokhareketi'");
+    runEntryFrom(entryFromMainWindow(1), [&](Tyeni_hizli_hareket *d) {
+        QTest::keyClick(d, Qt::Key_F5);
+        type(d, 0, BulkLinesModel::STOK_KODU, "KALEM");
+        type(d, 0, BulkLinesModel::MIKTAR, "4");
+        QTest::keyClick(d, Qt::Key_F6);
+        EXPECT_TRUE(d->hrkf_drm);
+    });
+    ASSERT_EQ(messages.last().text, "\r\nKayıt işlemi gerçekleştirilemedi! > Kurşun kalem");
+    exec("UPDATE RefTbl_001 SET LRID = 100 WHERE FNM = 'stokhareketi'");
+
+    const struct {
+        const char *what;
+        const DbSettings &database;
+        const char *company;
+        int direction;
+        int shown;
+    } places[] = {
+        {"another company of the database", own, "002", 1, 0},
+        {"the same company of another database", other, "001", 1, 0},
+        {"the other direction", own, "001", 0, 0},
+        {"where it was typed", own, "001", 1, 1},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.what);
+        useDatabase(p.database, p.company);
+        const QString table = "stokhareketi_" + QString::fromLatin1(p.company);
+        const int before = scalar("SELECT COUNT(*) FROM " + table).toInt();
+        runEntryFrom(entryFromMainWindow(p.direction), [&](Tyeni_hizli_hareket *d) {
+            EXPECT_EQ(d->lines()->rowCount(), p.shown);
+            QTest::keyClick(d, Qt::Key_F6);
+            EXPECT_EQ(d->hrkf_drm, p.shown > 0);
+        });
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + table).toInt(), before + p.shown);
+        useDatabase(own, "001");
+    }
+    EXPECT_EQ(scalar("SELECT SUM(CIKAN) FROM stokhareketi_001 WHERE STOK_KODU = 'KALEM'").toDouble(), 4);
+    EXPECT_EQ(rows("002"), 0);
+    // Stored, it is gone from every place.
+    for (const auto &p : places) {
+        useDatabase(p.database, p.company);
+        runEntryFrom(entryFromMainWindow(p.direction),
+                     [&](Tyeni_hizli_hareket *d) { EXPECT_EQ(d->lines()->rowCount(), 0) << p.what; });
+    }
+    useDatabase(own, "001");
 }
 
 // A line that fails during a bulk save is told in windows the user can
@@ -763,7 +907,7 @@ TEST_P(BulkWindows, AFailedLineOfABulkSaveIsToldInWindowsThatCanBeAnswered)
     };
     const auto waiting = [] {
         BulkLines table;
-        EXPECT_TRUE(bulk::readScratchLines(table, nullptr));
+        EXPECT_TRUE(bulk::readScratchLines(bulk::currentPlace(), table, nullptr));
         QStringList codes;
         for (const BulkLine &l : bulk::keptLinesFor(table, 1).mine)
             codes << l.STOK_KODU;
