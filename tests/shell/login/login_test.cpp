@@ -1,6 +1,7 @@
 #include "support/db_fixture.h"
 #include "support/full_disk.h"
 
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "db/db_admin.h"
@@ -20,6 +21,10 @@
 #include "db/user_rights.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QScreen>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -301,6 +306,46 @@ TEST(LoginConnection, AFailedConnectionRefusesEveryAttempt)
     w.Button1->clicked();
     EXPECT_EQ(rec.last().text, "Veri tabanı bağlantısı bulunamadı.");
     EXPECT_FALSE(w.klnc_SDR);
+    AppDir.clear();
+}
+
+// A failed connection is told in a box in the middle of the screen, as the
+// program's other boxes are, on either database: it comes while the login
+// window is being opened, before the window system has placed it.
+TEST(LoginConnection, TheFailureIsToldInTheMiddleOfTheScreen)
+{
+    QTemporaryDir dir;
+    AppDir = dir.path() + "/";
+    const struct {
+        const char *what;
+        DbSettings settings;
+    } cases[] = {
+        {"SQLite file out of reach", DbSettings::sqlite(dir.path() + "/yok/yok/Stok_DB.sqlite")},
+        {"data source that does not exist", DbSettings::odbc("yok_boyle_bir_kaynak")},
+    };
+    msg::useMessageBoxes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect box, area;
+        bool owned = false;
+        QTimer::singleShot(0, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            box = shown->frameGeometry();
+            area = shown->screen()->availableGeometry();
+            owned = shown->parentWidget() != nullptr;
+            shown->accept();
+        });
+        Tsifreyigirin w;
+        w.setDatabaseSettings(c.settings);
+        w.show();
+        ASSERT_TRUE(box.isValid());
+        EXPECT_TRUE(owned);
+        EXPECT_LE((box.center() - area.center()).manhattanLength(), 6) << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_LE((w.frameGeometry().center() - area.center()).manhattanLength(), 6) << "and so is the login";
+    }
+    msg::setPresenter({});
+    appdb::close();
     AppDir.clear();
 }
 
