@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -281,6 +282,27 @@ TEST_P(Login, KeysOfThePasswordEditAndTheWaysOut)
     login->Label1->clicked(); // VAZGEÇ
     EXPECT_FALSE(login->isVisible());
     EXPECT_FALSE(appdb::isOpen());
+}
+
+// The right button opens the company list's menu over the company chosen
+// before: its "VT Alan Kontrol" works on that one, so the click must not
+// choose another. The left button chooses.
+TEST_P(Login, TheRightButtonOnTheCompanyListOpensItsMenuWithoutChoosing)
+{
+    open();
+    QCoreApplication::processEvents();
+    QWidget *rows = login->DBGrid1->viewport();
+    const QPoint second = login->DBGrid1->visualRect(login->DBGrid1->model()->index(1, 1)).center();
+    ASSERT_EQ(login->selectedCode(), "001");
+    const QPoint at = rows->mapTo(login.get(), second);
+    QTest::mouseClick(login->windowHandle(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(login->selectedCode(), "001");
+    EXPECT_TRUE(login->ppcon->isVisible()) << "the menu opens all the same";
+    login->ppcon->close();
+    QTest::mouseClick(login->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(login->selectedCode(), "002");
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Login, DB_BACKENDS);
