@@ -91,7 +91,7 @@ bool keptOnScreen(const QWidget *w)
     }
 }
 
-QMargins frameMargins(const QWidget *w)
+QMargins knownFrameMargins(const QWidget *w)
 {
     const QRect f = w->frameGeometry(), g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
@@ -104,13 +104,13 @@ QMargins expectedFrame(const QWidget *w)
 {
     if (w->windowFlags() & Qt::FramelessWindowHint)
         return {};
-    QMargins m = frameMargins(w);
+    QMargins m = knownFrameMargins(w);
     if (!m.isNull())
         return m;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == w || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint))
             continue;
-        const QMargins o = frameMargins(other);
+        const QMargins o = knownFrameMargins(other);
         m = {std::max(m.left(), o.left()), std::max(m.top(), o.top()), std::max(m.right(), o.right()),
              std::max(m.bottom(), o.bottom())};
     }
@@ -123,7 +123,7 @@ bool placedByWindowSystem(const QWidget *w)
 }
 
 // Over its owner window when that is on screen, else in the middle of the area.
-void centre(QWidget *w)
+void centreOnOwner(QWidget *w)
 {
     const QScreen *screen = w->screen();
     if (!screen || placedByWindowSystem(w))
@@ -136,7 +136,7 @@ void centre(QWidget *w)
     w->move(middle - QPoint(outer.width() / 2, outer.height() / 2));
 }
 
-void keepInside(QWidget *w)
+void keepInsideScreen(QWidget *w)
 {
     const QScreen *screen = w->screen();
     if (!screen || placedByWindowSystem(w))
@@ -181,7 +181,7 @@ public:
         if (!w->property(kPlacedOnScreen).toBool()) {
             w->setProperty(kPlacedOnScreen, true);
             if (!w->testAttribute(Qt::WA_Moved)) {
-                centre(w);
+                centreOnOwner(w);
                 centred = true;
                 centredAt = w->pos();
             }
@@ -194,8 +194,8 @@ public:
             return true;
         // Left where the rule put it: centred again at its final size.
         if (centred && w->pos() == centredAt)
-            centre(w);
-        keepInside(w);
+            centreOnOwner(w);
+        keepInsideScreen(w);
         return true;
     }
 
