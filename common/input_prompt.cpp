@@ -1,6 +1,7 @@
 #include "common/input_prompt.h"
 
 #include "platform/modal.h"
+#include "platform/password_edit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,7 +33,7 @@ InputPromptForm::InputPromptForm(const QString &title, const QString &promptText
     edit->setText(value);
     edit->selectAll();
     if (!title.isEmpty() && title.at(0) == u'@')
-        edit->setEchoMode(QLineEdit::Password);
+        showTypedAsStars(edit);
 
     okButton = new QPushButton(QStringLiteral("Tamam"), this);
     okButton->setObjectName(QStringLiteral("okButton"));

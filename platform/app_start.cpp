@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/message_box.h"
+#include "platform/window_opening.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -38,6 +39,7 @@ void prepare()
         delete t;
     msg::useMessageBoxes();
     chooserguard::install();
+    showing::keepWindowsOnScreen();
 }
 
 void removeLeftovers(const QString &settingsFile)

@@ -10,8 +10,9 @@ bool displayAvailable(const QString &programName);
 
 // After the application object exists: the C library's numeric locale back
 // to "C" (libraries that write file formats must never write "12,5"), Qt's
-// own dialogs in Turkish, real message boxes, and no file chooser that
-// reads the database's files (platform/chooser_guard.h).
+// own dialogs in Turkish, real message boxes, no file chooser that reads
+// the database's files (platform/chooser_guard.h), and every window opening
+// inside the screen (platform/window_opening.h).
 void prepare();
 
 // What a killed run left behind: copies of the shared settings file from an

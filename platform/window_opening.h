@@ -22,4 +22,18 @@ bool isOpening(QWidget *window, const QShowEvent *event);
 // leave a minimised window minimised under a window manager.
 void bringForward(QWidget *window);
 
+// A kept window asked to show something while it is open: one the user
+// minimised comes back as it was, in front; one on screen stays as it is,
+// and so does a hidden one (its opening is the caller's).
+void bringBackIfMinimised(QWidget *window);
+
+// Every window of the application opens inside the available area of its
+// screen: one the program never placed is centred over its owner window (on
+// the screen when it has none) before its own set-up runs, so what the set-up
+// asks already has its place; once the set-up is done, a window that would
+// reach past the area is moved inside, and one larger than the area shrinks
+// to it where it may be resized. Later openings keep the place the user left
+// it at, inside the area. Both programs call this once at start-up.
+void keepWindowsOnScreen();
+
 } // namespace showing

@@ -5,6 +5,7 @@
 #include "db/login_checks.h"
 #include "db/program_globals.h"
 #include "shell/widgets/window_drag.h"
+#include "platform/password_edit.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -40,7 +41,7 @@ Tekran_kilit::Tekran_kilit(QWidget *parent) : QDialog(parent)
 
     S = new QLineEdit(this);
     S->setObjectName(QStringLiteral("S"));
-    S->setEchoMode(QLineEdit::Password);
+    showTypedAsStars(S);
     // No cap of its own: a password longer than the edit could hold (the
     // login and the set-up tool take any length) could never unlock.
     S->setGeometry(76, 76, 310, 26);

@@ -4,6 +4,7 @@
 #include "db/db_admin.h"
 #include "db/sql_dialect.h"
 #include "db/user_rights.h"
+#include "platform/password_edit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ FirstStartDialog::FirstStartDialog(const QString &databaseFile, QWidget *parent)
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(maxLength);
         if (password)
-            e->setEchoMode(QLineEdit::Password);
+            showTypedAsStars(e);
         return e;
     };
     edtCompanyCode = edit("edtCompanyCode", 10);

@@ -22,6 +22,7 @@
 #include "db/sql_dialect.h"
 #include "db/schema_upgrade.h"
 #include "shell/widgets/window_drag.h"
+#include "platform/password_edit.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -32,6 +33,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -218,7 +220,7 @@ Tsifreyigirin::Tsifreyigirin(QWidget *parent) : QDialog(parent)
     plainLabel(this, QStringLiteral("Parola"), 1, {244, 118, 210, 20});
     edtUPass = new QLineEdit(this);
     edtUPass->setObjectName(QStringLiteral("edtUPass"));
-    edtUPass->setEchoMode(QLineEdit::Password);
+    showTypedAsStars(edtUPass);
     edtUPass->setGeometry(244, 140, 210, 26);
     edtUPass->installEventFilter(this);
 
@@ -267,6 +269,9 @@ Tsifreyigirin::Tsifreyigirin(QWidget *parent) : QDialog(parent)
     connect(DBGrid1, &QTableView::clicked, this, [this] { edtUPass->setFocus(); });
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { ppcon->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    // The right button opens the grid menu only: its "VT Alan Kontrol" works
+    // on the company chosen before.
+    DBGrid1->viewport()->installEventFilter(this);
     connect(imgx, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { mnColorSelect->popup(imgx->mapToGlobal(p)); });
     EnableWindowDrag(this, {imgx, Label12});
@@ -562,6 +567,11 @@ void Tsifreyigirin::keyPressEvent(QKeyEvent *event)
 
 bool Tsifreyigirin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DBGrid1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     if (watched == edtUPass && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const int row = DBGrid1->currentIndex().row();

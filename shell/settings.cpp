@@ -38,12 +38,20 @@ QString DefaultDefaultBackupDir()
 
 void LoadNumberFormats()
 {
+    // A key the file lacks reads as in the default file the program writes:
+    // a folder whose settings were written by hand, or that has none yet,
+    // shows amounts as a folder with the default file does.
+    const IniFile defaults(QStringLiteral(":/resources/RESOURCE_1"));
     const IniFile ini = Ayarlar();
-    GDisplayFormat = ini.readString(QStringLiteral("ZVK_GENEL"), QStringLiteral("GDisplayFormat"),
-                                    QStringLiteral("#,###0.##"));
-    GEditFormat = ini.readString(QStringLiteral("ZVK_GENEL"), QStringLiteral("GEditFormat"), QStringLiteral("###0.##"));
-    DEF_NAT_FOR = ini.readString(QStringLiteral("ZVK_GENEL"), QStringLiteral("DEF_NAT_FOR"), QStringLiteral("###"));
-    MNSYMBOL = ini.readString(QStringLiteral("ZVK_GENEL"), QStringLiteral("MNSYMBOL"), QStringLiteral(" TL"));
+    const QString section = QStringLiteral("ZVK_GENEL");
+    const auto read = [&](const char *key) {
+        const QString k = QString::fromLatin1(key);
+        return ini.valueExists(section, k) ? ini.readString(section, k) : defaults.readString(section, k);
+    };
+    GDisplayFormat = read("GDisplayFormat");
+    GEditFormat = read("GEditFormat");
+    DEF_NAT_FOR = read("DEF_NAT_FOR");
+    MNSYMBOL = read("MNSYMBOL");
 }
 
 void LoadBackupFolders()

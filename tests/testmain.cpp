@@ -1,4 +1,5 @@
 #include "platform/chooser_guard.h"
+#include "platform/window_opening.h"
 
 #include <QApplication>
 #include <clocale>
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     // As the programs do: no file chooser reads the database's files.
     chooserguard::install();
+    // As the programs do: every window opens inside the screen.
+    showing::keepWindowsOnScreen();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

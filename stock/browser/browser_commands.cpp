@@ -66,8 +66,7 @@ void createBrowserWindows(Tfrmana &main)
             return;
         // On screen it stays as it is; minimised, it comes back as it was.
         if (stok_karti->isVisible()) {
-            if (stok_karti->isMinimized())
-                showing::bringForward(stok_karti);
+            showing::bringBackIfMinimised(stok_karti);
             return;
         }
         CreateTempTable(9);

@@ -60,6 +60,9 @@ Tstok_cikis_grafik::Tstok_cikis_grafik(QWidget *parent) : QDialog(parent)
     // One point per exit, one after the other, each labelled with its date.
     auto *x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Upright, a date takes a line's height of the axis: ten of them fit the
+    // window's width whole, where lying they were cut.
+    x->setLabelsAngle(-90);
     chart->addAxis(x, Qt::AlignBottom);
     auto *y = new QValueAxis;
     chart->addAxis(y, Qt::AlignLeft);

@@ -31,6 +31,7 @@
 #include "platform/desktop.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/window_opening.h"
 #include "shell/widgets/export_dialog.h"
 #include "shell/widgets/list_fillers.h"
 
@@ -73,6 +74,7 @@ void Tstok_karti::showCard()
                     QStringLiteral("\r\nStok kaydına geçişi yapılamadı.\r\n\r\nStok formu açık ve stok kaydında "
                                    "değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok bilgilerini kaydetmeniz "
                                    "gerekiyor."));
+        showing::bringBackIfMinimised(editor);
         return;
     }
     openInEditor(true);
@@ -98,14 +100,19 @@ void Tstok_karti::openInEditor(bool switching)
     Tyeni_stok_karti *editor = CardEditor();
     if (switching && editor->SCRD.OTOSN == id.toInt()) {
         msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok şuan zaten aktif."));
+        showing::bringBackIfMinimised(editor);
         return;
     }
-    const BrowserBusy busy(this, false);
-    const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
-    if (switching)
-        editor->GooSRecord__(id.toInt());
-    else
-        editor->openCard(EDIT__, id.toInt());
+    {
+        const BrowserBusy busy(this, false);
+        const TextWait wait(QStringLiteral("İŞLEM YAPILIYOR... LÜTFEN BEKLEYİN..."));
+        if (switching)
+            editor->GooSRecord__(id.toInt());
+        else
+            editor->openCard(EDIT__, id.toInt());
+    }
+    // The card the user asked for is shown to them, also in an editor they minimised.
+    showing::bringBackIfMinimised(editor);
 }
 
 void Tstok_karti::showBarcodes()

@@ -473,6 +473,8 @@ void Thizli_stok_girisi::editMovement()
                                    "hareket kaydında değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok hareket "
                                    "bilgilerini kaydetmeniz gerekiyor."),
                     msg::Ok, msg::Ok, this);
+    // The movement the user asked for is shown to them, also in a card they minimised.
+    showing::bringBackIfMinimised(card);
 }
 
 void Thizli_stok_girisi::GoToHareket(bool cardHidden)

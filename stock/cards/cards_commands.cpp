@@ -23,8 +23,7 @@ void createCardsWindows(Tfrmana &main)
         if (editor->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nSTOK FORMU AÇIK."), msg::Ok, msg::Ok, &main);
             // The open card the user minimised comes back, as it was.
-            if (editor->isMinimized())
-                showing::bringForward(editor);
+            showing::bringBackIfMinimised(editor);
             return;
         }
         editor->openCard(NEW__);

@@ -171,8 +171,7 @@ void iletileri_goster_(const QDate &date)
         listelenen_iletiler = new Tlistelenen_iletiler;
     // On screen it stays as it is; minimised, it comes back as it was.
     if (listelenen_iletiler->isVisible()) {
-        if (listelenen_iletiler->isMinimized())
-            showing::bringForward(listelenen_iletiler);
+        showing::bringBackIfMinimised(listelenen_iletiler);
         return;
     }
     listelenen_iletiler->loadDueNotes(date);

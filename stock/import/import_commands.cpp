@@ -16,8 +16,7 @@ void createImportWindows(Tfrmana &main)
         if (ininex->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nFORM AÇIK."));
             // The open window the user minimised comes back, as it was.
-            if (ininex->isMinimized())
-                showing::bringForward(ininex);
+            showing::bringBackIfMinimised(ininex);
             return;
         }
         // Each opening starts with an empty list.

@@ -566,6 +566,7 @@ void Tstok_hareketleri::showMovement()
                                    "hareket kaydında değişilikler yapılmış.\r\n\r\nGeçiş öncesinde stok hareket "
                                    "bilgilerini kaydetmeniz gerekiyor."),
                     msg::Ok, msg::Ok, this);
+        showing::bringBackIfMinimised(card);
         return;
     }
     const std::optional<qint32> id = m_list->movementId(std::max(DBGrid1->currentIndex().row(), 0));
@@ -586,6 +587,8 @@ void Tstok_hareketleri::showMovement()
                     QStringLiteral("\r\nGeçiş yapmaya çalıştığınız Stok hareketi şuan zaten aktif."), msg::Ok,
                     msg::Ok, this);
     }
+    // The movement the user asked for is shown to them, also in a card they minimised.
+    showing::bringBackIfMinimised(card);
 }
 
 void Tstok_hareketleri::goFirst()

@@ -23,8 +23,7 @@ void wireMovementCard(Tfrmana &main)
         if (card->isVisible()) {
             msg::dialog(msg::Kind::Warning, QStringLiteral("\r\nSTOK HAREKET FORMU AÇIK."));
             // The open card the user minimised comes back, as it was.
-            if (card->isMinimized())
-                showing::bringForward(card);
+            showing::bringBackIfMinimised(card);
             return;
         }
         card->open(NEW__, 0, sender->data().toInt());

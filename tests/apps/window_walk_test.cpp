@@ -36,6 +36,8 @@
 #include "stock/common/frm_picture_prew.h"
 #include "stock/common/frm_tarih_secimi_3.h"
 #include "stock/cards/frm_hareketten_stok_tanimlama.h"
+#include "stock/cards/frm_yeni_stok_karti.h"
+#include "stock/movements/frm_yeni_stok_hareketi.h"
 #include "stock/contacts/frm_listelenen_iletiler.h"
 #include "stock/stock_windows.h"
 
@@ -54,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTabBar>
@@ -65,6 +68,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace ProgramGlobals;
@@ -400,6 +404,77 @@ QWidget *shownWindow(const char *className)
     return nullptr;
 }
 
+// ------------------------------------------------------------ on screen
+
+// Whether the window, frame and all, lies inside the available area of its
+// screen; one wider or taller than the area (its least size is) keeps its
+// caption and left edge inside.
+testing::AssertionResult insideTheScreen(const QWidget *w)
+{
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const bool across = frame.width() > area.width() ? frame.left() == area.left()
+                                                     : frame.left() >= area.left() && frame.right() <= area.right();
+    const bool down = frame.height() > area.height() ? frame.top() == area.top()
+                                                     : frame.top() >= area.top() && frame.bottom() <= area.bottom();
+    if (across && down)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << w->metaObject()->className() << " at " << frame.x() << "," << frame.y()
+                                       << " " << frame.width() << "x" << frame.height() << " outside "
+                                       << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+// Where the user once left a window: reaching past the lower right corner.
+void leavePartlyOffTheScreen(QWidget *w)
+{
+    w->move(w->screen()->availableGeometry().bottomRight() - QPoint(120, 80));
+}
+
+// Opens the case's window as the program does, then once more after the
+// user left it partly off the screen and it was closed: both times it
+// opens inside the screen. `again` false opens it once.
+void openInsideTheScreen(const WindowCase &c, bool again = true)
+{
+    int modalOpenings = 0;
+    modal::ScopedHandler answer([&](QDialog *d) -> int {
+        if (!ofClass(d, c.windowClass))
+            return c.before ? c.before(d) : int(QDialog::Rejected);
+        ++modalOpenings;
+        EXPECT_TRUE(insideTheScreen(d)) << "opening " << modalOpenings;
+        leavePartlyOffTheScreen(d);
+        return QDialog::Rejected;
+    });
+    c.open();
+    settle();
+    if (modalOpenings > 0) {
+        if (again) {
+            c.open();
+            settle();
+            EXPECT_EQ(modalOpenings, 2);
+        }
+        return;
+    }
+    QPointer<QWidget> window = shownWindow(c.windowClass);
+    ASSERT_TRUE(window) << "the command opened no " << c.windowClass;
+    EXPECT_TRUE(insideTheScreen(window)) << "first opening";
+    if (!again)
+        return;
+    leavePartlyOffTheScreen(window);
+    window->hide();
+    settle();
+    c.open();
+    settle();
+    // A window that no command shows again (the main window, the splash)
+    // the program shows again itself.
+    if (window && !window->isVisible())
+        window->show();
+    settle();
+    QWidget *opened = shownWindow(c.windowClass);
+    ASSERT_TRUE(opened) << "opened again";
+    EXPECT_TRUE(insideTheScreen(opened)) << "opened again";
+}
+
+
 // A kept window asked for again by its command while the user has it
 // minimised: it comes back in front, active, with what was typed. Under a
 // window manager show(), raise() and activateWindow() alone leave it
@@ -695,7 +770,8 @@ const WindowCase kDeporaWindows[] = {
 // The stock program after a login: its folder, a database on the backend
 // with a company, a user holding every right and a few records of each kind,
 // and the windows the program makes behind its splash.
-class DeporaWindows : public testing::TestWithParam<std::tuple<WindowCase, Backend>>
+template <class Case>
+class DeporaProgram : public testing::TestWithParam<std::tuple<Case, Backend>>
 {
 protected:
     void SetUp() override
@@ -712,7 +788,7 @@ protected:
         Ayarlar().writeBool(QStringLiteral("ZVK_GENEL"), QStringLiteral("AY9"), true);
 
         QString why;
-        const auto settings = FreshDatabase(std::get<1>(GetParam()), AppDir, &why);
+        const auto settings = FreshDatabase(std::get<1>(this->GetParam()), AppDir, &why);
         if (!settings) {
             if (qEnvironmentVariableIntValue("DEPORA_REQUIRE_PG") == 1)
                 FAIL() << "PostgreSQL required but not available: " << why.toStdString();
@@ -743,7 +819,7 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure())
+        if (this->HasFailure())
             ADD_FAILURE() << "messages: " << messages.texts().join(u'|').toStdString()
                           << "\nfailures: " << failures.logLines().join(u'|').toStdString();
         ShutdownStockProgram();
@@ -810,9 +886,18 @@ protected:
     FailureSpy failures;
 };
 
+class DeporaWindows : public DeporaProgram<WindowCase>
+{
+};
+
 TEST_P(DeporaWindows, TypedWorkSurvivesMinimiseAndRestore)
 {
     walk(std::get<0>(GetParam()));
+}
+
+TEST_P(DeporaWindows, OpensInsideTheScreen)
+{
+    openInsideTheScreen(std::get<0>(GetParam()));
 }
 
 // The kept windows of the main window's commands (a card window already
@@ -843,7 +928,8 @@ TEST_P(KeptDeporaWindows, ItsCommandBringsItBackFromMinimised)
     askAgainWhileMinimised(std::get<0>(GetParam()), frmana);
 }
 
-std::string deporaCaseName(const testing::TestParamInfo<std::tuple<WindowCase, Backend>> &info)
+template <class Case>
+std::string deporaCaseName(const testing::TestParamInfo<std::tuple<Case, Backend>> &info)
 {
     return std::string(std::get<0>(info.param).name) +
            (std::get<1>(info.param) == Backend::SQLite ? "_SQLite" : "_PostgreSQL");
@@ -852,11 +938,175 @@ std::string deporaCaseName(const testing::TestParamInfo<std::tuple<WindowCase, B
 INSTANTIATE_TEST_SUITE_P(Windows, DeporaWindows,
                          testing::Combine(testing::ValuesIn(kDeporaWindows),
                                           testing::Values(Backend::SQLite, Backend::PostgreSQL)),
-                         deporaCaseName);
+                         deporaCaseName<WindowCase>);
 INSTANTIATE_TEST_SUITE_P(Windows, KeptDeporaWindows,
                          testing::Combine(testing::ValuesIn(kKeptDeporaWindows),
                                           testing::Values(Backend::SQLite, Backend::PostgreSQL)),
-                         deporaCaseName);
+                         deporaCaseName<WindowCase>);
+
+// ------------------------------------------------------------ kept record windows
+
+// A list window's command that shows a record in a kept window (the card
+// editor, the movement card) while the user has that window minimised: the
+// window comes back with the record asked for, or with the one it holds
+// when that one was asked for again.
+struct RecordCase {
+    const char *name;
+    const char *listClass; // the window the user gives the command in
+    const char *keptClass; // the window that shows the record
+    std::function<void(QWidget *list)> first;
+    std::function<void(QWidget *list)> again;
+    bool another; // `again` asks for another record than `first`
+};
+
+std::ostream &operator<<(std::ostream &os, const RecordCase &c)
+{
+    return os << c.name;
+}
+
+QString recordIn(QWidget *kept)
+{
+    if (auto *card = qobject_cast<Tyeni_stok_karti *>(kept))
+        return card->SCRD.STOK_KODU;
+    if (auto *movement = qobject_cast<Tyeni_stok_hareketi *>(kept))
+        return QString::number(movement->HCRD.GIZLI_NO);
+    return {};
+}
+
+// A click on a row of a grid, in its first column shown.
+void clickRow(QWidget *list, const char *grid, int row)
+{
+    auto *view = childOf<QTableView>(list, grid);
+    ASSERT_NE(view, nullptr) << grid;
+    int column = 0;
+    while (column < view->model()->columnCount() && view->isColumnHidden(column))
+        ++column;
+    ASSERT_GT(view->model()->rowCount(), row) << grid;
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    settle();
+}
+
+void clickIn(QWidget *list, const char *button)
+{
+    auto *b = childOf(list, button);
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+    settle();
+}
+
+void keyOnGrid(QWidget *list, const char *grid, Qt::Key key)
+{
+    focusOn(childOf<QTableView>(list, grid));
+    pressKey(list, key);
+}
+
+const RecordCase kRecordCases[] = {
+    {"BrowserShowCardKey", "Tstok_karti", "Tyeni_stok_karti",
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 0);
+         keyOnGrid(l, "wwDBGrid1", Qt::Key_F3);
+     },
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 1);
+         keyOnGrid(l, "wwDBGrid1", Qt::Key_F3);
+     },
+     true},
+    {"BrowserNextButton", "Tstok_karti", "Tyeni_stok_karti",
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 0);
+         clickIn(l, "MBtn13");
+     },
+     [](QWidget *l) { clickIn(l, "MBtn8"); }, true},
+    {"BrowserSameCard", "Tstok_karti", "Tyeni_stok_karti",
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 0);
+         clickIn(l, "MBtn13");
+     },
+     [](QWidget *l) { keyOnGrid(l, "wwDBGrid1", Qt::Key_F3); }, false},
+    {"BulkWindowEdit", "Thizli_stok_girisi", "Tyeni_stok_hareketi",
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 0);
+         clickIn(l, "btnHareketDuzenle");
+     },
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 1);
+         clickIn(l, "btnHareketDuzenle");
+     },
+     true},
+    {"BulkWindowSameMovement", "Thizli_stok_girisi", "Tyeni_stok_hareketi",
+     [](QWidget *l) {
+         clickRow(l, "wwDBGrid1", 0);
+         clickIn(l, "btnHareketDuzenle");
+     },
+     [](QWidget *l) { clickIn(l, "btnHareketDuzenle"); }, false},
+    {"MovementBrowserNextButton", "Tstok_hareketleri", "Tyeni_stok_hareketi",
+     [](QWidget *l) {
+         clickRow(l, "DBGrid1", 0);
+         clickIn(l, "KaydiGoster");
+     },
+     [](QWidget *l) { clickIn(l, "Sonraki"); }, true},
+    {"MovementBrowserEnterKey", "Tstok_hareketleri", "Tyeni_stok_hareketi",
+     [](QWidget *l) {
+         clickRow(l, "DBGrid1", 0);
+         keyOnGrid(l, "DBGrid1", Qt::Key_Return);
+     },
+     [](QWidget *l) {
+         clickRow(l, "DBGrid1", 1);
+         keyOnGrid(l, "DBGrid1", Qt::Key_Return);
+     },
+     true},
+    {"MovementBrowserSameMovement", "Tstok_hareketleri", "Tyeni_stok_hareketi",
+     [](QWidget *l) {
+         clickRow(l, "DBGrid1", 0);
+         clickIn(l, "KaydiGoster");
+     },
+     [](QWidget *l) { clickIn(l, "KaydiGoster"); }, false},
+};
+
+class KeptRecordWindows : public DeporaProgram<RecordCase>
+{
+};
+
+TEST_P(KeptRecordWindows, AskedForARecordItComesBackFromMinimised)
+{
+    const RecordCase &c = std::get<0>(GetParam());
+    static const std::map<std::string, const char *> listCommands = {
+        {"Tstok_karti", "STOKBLGDZENLEME1"},
+        {"Thizli_stok_girisi", "HIZLIHAREKETGR1"},
+        {"Tstok_hareketleri", "ESKSTOKHAREKETLER1"},
+    };
+    trigger(listCommands.at(c.listClass));
+    QPointer<QWidget> list = shownWindow(c.listClass);
+    ASSERT_TRUE(list) << c.listClass;
+    QApplication::setActiveWindow(list);
+    c.first(list);
+    QPointer<QWidget> kept = shownWindow(c.keptClass);
+    ASSERT_TRUE(kept) << "the first command showed no " << c.keptClass;
+    const QString first = recordIn(kept);
+    ASSERT_FALSE(first.isEmpty());
+
+    kept->showMinimized();
+    settle();
+    ASSERT_TRUE(kept->isMinimized());
+    list->activateWindow();
+    QApplication::setActiveWindow(list);
+    settle();
+    c.again(list);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_FALSE(kept->isMinimized()) << "left minimised";
+    EXPECT_EQ(QApplication::activeWindow(), kept.data());
+    if (c.another)
+        EXPECT_NE(recordIn(kept), first) << "another record was asked for";
+    else
+        EXPECT_EQ(recordIn(kept), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeptRecordWindows,
+                         testing::Combine(testing::ValuesIn(kRecordCases),
+                                          testing::Values(Backend::SQLite, Backend::PostgreSQL)),
+                         deporaCaseName<RecordCase>);
 
 // ------------------------------------------------------------ Depora's start
 
@@ -911,6 +1161,14 @@ TEST_P(DeporaStart, TypedWorkSurvivesMinimiseAndRestore)
     // The start itself opens the window; the login is closed afterwards.
     starting.open = [&startup] { EXPECT_FALSE(startup.run(createStockWindows)); };
     walk(starting);
+}
+
+TEST_P(DeporaStart, OpensInsideTheScreen)
+{
+    DeporaStartup startup(dir.filePath("Depora.lock"));
+    WindowCase starting = GetParam();
+    starting.open = [&startup] { EXPECT_FALSE(startup.run(createStockWindows)); };
+    openInsideTheScreen(starting, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DeporaStart, testing::ValuesIn(kStartWindows), caseName);
@@ -989,6 +1247,11 @@ protected:
 TEST_P(VovadaWindows, TypedWorkSurvivesMinimiseAndRestore)
 {
     walk(GetParam());
+}
+
+TEST_P(VovadaWindows, OpensInsideTheScreen)
+{
+    openInsideTheScreen(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VovadaWindows, testing::ValuesIn(kVovadaWindows), caseName);

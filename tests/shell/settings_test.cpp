@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 #include "db/program_globals.h"
 #include "platform/files.h"
+#include "platform/money.h"
+#include "platform/numberformat.h"
 #include "shell/settings.h"
 
 #include <QDir>
@@ -14,7 +16,15 @@ class SettingsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ProgramGlobals::AppDir = dir.path() + "/"; }
-    void TearDown() override { ProgramGlobals::AppDir.clear(); }
+    void TearDown() override
+    {
+        ProgramGlobals::AppDir.clear();
+        // The formats read here stay with this test.
+        ProgramGlobals::GDisplayFormat = formats[0];
+        ProgramGlobals::GEditFormat = formats[1];
+        ProgramGlobals::DEF_NAT_FOR = formats[2];
+        ProgramGlobals::MNSYMBOL = formats[3];
+    }
     void write(const QString &name, const QByteArray &bytes)
     {
         QFile f(dir.filePath(name));
@@ -22,16 +32,18 @@ protected:
         f.write(bytes);
     }
     QTemporaryDir dir;
+    const QString formats[4] = {ProgramGlobals::GDisplayFormat, ProgramGlobals::GEditFormat,
+                                ProgramGlobals::DEF_NAT_FOR, ProgramGlobals::MNSYMBOL};
 };
 
-TEST_F(SettingsTest, FirstRunUsesCodeDefaultsThenTheDefaultFile)
+TEST_F(SettingsTest, FirstRunUsesTheDefaultFilesFormatsThenWritesIt)
 {
     using namespace ProgramGlobals;
     LoadNumberFormats();
-    EXPECT_EQ(GDisplayFormat, "#,###0.##");
-    EXPECT_EQ(GEditFormat, "###0.##");
+    EXPECT_EQ(GDisplayFormat, "#,###.00");
+    EXPECT_EQ(GEditFormat, "###0.00");
     EXPECT_EQ(DEF_NAT_FOR, "###");
-    EXPECT_EQ(MNSYMBOL, " TL");
+    EXPECT_EQ(MNSYMBOL, "TL") << "as the file reads, its blank trimmed";
     LoadBackupFolders();
     EXPECT_EQ(AutoBackupDir, QDir::homePath() + "/STOK OTO Yedek/");
     EXPECT_EQ(DefaultBackupDir, QDir::homePath() + "/STOK Yedek/");
@@ -73,8 +85,44 @@ TEST_F(SettingsTest, BrokenSettingsFileFallsBackToDefaults)
 {
     write("Ayarlar.ini", "\x01\x02garbage\r\n[ZVK_GENEL\r\nGDisplayFormat\r\n=x\r\n[AYARLAR]\r\nOTOYEDEK=evet\r\n");
     LoadNumberFormats();
-    EXPECT_EQ(ProgramGlobals::GDisplayFormat, "#,###0.##");
+    EXPECT_EQ(ProgramGlobals::GDisplayFormat, "#,###.00");
     EXPECT_TRUE(Ayarlar().readBool("AYARLAR", "OTOYEDEK", true));
+}
+
+// Amounts show alike in every program folder, whatever its settings file
+// leaves out: a folder set up by hand for a database server, one the label
+// program started, a first start without a file, and the default file.
+TEST_F(SettingsTest, EveryFolderGetsTheSameNumberFormats)
+{
+    using namespace ProgramGlobals;
+    const struct {
+        const char *what;
+        const char *file; // nullptr: no settings file
+    } cases[] = {
+        {"no settings file", nullptr},
+        {"set up by hand for a database server", "[SQLConf]\r\nisODBC=1\r\n"},
+        {"started by the label program", "[genel]\r\naktif_dosya=Default\r\n"},
+        {"the format section without the formats", "[ZVK_GENEL]\r\nAY9=1\r\n"},
+        {"the default file", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.filePath("Ayarlar.ini"));
+        if (c.file && *c.file) {
+            write("Ayarlar.ini", c.file);
+        } else if (c.file) {
+            ASSERT_TRUE(ExtractResourceToFile("RESOURCE_1", AppDir + "Ayarlar.ini", false));
+        }
+        GDisplayFormat = GEditFormat = DEF_NAT_FOR = "?";
+        LoadNumberFormats();
+        EXPECT_EQ(formatMask(GDisplayFormat, toFixed(0)), "0,00");
+        EXPECT_EQ(formatMask(GDisplayFormat, toFixed(2.5)), "2,50");
+        EXPECT_EQ(formatMask(GDisplayFormat, toFixed(1234.5)), "1.234,50");
+        EXPECT_EQ(formatMask(GEditFormat, toFixed(600)), "600,00");
+        EXPECT_EQ(GDisplayFormat, "#,###.00");
+        EXPECT_EQ(GEditFormat, "###0.00");
+        EXPECT_EQ(DEF_NAT_FOR, "###");
+    }
 }
 
 TEST_F(SettingsTest, TextBlocksBetweenTaggedLines)

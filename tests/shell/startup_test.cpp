@@ -166,9 +166,9 @@ TEST_F(Startup, FirstStartCreatesTheDatabaseThenTheLoginLeadsToTheMainWindow)
             << "the first user holds every right";
     EXPECT_TRUE(frmana->AYARLAR1->isEnabled());
 
-    // The first run keeps the code defaults; the file written for the next
-    // run holds the embedded ones and keeps the embedded database.
-    EXPECT_EQ(GDisplayFormat, "#,###0.##");
+    // The first run shows amounts as every later one; the file written for
+    // the next run keeps the embedded database.
+    EXPECT_EQ(GDisplayFormat, "#,###.00");
     IniFile ini(dir.filePath("app/Ayarlar.ini"));
     EXPECT_EQ(ini.readString("ZVK_GENEL", "GDisplayFormat"), "#,###.00");
     EXPECT_EQ(ini.readString("SQLConf", "LUser"), "AYŞE");

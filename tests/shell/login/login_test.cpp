@@ -1,6 +1,7 @@
 #include "support/db_fixture.h"
 #include "support/full_disk.h"
 
+#include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "db/db_admin.h"
@@ -20,10 +21,15 @@
 #include "db/user_rights.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QScreen>
+#include <QMessageBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -278,6 +284,27 @@ TEST_P(Login, KeysOfThePasswordEditAndTheWaysOut)
     EXPECT_FALSE(appdb::isOpen());
 }
 
+// The right button opens the company list's menu over the company chosen
+// before: its "VT Alan Kontrol" works on that one, so the click must not
+// choose another. The left button chooses.
+TEST_P(Login, TheRightButtonOnTheCompanyListOpensItsMenuWithoutChoosing)
+{
+    open();
+    QCoreApplication::processEvents();
+    QWidget *rows = login->DBGrid1->viewport();
+    const QPoint second = login->DBGrid1->visualRect(login->DBGrid1->model()->index(1, 1)).center();
+    ASSERT_EQ(login->selectedCode(), "001");
+    const QPoint at = rows->mapTo(login.get(), second);
+    QTest::mouseClick(login->windowHandle(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(login->selectedCode(), "001");
+    EXPECT_TRUE(login->ppcon->isVisible()) << "the menu opens all the same";
+    login->ppcon->close();
+    QTest::mouseClick(login->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(login->selectedCode(), "002");
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, Login, DB_BACKENDS);
 
 TEST(LoginConnection, AFailedConnectionRefusesEveryAttempt)
@@ -301,6 +328,46 @@ TEST(LoginConnection, AFailedConnectionRefusesEveryAttempt)
     w.Button1->clicked();
     EXPECT_EQ(rec.last().text, "Veri tabanı bağlantısı bulunamadı.");
     EXPECT_FALSE(w.klnc_SDR);
+    AppDir.clear();
+}
+
+// A failed connection is told in a box in the middle of the screen, as the
+// program's other boxes are, on either database: it comes while the login
+// window is being opened, before the window system has placed it.
+TEST(LoginConnection, TheFailureIsToldInTheMiddleOfTheScreen)
+{
+    QTemporaryDir dir;
+    AppDir = dir.path() + "/";
+    const struct {
+        const char *what;
+        DbSettings settings;
+    } cases[] = {
+        {"SQLite file out of reach", DbSettings::sqlite(dir.path() + "/yok/yok/Stok_DB.sqlite")},
+        {"data source that does not exist", DbSettings::odbc("yok_boyle_bir_kaynak")},
+    };
+    msg::useMessageBoxes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect box, area;
+        bool owned = false;
+        QTimer::singleShot(0, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            box = shown->frameGeometry();
+            area = shown->screen()->availableGeometry();
+            owned = shown->parentWidget() != nullptr;
+            shown->accept();
+        });
+        Tsifreyigirin w;
+        w.setDatabaseSettings(c.settings);
+        w.show();
+        ASSERT_TRUE(box.isValid());
+        EXPECT_TRUE(owned);
+        EXPECT_LE((box.center() - area.center()).manhattanLength(), 6) << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_LE((w.frameGeometry().center() - area.center()).manhattanLength(), 6) << "and so is the login";
+    }
+    msg::setPresenter({});
+    appdb::close();
     AppDir.clear();
 }
 

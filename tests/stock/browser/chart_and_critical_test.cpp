@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
 #include <QValueAxis>
@@ -196,6 +198,29 @@ TEST_P(ChartAndCritical, EveryExitLiesInsideTheAxes)
     });
     ShowOutgoingChart("S2", "Silgi");
     EXPECT_EQ(errors.count(), 0);
+}
+
+// At the window's size, as it opens, ten exits: every date shows whole.
+TEST_P(ChartAndCritical, EveryDateLabelShowsWhole)
+{
+    for (int day = 1; day <= 10; ++day)
+        insertMovement(100 + day, "S2", QDate::currentDate().addDays(-day), 0, 1, 0, 0);
+    stok_cikis_grafik = new Tstok_cikis_grafik;
+    QStringList shown;
+    modal::ScopedHandler h([&](QDialog *d) {
+        auto *c = qobject_cast<Tstok_cikis_grafik *>(d);
+        QCoreApplication::processEvents();
+        const QString first = QDate::currentDate().addDays(-10).toString("dd.MM.yyyy");
+        for (QGraphicsItem *item : c->kGrafik->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                shown << text->toPlainText().remove(QChar(0x200B));
+        EXPECT_TRUE(shown.contains(first)) << shown.join(" | ").toStdString();
+        return QDialog::Rejected;
+    });
+    ShowOutgoingChart("S2", "Silgi");
+    EXPECT_EQ(shown.filter(QRegularExpression("\\.\\.\\.|\u2026")), QStringList()) << "cut labels";
+    EXPECT_EQ(shown.filter(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$")).size(), 11)
+        << shown.join(" | ").toStdString();
 }
 
 TEST_P(ChartAndCritical, CriticalListSortsFiltersAndExports)
