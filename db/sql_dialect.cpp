@@ -321,12 +321,21 @@ public:
         return run(db, QStringLiteral("SET standard_conforming_strings = on"), error);
     }
 
+    // psqlODBC sends BEGIN with the first statement and guards each later
+    // one with a savepoint of its own, but not while the transaction has not
+    // read or written yet: a prepared schema statement refused right after a
+    // SAVEPOINT that opened the transaction rolls the whole transaction back,
+    // savepoint and all. A first statement of our own lets savepoints work.
     bool begin(QSqlDatabase &db, QString *error) const override
     {
-        if (db.transaction())
+        if (!db.transaction()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+        if (run(db, QStringLiteral("SELECT 1"), error))
             return true;
-        if (error)
-            *error = db.lastError().text();
+        db.rollback();
         return false;
     }
     bool commit(QSqlDatabase &db, QString *error) const override
