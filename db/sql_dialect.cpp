@@ -218,6 +218,14 @@ public:
         q.addBindValue(table);
         return q.exec() && q.next();
     }
+
+    QString indexDefinition(QSqlDatabase &db, const QString &index) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)"));
+        q.addBindValue(index);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -380,6 +388,14 @@ public:
                                  "WHERE table_schema = current_schema() AND table_name = ?"));
         q.addBindValue(table.toLower());
         return q.exec() && q.next();
+    }
+
+    QString indexDefinition(QSqlDatabase &db, const QString &index) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"));
+        q.addBindValue(index.toLower());
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
     }
 };
 

@@ -125,6 +125,9 @@ public:
 
     // Whether a table exists (any letter case of its name).
     virtual bool tableExists(QSqlDatabase &db, const QString &table) const = 0;
+    // The statement that made an index, as the database keeps it; empty when
+    // there is no index of that name (any letter case).
+    virtual QString indexDefinition(QSqlDatabase &db, const QString &index) const = 0;
 };
 
 // Identifiers never come from typed text: a company code must match
