@@ -27,7 +27,14 @@ QString AdminUsage()
         "  grant AD PENCERE HAKLAR         pencere hakları: E giriş, I ekleme, D silme,\n"
         "                                  U değiştirme (örnek EIDU; - hiçbiri);\n"
         "                                  PENCERE * ise tüm pencereler\n"
-        "  allow-company AD KOD            kullanıcının girebileceği şirketlere ekler\n"
+        "  allow-company AD KOD            kullanıcının KOD şirketine girmesine izin verir;\n"
+        "                                  hiçbir yetkiyi geri almaz: bütün şirketlere\n"
+        "                                  girebilen kullanıcıda (şirket listesi olmayan,\n"
+        "                                  ilk kurulumdaki sahip gibi) değişiklik yapmaz,\n"
+        "                                  şirket listesi olan kullanıcının listesine ekler\n"
+        "  limit-company AD KOD            KOD şirketini kullanıcının şirket listesine ekler;\n"
+        "                                  listesi yoksa liste başlar ve kullanıcı bundan\n"
+        "                                  sonra yalnız listedeki şirketlere girebilir\n"
         "  forms                           hak verilen pencere adlarını listeler\n");
 }
 
@@ -163,7 +170,8 @@ int RunAdminCommand(const QStringList &args, const AdminIo &io)
                        (cmd == QLatin1String("add-company") && arity(2)) ||
                        (cmd == QLatin1String("add-user") && arity(1)) ||
                        (cmd == QLatin1String("grant") && arity(3)) ||
-                       (cmd == QLatin1String("allow-company") && arity(2));
+                       (cmd == QLatin1String("allow-company") && arity(2)) ||
+                       (cmd == QLatin1String("limit-company") && arity(2));
     if (!known)
         return usage(io, QStringLiteral("Bilinmeyen komut ya da eksik/fazla bağımsız değişken: %1").arg(cmd));
 
@@ -210,5 +218,7 @@ int RunAdminCommand(const QStringList &args, const AdminIo &io)
                 return rc;
         return 0;
     }
+    if (cmd == QLatin1String("limit-company"))
+        return report(dbadmin::LimitToCompany(*conn, rest[0], rest[1]), io);
     return report(dbadmin::AllowCompany(*conn, rest[0], rest[1]), io);
 }

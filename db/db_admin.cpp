@@ -241,15 +241,23 @@ Outcome GrantRights(DbConnection &c, const QString &userName, const QString &for
     return done(QStringLiteral("Yetkiler yazıldı: %1 / %2").arg(TurkishUpperCase(userName.trimmed()), formName));
 }
 
-Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &companyCode)
+namespace {
+
+enum class CompanyList { Keep, Start };
+
+// Adds a company to the list of the companies a user may enter. A user
+// without a list may enter every company: `start` says whether the first
+// row is written, which limits the user to the list.
+Outcome addToCompanyList(DbConnection &c, const QString &userName, const QString &companyCode, CompanyList start)
 {
     if (!isValidCompanyCode(companyCode))
         return fail(QStringLiteral("Geçersiz şirket kodu: \"%1\".").arg(companyCode));
     if (!DatabaseExists(c))
         return fail(noDatabase());
     const std::int32_t id = FindUser(c, userName);
+    const QString user = TurkishUpperCase(userName.trimmed());
     if (id <= 0)
-        return fail(QStringLiteral("Kullanıcı bulunamadı: %1").arg(TurkishUpperCase(userName.trimmed())));
+        return fail(QStringLiteral("Kullanıcı bulunamadı: %1").arg(user));
     bool ok;
     QString error;
     const QVariant company =
@@ -262,6 +270,12 @@ Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &co
     DbTransaction tx(c);
     if (!tx.ok())
         return fail(dbError(tx.error()));
+    const QVariant rows =
+        scalar(c, QStringLiteral("SELECT COUNT(*) FROM users2kblg WHERE UserID = ?"), {id}, &ok, &error);
+    if (!ok)
+        return fail(dbError(error));
+    if (rows.toLongLong() == 0 && start == CompanyList::Keep)
+        return done(QStringLiteral("%1 zaten bütün şirketlere girebiliyor; değişiklik yapılmadı.").arg(user));
     const QVariant has = scalar(c, QStringLiteral("SELECT COUNT(*) FROM users2kblg WHERE UserID = ? AND KOD = ?"),
                                 {id, companyCode}, &ok, &error);
     if (!ok)
@@ -269,9 +283,33 @@ Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &co
     if (has.toLongLong() == 0 &&
         !exec(c, QStringLiteral("INSERT INTO users2kblg (KOD, UserID) VALUES (?, ?)"), {companyCode, id}, &error))
         return fail(dbError(error));
+    QStringList listed;
+    {
+        QSqlQuery q(c.db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT KOD FROM users2kblg WHERE UserID = ? ORDER BY KOD"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return fail(dbError(q.lastError().text()));
+        while (q.next())
+            listed << q.value(0).toString();
+    }
     if (!tx.commit())
         return fail(dbError(tx.error()));
-    return done(QStringLiteral("Şirket yetkisi verildi: %1 / %2").arg(TurkishUpperCase(userName.trimmed()), companyCode));
+    return done(QStringLiteral("Şirket yetkisi verildi: %1 / %2. %1 yalnız şu şirketlere girebilir: %3")
+                    .arg(user, companyCode, listed.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &companyCode)
+{
+    return addToCompanyList(c, userName, companyCode, CompanyList::Keep);
+}
+
+Outcome LimitToCompany(DbConnection &c, const QString &userName, const QString &companyCode)
+{
+    return addToCompanyList(c, userName, companyCode, CompanyList::Start);
 }
 
 } // namespace dbadmin

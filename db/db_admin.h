@@ -44,9 +44,17 @@ Outcome AddUser(DbConnection &c, const QString &userName, const QString &passwor
 // Sets a user's rights for one window name (one of RightsFormNames()).
 Outcome GrantRights(DbConnection &c, const QString &userName, const QString &formName, const TFormRights &rights);
 
-// Lets a user enter a company. A user with no such row may enter every
-// company; once a user has one, only the listed companies.
+// A user without users2kblg rows may enter every company; a user with rows
+// only the companies they list.
+//
+// Lets a user enter a company and takes nothing away: a user who may enter
+// every company keeps that (nothing is written, and the message says so);
+// a user with a list gets the company added to it.
 Outcome AllowCompany(DbConnection &c, const QString &userName, const QString &companyCode);
+// Adds a company to the user's list, starting the list when the user has
+// none: from then on the user may enter the listed companies only, and the
+// message names them.
+Outcome LimitToCompany(DbConnection &c, const QString &userName, const QString &companyCode);
 
 // The UserID of a user name (Turkish upper case applied), 0 when unknown.
 std::int32_t FindUser(DbConnection &c, const QString &userName);

@@ -5,16 +5,25 @@
 #include "db/failure_hook.h"
 #include "platform/inifile.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
-const QString kSection = QStringLiteral("UpDtSys");
+const QString kCards = QStringLiteral("anastokgirisi");
 // Class and group columns hold several names joined by " ; ".
 constexpr int kClassGroupWidth = 120;
+
+enum class StepOutcome {
+    Done,    // brought what was missing
+    Waiting, // the database cannot have it now; nothing changed (Step::why)
+    Failed,  // reported
+};
 
 class Step
 {
@@ -48,6 +57,21 @@ public:
     }
 
     bool tableExists(const QString &table) { return m_c.dialect().tableExists(m_db, table); }
+    QString indexDefinition(const QString &index) { return m_c.dialect().indexDefinition(m_db, index); }
+    bool indexExists(const QString &index) { return !indexDefinition(index).isEmpty(); }
+
+    // The statements that make the indexes the schema gives the table and
+    // the database lacks (changing a table's indexes needs its owner's right:
+    // nothing is asked of a table that has them).
+    QStringList missingIndexes(const TableDef &table, const QString &suffix = {})
+    {
+        const QStringList statements = CreateIndexStatements(dialect(), table, suffix);
+        QStringList missing;
+        for (qsizetype i = 0; i < table.indexes.size(); ++i)
+            if (!indexExists(IndexName(table.indexes[i], table.name, suffix)))
+                missing << statements[i];
+        return missing;
+    }
 
     // The first column of every row of a query; false (reported) on failure.
     bool column(const QString &statement, QStringList *values)
@@ -66,53 +90,105 @@ public:
     const SqlDialect &dialect() const { return m_c.dialect(); }
     DbConnection &connection() { return m_c; }
 
-    // Set by a step that refuses to change a company as it stands.
-    QStringList refusedFor;
-    // Set by a step that changed nothing and is due again next time.
-    bool postponed = false;
+    // Set by a step that waits: why, in the user's words.
+    QString why;
+    // Set by the unique index's step when cards share codes.
+    QStringList duplicateCodes;
 
 private:
     DbConnection &m_c;
     QSqlDatabase m_db;
 };
 
-// Step 1: class and group columns of the cards at least 120 wide, and the
-// table of the companies each user may enter.
-bool widenClassesAndAddUserCompanies(Step &step, const QString &code)
+// One step: what it brings, in the user's words; whether the database
+// lacks it (nullopt when that could not be told, reported); and how it
+// brings it. A step looks only at the database, never at what another
+// step did, so it runs whenever its own work is missing.
+struct UpgradeStep {
+    const char *what;
+    std::optional<bool> (*lacks)(Step &, const QString &code);
+    StepOutcome (*bring)(Step &, const QString &code);
+};
+
+// The class and group columns of the cards narrower than 120, where the
+// database enforces lengths; nullopt (reported) when one is missing.
+std::optional<QStringList> narrowClassColumns(Step &step, const QString &code)
 {
-    const QString cards = CompanyTable(QStringLiteral("anastokgirisi"), code);
+    const QString cards = CompanyTable(kCards, code);
+    QStringList narrow;
     for (const QString &column : {QStringLiteral("SINIFI"), QStringLiteral("GRUBU")}) {
         const int size = step.fieldSize(cards, column);
         if (size < 0)
-            return false;
+            return std::nullopt;
         // 0: a text without a declared length, which is already unlimited.
-        if (size == 0 || size >= kClassGroupWidth)
-            continue;
-        const QString statement = step.dialect().widenTextColumn(cards, column, kClassGroupWidth);
-        // Empty where the database does not enforce lengths.
-        if (!statement.isEmpty() && !step.run(statement))
-            return false;
+        if (size > 0 && size < kClassGroupWidth &&
+            !step.dialect().widenTextColumn(cards, column, kClassGroupWidth).isEmpty())
+            narrow << column;
     }
-    const TableDef &users2kblg = *FindTable(QStringLiteral("users2kblg"));
-    QStringList statements{CreateTableStatement(step.dialect(), users2kblg)};
-    statements << CreateIndexStatements(step.dialect(), users2kblg);
-    for (const QString &statement : statements)
-        if (!step.run(statement))
-            return false;
-    return true;
+    return narrow;
 }
 
-// Step 2: the columns that mark the source row of an inter-company transfer
-// and its target company.
-bool addTransferColumns(Step &step, const QString &code)
+std::optional<bool> lacksClassWidth(Step &step, const QString &code)
+{
+    const auto narrow = narrowClassColumns(step, code);
+    return narrow ? std::optional<bool>(!narrow->isEmpty()) : std::nullopt;
+}
+
+StepOutcome widenClassColumns(Step &step, const QString &code)
+{
+    const auto narrow = narrowClassColumns(step, code);
+    if (!narrow)
+        return StepOutcome::Failed;
+    for (const QString &column : *narrow)
+        if (!step.run(step.dialect().widenTextColumn(CompanyTable(kCards, code), column, kClassGroupWidth)))
+            return StepOutcome::Failed;
+    return StepOutcome::Done;
+}
+
+const TableDef &userCompaniesTable()
+{
+    return *FindTable(QStringLiteral("users2kblg"));
+}
+
+std::optional<bool> lacksUserCompanies(Step &step, const QString &)
+{
+    return !step.tableExists(userCompaniesTable().name) || !step.missingIndexes(userCompaniesTable()).isEmpty();
+}
+
+StepOutcome addUserCompanies(Step &step, const QString &)
+{
+    if (!step.run(CreateTableStatement(step.dialect(), userCompaniesTable())))
+        return StepOutcome::Failed;
+    for (const QString &statement : step.missingIndexes(userCompaniesTable()))
+        if (!step.run(statement))
+            return StepOutcome::Failed;
+    return StepOutcome::Done;
+}
+
+// The columns that mark the source row of an inter-company transfer and
+// its target company.
+const QStringList &transferColumns()
+{
+    static const QStringList names{QStringLiteral("MREC"), QStringLiteral("KBLG_KOD")};
+    return names;
+}
+
+std::optional<bool> lacksTransferColumns(Step &step, const QString &code)
 {
     const QString movements = CompanyTable(QStringLiteral("stokhareketi"), code);
     if (!step.tableExists(movements)) {
         ReportSqlFailure(QStringLiteral("ExQu"), QStringLiteral("Tablo bulunamadı: ") + movements, QString());
-        return false;
+        return std::nullopt;
     }
+    return std::any_of(transferColumns().begin(), transferColumns().end(),
+                       [&](const QString &name) { return !step.columnExists(movements, name); });
+}
+
+StepOutcome addTransferColumns(Step &step, const QString &code)
+{
+    const QString movements = CompanyTable(QStringLiteral("stokhareketi"), code);
     const TableDef &def = *FindTable(QStringLiteral("stokhareketi"));
-    for (const QString &name : {QStringLiteral("MREC"), QStringLiteral("KBLG_KOD")}) {
+    for (const QString &name : transferColumns()) {
         if (step.columnExists(movements, name))
             continue;
         const ColumnDef &column = *def.column(name);
@@ -121,102 +197,162 @@ bool addTransferColumns(Step &step, const QString &code)
         if (!column.defaultValue.isEmpty())
             statement += QStringLiteral(" DEFAULT ") + column.defaultValue;
         if (!step.run(statement))
-            return false;
+            return StepOutcome::Failed;
     }
-    return true;
+    return StepOutcome::Done;
 }
 
-// Step 3: one card per stock code, kept by a unique index (the count before
-// an insert cannot see another user's insert on PostgreSQL); and the user
+// The plain index of the stock code that the unique one replaces, and the
+// old unique index of the user names, which used a function of this program.
+QString oldCodeIndex(const QString &code)
+{
+    return QStringLiteral("ix_%1_kod").arg(CompanyTable(kCards, code));
+}
+const QString kOldUserNameIndex = QStringLiteral("ux_users_name");
+
+std::optional<bool> lacksUniqueIndexes(Step &step, const QString &code)
+{
+    return !step.missingIndexes(*FindTable(kCards), code).isEmpty() || step.indexExists(oldCodeIndex(code)) ||
+           !step.missingIndexes(*FindTable(QStringLiteral("Users"))).isEmpty() || step.indexExists(kOldUserNameIndex);
+}
+
+// One card per stock code, kept by a unique index (the count before an
+// insert cannot see another user's insert on PostgreSQL); and the user
 // names' unique index in a form any SQLite tool reads. A company that
 // already holds a code twice is left as it is: the codes are named, and the
 // user decides which card keeps each.
-bool addUniqueIndexes(Step &step, const QString &code)
+StepOutcome addUniqueIndexes(Step &step, const QString &code)
 {
-    const TableDef &cards = *FindTable(QStringLiteral("anastokgirisi"));
+    const TableDef &cards = *FindTable(kCards);
     const QString table = CompanyTable(cards.name, code);
     QStringList twice;
     if (!step.column(QStringLiteral("SELECT STOK_KODU FROM %1 WHERE STOK_KODU IS NOT NULL GROUP BY STOK_KODU "
                                     "HAVING COUNT(*) > 1 ORDER BY STOK_KODU")
                          .arg(table),
                      &twice))
-        return false;
+        return StepOutcome::Failed;
     if (!twice.isEmpty()) {
-        step.refusedFor = twice;
-        return false;
+        step.duplicateCodes = twice;
+        step.why = QStringLiteral("aynı Stok Kodu birden çok kartta kayıtlı (%1 kod).").arg(twice.size());
+        return StepOutcome::Waiting;
     }
-    QStringList statements = CreateIndexStatements(step.dialect(), cards, code);
-    // The plain index of the code, which the unique one replaces.
-    statements << QStringLiteral("DROP INDEX IF EXISTS ix_%1_kod").arg(table);
-    const TableDef &users = *FindTable(QStringLiteral("Users"));
-    // The old unique index of the user names used a function of this program.
-    statements << QStringLiteral("DROP INDEX IF EXISTS ux_users_name") << CreateIndexStatements(step.dialect(), users);
+    QStringList statements = step.missingIndexes(cards, code);
+    if (step.indexExists(oldCodeIndex(code)))
+        statements << QStringLiteral("DROP INDEX ") + oldCodeIndex(code);
+    if (step.indexExists(kOldUserNameIndex))
+        statements << QStringLiteral("DROP INDEX ") + kOldUserNameIndex;
+    statements << step.missingIndexes(*FindTable(QStringLiteral("Users")));
     for (const QString &statement : statements)
         if (!step.run(statement))
+            return StepOutcome::Failed;
+    return StepOutcome::Done;
+}
+
+QString searchIndexName(const QString &code)
+{
+    return IndexName({QString::fromLatin1(kCardNameSearchIndex), {}}, kCards, code);
+}
+
+// Whether an index definition is built on today's fold of the names: it
+// holds every text literal of the fold's expression. The fold once left â,
+// î and û as they were; an index of that fold is of no use to the search.
+bool onTodaysFold(const SqlDialect &dialect, const QString &definition)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    auto it = literal.globalMatch(dialect.foldCase(QStringLiteral("CINSI")));
+    while (it.hasNext())
+        if (!definition.contains(it.next().captured()))
             return false;
     return true;
 }
 
-// Step 4: the index of the folded card names that the picker's search
-// uses; without the extension it needs, the step waits for it.
-bool addCardNameSearchIndex(Step &step, const QString &code)
+std::optional<bool> lacksNameSearchIndex(Step &step, const QString &code)
 {
+    const QString index = searchIndexName(code);
+    if (step.dialect().createSearchIndex(index, CompanyTable(kCards, code), QStringLiteral("CINSI")).isEmpty())
+        return false;
+    const QString definition = step.indexDefinition(index);
+    return definition.isEmpty() || !onTodaysFold(step.dialect(), definition);
+}
+
+StepOutcome addNameSearchIndex(Step &step, const QString &code)
+{
+    if (step.indexExists(searchIndexName(code)) &&
+        !step.run(QStringLiteral("DROP INDEX IF EXISTS ") + searchIndexName(code)))
+        return StepOutcome::Failed;
     QString error;
     switch (AddCardNameSearchIndex(step.connection(), code, &error)) {
-    case SearchIndexResult::Ready: return true;
-    case SearchIndexResult::Unavailable: step.postponed = true; return true;
+    case SearchIndexResult::Ready: return StepOutcome::Done;
+    case SearchIndexResult::Unavailable:
+        step.why = QStringLiteral("sunucu gereken eklentiyi eklemedi (") + error.trimmed() +
+                   QStringLiteral("). Veri tabanı yöneticisi eklentiyi ekleyince güncellemeyi yeniden yapın; "
+                                  "o zamana kadar stok adı araması bütün kartları okur.");
+        return StepOutcome::Waiting;
     case SearchIndexResult::Failed: break;
     }
     ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
+    return StepOutcome::Failed;
+}
+
+// The indexes of the card names and codes in the Turkish order, which the
+// lists sorted by them read instead of sorting every card (none on SQLite).
+std::optional<bool> lacksOrderIndexes(Step &step, const QString &code)
+{
+    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
+        const QString name = IndexName({QString::fromLatin1(index), {}}, kCards, code);
+        if (!step.dialect()
+                 .createTurkishOrderIndex(name, CompanyTable(kCards, code), QString::fromLatin1(column),
+                                          QStringLiteral("OTOSN"))
+                 .isEmpty() &&
+            !step.indexExists(name))
+            return true;
+    }
     return false;
 }
 
-// Step 5: the same index built again, as the search now folds â, î and û
-// too: an index of the earlier fold is of no use to the new search.
-bool rebuildCardNameSearchIndex(Step &step, const QString &code)
-{
-    const QString base = QStringLiteral("anastokgirisi");
-    if (step.dialect().createSearchIndex(QStringLiteral("x"), base, QStringLiteral("CINSI")).isEmpty())
-        return true;
-    const QString index = IndexName({QString::fromLatin1(kCardNameSearchIndex), {}}, base, code);
-    if (!step.run(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index)))
-        return false;
-    return addCardNameSearchIndex(step, code);
-}
-
-// Step 6: the indexes of the card names and codes in the Turkish order,
-// which the lists sorted by them read instead of sorting every card (none on
-// SQLite).
-bool addCardOrderIndexes(Step &step, const QString &code)
+StepOutcome addOrderIndexes(Step &step, const QString &code)
 {
     QString error;
     if (AddCardOrderIndexes(step.connection(), code, &error))
-        return true;
+        return StepOutcome::Done;
     ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
-    return false;
+    return StepOutcome::Failed;
 }
 
-bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
-             QStringList *refusedFor = nullptr, bool *postponed = nullptr)
+// In the order they run. A new step goes at the end (or before a step
+// whose statements need its work), with a `lacks` that asks the database.
+const UpgradeStep kUpgradeSteps[] = {
+    {"Stok kartlarının Sınıfı ve Grubu alanları 120 karakter", lacksClassWidth, widenClassColumns},
+    {"Kullanıcıların girebileceği şirketler tablosu (users2kblg)", lacksUserCompanies, addUserCompanies},
+    {"Stok hareketlerinde şirketler arası aktarım alanları (MREC, KBLG_KOD)", lacksTransferColumns,
+     addTransferColumns},
+    {"Stok kodunun ve kullanıcı adının tekil dizinleri", lacksUniqueIndexes, addUniqueIndexes},
+    {"Stok adı arama dizini", lacksNameSearchIndex, addNameSearchIndex},
+    {"Stok adı ve kodu sıralama dizinleri", lacksOrderIndexes, addOrderIndexes},
+};
+
+// Runs one step in a transaction of its own: looks, and brings what is
+// missing. Anything but Done leaves the database as it was.
+StepOutcome runStep(DbConnection &c, const QString &code, const UpgradeStep &s, Step &step)
 {
     DbTransaction transaction(c);
     if (!transaction.ok()) {
         ReportSqlFailure(QStringLiteral("UpdateFieldOfTable"), transaction.error(), QString());
-        return false;
+        return StepOutcome::Failed;
     }
-    Step step(c);
-    if (!body(step, code)) {
-        if (refusedFor)
-            *refusedFor = step.refusedFor;
-        return false; // rolled back when the scope ends
-    }
+    const std::optional<bool> lacks = s.lacks(step, code);
+    if (!lacks)
+        return StepOutcome::Failed;
+    if (!*lacks)
+        return StepOutcome::Done;
+    const StepOutcome result = s.bring(step, code);
+    if (result != StepOutcome::Done)
+        return result; // rolled back when the scope ends
     if (!transaction.commit()) {
         ReportSqlFailure(QStringLiteral("UpdateFieldOfTable"), transaction.error(), QString());
-        return false;
+        return StepOutcome::Failed;
     }
-    if (postponed)
-        *postponed = step.postponed;
-    return true;
+    return StepOutcome::Done;
 }
 
 } // namespace
@@ -240,8 +376,13 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
     }
     QSqlQuery q(c.db());
     if (const QString prerequisite = c.dialect().searchIndexPrerequisite();
-        !prerequisite.isEmpty() && !q.exec(prerequisite))
+        !prerequisite.isEmpty() && !q.exec(prerequisite)) {
+        // The server's own sentence, without the driver's lines after it.
+        *error = q.lastError().databaseText().section(u'\n', 0, 0).trimmed();
+        if (error->endsWith(u';'))
+            error->chop(1);
         return SearchIndexResult::Unavailable;
+    }
     for (const QString &statement : statements)
         if (!q.exec(statement)) {
             *error = q.lastError().text() + QStringLiteral("\n") + statement;
@@ -287,75 +428,32 @@ bool AddCardOrderIndexes(DbConnection &c, const QString &companyCode, QString *e
     return true;
 }
 
-QString UpgradeCounterKey(const QString &companyCode)
+UpgradeReport UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, const IniFile &settings)
 {
-    return QStringLiteral("UpDtSys_") + companyCode;
-}
-
-UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, IniFile &settings,
-                                 QStringList *duplicateCodes)
-{
-    if (!settings.readBool(QStringLiteral("SQLConf"), QStringLiteral("sql_ver_new"), true))
-        return UpgradeResult::Disabled;
+    UpgradeReport report;
+    if (!settings.readBool(QStringLiteral("SQLConf"), QStringLiteral("sql_ver_new"), true)) {
+        report.result = UpgradeResult::Disabled;
+        return report;
+    }
     // The code becomes part of table names.
     if (!isValidCompanyCode(companyCode)) {
         ReportSqlFailure(QStringLiteral("UpdateFieldOfTable"),
                          QStringLiteral("Geçersiz şirket kodu: \"%1\"").arg(companyCode), QString());
-        return UpgradeResult::Failed;
+        report.result = UpgradeResult::Failed;
+        return report;
     }
-    const QString key = UpgradeCounterKey(companyCode);
-    int next = settings.readInteger(kSection, key, 1);
-    if (next < 1)
-        next = 1;
-    if (next == 1) {
-        if (!runStep(connection, companyCode, widenClassesAndAddUserCompanies))
-            return UpgradeResult::Failed;
-        next = 2;
-        settings.writeInteger(kSection, key, next);
-    }
-    if (next == 2) {
-        if (!runStep(connection, companyCode, addTransferColumns))
-            return UpgradeResult::Failed;
-        next = 3;
-        settings.writeInteger(kSection, key, next);
-    }
-    if (next == 3) {
-        QStringList twice;
-        if (!runStep(connection, companyCode, addUniqueIndexes, &twice)) {
-            if (twice.isEmpty())
-                return UpgradeResult::Failed;
-            if (duplicateCodes)
-                *duplicateCodes = twice;
-            return UpgradeResult::DuplicateCodes;
-        }
-        next = 4;
-        settings.writeInteger(kSection, key, next);
-    }
-    if (next == 4) {
-        bool postponed = false;
-        if (!runStep(connection, companyCode, addCardNameSearchIndex, nullptr, &postponed))
-            return UpgradeResult::Failed;
-        if (!postponed) {
-            next = 5;
-            settings.writeInteger(kSection, key, next);
+    for (const UpgradeStep &s : kUpgradeSteps) {
+        Step step(connection);
+        switch (runStep(connection, companyCode, s, step)) {
+        case StepOutcome::Done: break;
+        case StepOutcome::Waiting:
+            report.waiting.append({QString::fromUtf8(s.what), step.why});
+            if (!step.duplicateCodes.isEmpty())
+                report.duplicateCodes = step.duplicateCodes;
+            break;
+        case StepOutcome::Failed: report.result = UpgradeResult::Failed; return report;
         }
     }
-    // An index found in place may be of the earlier fold (a counter is kept
-    // per computer): step 5 runs after step 4 in any case.
-    if (next == 5) {
-        bool postponed = false;
-        if (!runStep(connection, companyCode, rebuildCardNameSearchIndex, nullptr, &postponed))
-            return UpgradeResult::Failed;
-        if (!postponed) {
-            next = 6;
-            settings.writeInteger(kSection, key, next);
-        }
-    }
-    if (next == 6) {
-        if (!runStep(connection, companyCode, addCardOrderIndexes))
-            return UpgradeResult::Failed;
-        next = 7;
-        settings.writeInteger(kSection, key, next);
-    }
-    return UpgradeResult::Done;
+    report.result = report.waiting.isEmpty() ? UpgradeResult::Done : UpgradeResult::Waiting;
+    return report;
 }

@@ -3,12 +3,17 @@
 // up to date: class and group columns of the cards wide enough for several
 // names, the user-to-company table, the two columns that mark
 // inter-company transfers in the movements, the unique indexes of the
-// stock codes and the user names, and the index of the folded card names
-// that the stock picker searches, built again when the fold changed, and the
-// indexes of the card names and codes in the Turkish order. Six numbered steps; the next
-// step due is kept per company in the settings file (section UpDtSys). Each
-// step looks before it changes anything and runs in one transaction, so a
-// second run does no harm and a failed step is repeated next time.
+// stock codes and the user names, the index of the folded card names that
+// the stock picker searches (built again when the fold changed), and the
+// indexes of the card names and codes in the Turkish order.
+//
+// Each step asks the database whether it lacks what the step brings and
+// changes only what is missing, in one transaction of its own. Nothing is
+// remembered outside the database, so another database with the same
+// company code (a server, a file restored) is looked at afresh, a second
+// run does no harm, and a step that cannot run now waits without holding
+// up the steps after it.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,14 +22,22 @@ class IniFile;
 
 enum class UpgradeResult {
     Disabled, // the settings do not allow the upgrade (SQLConf/sql_ver_new)
-    Done,     // every due step succeeded (or none was due)
+    Done,     // the company lacks nothing
+    Waiting,  // some steps could not run now: UpgradeReport::waiting says why
     Failed,   // a step failed; reported through the failure path
-    DuplicateCodes, // cards share a stock code: the unique index was not added
 };
 
-// The settings key of a company's step counter: 1 step 1 due, 2 step 2 due,
-// 3 step 3 due, 4 step 4 due, 5 step 5 due, 6 step 6 due, 7 up to date.
-QString UpgradeCounterKey(const QString &companyCode);
+struct UpgradeReport {
+    UpgradeResult result = UpgradeResult::Done;
+    // A step that waits, in the user's words: what it brings and why not now.
+    struct Waiting {
+        QString what;
+        QString why;
+    };
+    QList<Waiting> waiting;
+    // The codes held by more than one card: the unique index waits for them.
+    QStringList duplicateCodes;
+};
 
 enum class SearchIndexResult {
     Ready,       // made, found made, or none needed (SQLite)
@@ -36,8 +49,9 @@ enum class SearchIndexResult {
 // (PostgreSQL: a trigram index, with the pg_trgm extension), made in the
 // caller's transaction. Unless it is Ready, everything is left as it was and
 // the caller's transaction stays usable: a server that will not add the
-// extension (not installed, or not this user's right) gives Unavailable, and
-// the search reads every name as before.
+// extension (not installed, or not this user's right) gives Unavailable,
+// with the server's answer in `error`, and the search reads every name as
+// before.
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
 
 // The indexes of the card names and codes in the Turkish order that the
@@ -46,12 +60,8 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString
 // server refused them; the caller's transaction then stays usable.
 bool AddCardOrderIndexes(DbConnection &connection, const QString &companyCode, QString *error);
 
-// UpdateFieldOfTable: runs the due steps for the company on the connection
-// and stores the counter of every step that succeeded. Steps 4 and 5 on a
-// server that refuses the extension change nothing and stay due (the upgrade is
-// Done), so a later run adds the index once an administrator has added the
-// extension. With DuplicateCodes
-// the codes held by more than one card go to `duplicateCodes`, and the step
-// is due again.
-UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, IniFile &settings,
-                                 QStringList *duplicateCodes = nullptr);
+// UpdateFieldOfTable: runs every step the company's tables on the
+// connection need. A step that waits (cards sharing a code, an extension
+// the server refuses) changes nothing and is named in the report; the
+// other steps run all the same. A failure stops the run.
+UpgradeReport UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, const IniFile &settings);

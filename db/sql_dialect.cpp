@@ -220,6 +220,14 @@ public:
     }
 
     QString serverDatabaseName(QSqlDatabase &) const override { return {}; }
+
+    QString indexDefinition(QSqlDatabase &db, const QString &index) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(name) = lower(?)"));
+        q.addBindValue(index);
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -323,12 +331,21 @@ public:
         return run(db, QStringLiteral("SET standard_conforming_strings = on"), error);
     }
 
+    // psqlODBC sends BEGIN with the first statement and guards each later
+    // one with a savepoint of its own, but not while the transaction has not
+    // read or written yet: a prepared schema statement refused right after a
+    // SAVEPOINT that opened the transaction rolls the whole transaction back,
+    // savepoint and all. A first statement of our own lets savepoints work.
     bool begin(QSqlDatabase &db, QString *error) const override
     {
-        if (db.transaction())
+        if (!db.transaction()) {
+            if (error)
+                *error = db.lastError().text();
+            return false;
+        }
+        if (run(db, QStringLiteral("SELECT 1"), error))
             return true;
-        if (error)
-            *error = db.lastError().text();
+        db.rollback();
         return false;
     }
     bool commit(QSqlDatabase &db, QString *error) const override
@@ -379,6 +396,14 @@ public:
     {
         QSqlQuery q(db);
         return q.exec(QStringLiteral("SELECT current_database()")) && q.next() ? q.value(0).toString() : QString();
+    }
+
+    QString indexDefinition(QSqlDatabase &db, const QString &index) const override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"));
+        q.addBindValue(index.toLower());
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
     }
 };
 

@@ -129,6 +129,10 @@ public:
     // The server's own name of the database the connection reached (empty
     // for a file database, whose path names it).
     virtual QString serverDatabaseName(QSqlDatabase &db) const = 0;
+
+    // The statement that made an index, as the database keeps it; empty when
+    // there is no index of that name (any letter case).
+    virtual QString indexDefinition(QSqlDatabase &db, const QString &index) const = 0;
 };
 
 // Identifiers never come from typed text: a company code must match

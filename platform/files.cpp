@@ -12,6 +12,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -47,6 +53,74 @@ bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *erro
         *error = f.errorString();
     f.cancelWriting();
     return false;
+}
+
+namespace {
+
+void syncFolderOf(const QString &file)
+{
+    // A folder that cannot be synced (some network shares) still holds the file.
+    const int dir = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+QString renameFailure(const QString &to, int code)
+{
+    return QDir::toNativeSeparators(to) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+RenameResult renameNoReplace(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    int code = 0;
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0) {
+        syncFolderOf(to);
+        return RenameResult::Renamed;
+    }
+    code = errno;
+    if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
+        // Without the flag a hard link also fails when the name is taken.
+        if (::link(src.constData(), dst.constData()) == 0) {
+            ::unlink(src.constData());
+            syncFolderOf(to);
+            return RenameResult::Renamed;
+        }
+        code = errno;
+        if (code == EPERM || code == EOPNOTSUPP) {
+            // No hard links either (FAT): the look and the rename are two steps.
+            struct stat st;
+            if (::lstat(dst.constData(), &st) == 0)
+                return RenameResult::NameTaken;
+            if (::rename(src.constData(), dst.constData()) == 0) {
+                syncFolderOf(to);
+                return RenameResult::Renamed;
+            }
+            code = errno;
+        }
+    }
+    if (code == EEXIST)
+        return RenameResult::NameTaken;
+    if (error)
+        *error = renameFailure(to, code);
+    return RenameResult::Failed;
+}
+
+bool renameReplace(const QString &from, const QString &to, QString *error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int code = errno;
+        if (error)
+            *error = renameFailure(to, code);
+        return false;
+    }
+    syncFolderOf(to);
+    return true;
 }
 
 bool ExtractResourceToFile(const QString &resourceName, const QString &fileName, bool overwrite)

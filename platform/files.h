@@ -10,6 +10,15 @@ QString findFileNoCase(const QString &dir, const QString &name);
 // Unbuffered, so a short write (a full disk) is seen and the old file stays.
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Gives the file `from` the name `to`, in the same folder, without ever
+// replacing a file that has that name (at once where the file system
+// allows: a file another program puts there meanwhile is not lost), then
+// syncs the folder.
+enum class RenameResult { Renamed, NameTaken, Failed };
+RenameResult renameNoReplace(const QString &from, const QString &to, QString *error);
+// The same, replacing whatever has the name.
+bool renameReplace(const QString &from, const QString &to, QString *error);
+
 // Joins a folder and a name with exactly one "/".
 QString joinPath(const QString &dir, const QString &name);
 

@@ -91,6 +91,13 @@ bool ZipReader::open(const QString &path, QString *error)
     return true;
 }
 
+QByteArray ZipReader::comment() const
+{
+    int length = 0;
+    const char *text = m_zip ? zip_get_archive_comment(m_zip, &length, ZIP_FL_ENC_RAW) : nullptr;
+    return text && length > 0 ? QByteArray(text, length) : QByteArray();
+}
+
 qint64 ZipReader::indexOf(const QString &name) const
 {
     return m_entries.value(name.toLower(), -1);

@@ -28,6 +28,9 @@ public:
     bool open(const QString &path, QString *error = nullptr);
     void close();
 
+    // The archive's comment, as stored.
+    QByteArray comment() const;
+
     // Member names compare without regard to case, as the package format says.
     bool contains(const QString &name) const;
     // The inflated size that the member's entry declares; -1 when missing.

@@ -1,5 +1,7 @@
 #include "platform/zip_writer.h"
 
+#include "platform/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -370,7 +373,7 @@ void setError(QString *error, const QString &text)
 } // namespace
 
 bool writeArchiveTo(int fd, const QString &where, const std::vector<Member> &members, const Progress &progress,
-                    QString *error)
+                    QString *error, const QByteArray &comment)
 {
     // Open every member first: a missing file fails before anything is written.
     std::vector<std::unique_ptr<MemberSource>> sources;
@@ -442,6 +445,12 @@ bool writeArchiveTo(int fd, const QString &where, const std::vector<Member> &mem
         }
         watched.push_back(m);
     }
+    const auto commentLength = static_cast<zip_uint16_t>(std::min<qsizetype>(comment.size(), 0xffff));
+    if (commentLength > 0 && zip_set_archive_comment(zip, comment.constData(), commentLength) < 0) {
+        setError(error, QString::fromUtf8(zip_strerror(zip)));
+        zip_discard(zip);
+        return false;
+    }
     if (zip_close(zip) == 0)
         return true;
 
@@ -457,38 +466,50 @@ bool writeArchiveTo(int fd, const QString &where, const std::vector<Member> &mem
     return false;
 }
 
-bool writeArchive(const QString &target, const std::vector<Member> &members, const Progress &progress,
-                  QString *error)
+bool writeNewArchive(const QString &folder, const std::vector<Member> &members, const Progress &progress,
+                     const FileOptions &options, QString *written, QString *error)
 {
-    const QString part = target + QStringLiteral(".part");
-    const QByteArray partName = QFile::encodeName(part);
-    ::unlink(partName.constData()); // left by an earlier run that was cut off
-    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // mkostemps makes the file for this run alone, readable by its owner
+    // only, before anything is in it.
+    const QString pattern = QDir(folder).filePath(QStringLiteral(".zip-XXXXXX.part"));
+    QByteArray name = QFile::encodeName(pattern);
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
     if (fd < 0) {
-        setError(error, writeFailure(errno, part));
+        const int code = errno;
+        setError(error, writeFailure(code, pattern));
         return false;
     }
-    bool ok = writeArchiveTo(fd, target, members, progress, error);
-    if (::close(fd) != 0 && ok) {
-        setError(error, writeFailure(errno, target));
+    const QString part = QFile::decodeName(name);
+    bool ok = true;
+    if (::fchmod(fd, static_cast<mode_t>(options.permissions & 0777)) != 0) {
+        const int code = errno;
+        setError(error, writeFailure(code, part));
         ok = false;
     }
-    if (ok && ::rename(partName.constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(error, writeFailure(errno, target));
+    ok = ok && writeArchiveTo(fd, part, members, progress, error, options.comment);
+    if (::close(fd) != 0 && ok) {
+        const int code = errno;
+        setError(error, writeFailure(code, part));
         ok = false;
     }
     if (!ok) {
-        ::unlink(partName.constData());
+        ::unlink(name.constData());
         return false;
     }
-    // The new name itself must reach the disk too. A folder that cannot be
-    // synced (some network shares) still holds the complete file.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    *written = part;
     return true;
+}
+
+bool writeArchive(const QString &target, const std::vector<Member> &members, const Progress &progress,
+                  QString *error, const FileOptions &options)
+{
+    QString part;
+    if (!writeNewArchive(QFileInfo(target).absolutePath(), members, progress, options, &part, error))
+        return false;
+    if (renameReplace(part, target, error))
+        return true;
+    ::unlink(QFile::encodeName(part).constData());
+    return false;
 }
 
 } // namespace zipwriter

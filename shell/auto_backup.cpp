@@ -1,6 +1,7 @@
 #include "shell/auto_backup.h"
 
 #include "platform/files.h"
+#include "platform/zip_reader.h"
 #include "platform/messages.h"
 #include "platform/zip_writer.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace ProgramGlobals;
 
 QString BackupFileName(int counter)
@@ -32,9 +35,38 @@ QString BackupFileName(int counter)
     return QStringLiteral("zvk00") + QString::number(counter) + QStringLiteral(".bak");
 }
 
+QString BackupFileName(int counter, const QString &companyCode, int variant)
+{
+    if (variant <= 0)
+        return BackupFileName(counter);
+    QString name = QStringLiteral("zvk00%1-%2").arg(counter).arg(companyCode);
+    if (variant > 1)
+        name += QStringLiteral("-%1").arg(variant);
+    return name + QStringLiteral(".bak");
+}
+
 int NextBackupCounter(int counter)
 {
     return counter > 50 ? 1 : counter + 1;
+}
+
+QByteArray BackupMark(const QString &databaseFile, const QString &companyCode)
+{
+    const QFileInfo file(databaseFile);
+    const QString path = file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
+    return (QStringLiteral("Depora otomatik yedeği\r\nVeri tabanı: ") + QDir::toNativeSeparators(path) +
+            QStringLiteral("\r\nŞirket: ") + companyCode + QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
+bool HoldsBackupMark(const QString &file, const QByteArray &mark)
+{
+    // A link is not replaced whatever it points at.
+    const QFileInfo info(file);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    ZipReader zip;
+    return zip.open(file) && zip.comment() == mark;
 }
 
 bool WriteCheckFile(const QString &folder, QString *error)
@@ -121,8 +153,8 @@ protected:
 
 } // namespace
 
-bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &zipPath, QString *error,
-                          const BackupProgress &progress)
+bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const QString &folder, const QByteArray &mark,
+                          QString *written, QString *error, const BackupProgress &progress)
 {
     QTemporaryDir work(workDirTemplate());
     if (!work.isValid()) {
@@ -150,21 +182,49 @@ bool WriteSqliteBackupZip(QSqlDatabase &db, const QString &settingsFile, const Q
     }
     if (progress)
         progress(kCopyShare, false);
-    // The copy is made with SQLite's default permissions; the zip keeps the
-    // database's own.
-    if (const QFileDevice::Permissions own = QFile::permissions(db.databaseName()); own != QFileDevice::Permissions())
-        QFile::setPermissions(copy, own);
+    // The copy is made with SQLite's default permissions; the zip and its
+    // member keep the database's own (it holds the password digests).
+    zipwriter::FileOptions options;
+    options.comment = mark;
+    struct stat own;
+    if (::stat(QFile::encodeName(db.databaseName()).constData(), &own) == 0) {
+        options.permissions = own.st_mode & 0777;
+        ::chmod(QFile::encodeName(copy).constData(), own.st_mode & 0777);
+    }
 
     std::vector<zipwriter::Member> members{{QStringLiteral("Stok_DB.sqlite"), copy}};
     if (QFileInfo::exists(settingsFile))
         members.push_back({QStringLiteral("Ayarlar.ini"), settingsFile});
-    return zipwriter::writeArchive(
-        zipPath, members,
+    return zipwriter::writeNewArchive(
+        folder, members,
         [&](double share) {
             if (progress)
                 progress(kCopyShare + (1 - kCopyShare) * share, false);
         },
-        error);
+        options, written, error);
+}
+
+bool PlaceBackup(const QString &written, const QString &folder, int counter, const QString &companyCode,
+                 const QByteArray &mark, QString *placed, QString *error)
+{
+    // Far more than the program folders and companies that share a folder.
+    constexpr int kVariants = 100;
+    for (int variant = 0; variant < kVariants; ++variant) {
+        const QString target = QDir(folder).filePath(BackupFileName(counter, companyCode, variant));
+        switch (renameNoReplace(written, target, error)) {
+        case RenameResult::Renamed: *placed = target; return true;
+        case RenameResult::Failed: return false;
+        case RenameResult::NameTaken: break;
+        }
+        if (HoldsBackupMark(target, mark)) {
+            if (!renameReplace(written, target, error))
+                return false;
+            *placed = target;
+            return true;
+        }
+    }
+    *error = QStringLiteral("Yedek için boş bir ad bulunamadı: ") + QDir::toNativeSeparators(folder);
+    return false;
 }
 
 bool RunExitBackup(QSqlDatabase &db, bool embedded)
@@ -188,7 +248,7 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
 
     IniFile ini = Ayarlar();
     const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
-    const QString target = QDir(AutoBackupDir).filePath(BackupFileName(n));
+    const QByteArray mark = BackupMark(db.databaseName(), ActiveCompanyCode);
 
     // The wait window with its gauge; the copy and the deflating report into it.
     Tislem_yapiliyordurlan *wait = islem_yapiliyordurlan;
@@ -202,11 +262,12 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
         RunEventsDuringProgress();
     }
     bool ok = false;
+    QString written;
     {
         RefuseClose refuse;
         QElapsedTimer sinceEvents;
         sinceEvents.start();
-        ok = WriteSqliteBackupZip(db, AyarlarPath(), target, &error, [&](double share, bool databaseBusy) {
+        const auto shown = [&](double share, bool databaseBusy) {
             if (!wait)
                 return;
             const int percent = static_cast<int>(share * 100);
@@ -219,10 +280,16 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
                 RunEventsDuringProgress();
                 sinceEvents.restart();
             }
-        });
+        };
+        ok = WriteSqliteBackupZip(db, AyarlarPath(), AutoBackupDir, mark, &written, &error, shown);
     }
     if (wait)
         wait->hide();
+    QString placed;
+    if (ok && !PlaceBackup(written, AutoBackupDir, n, ActiveCompanyCode, mark, &placed, &error)) {
+        QFile::remove(written);
+        ok = false;
+    }
     if (!ok) {
         msg::box(QString(), QStringLiteral("Hata Oluştu : ") + error, msg::Icon::Error);
         return false;

@@ -656,6 +656,28 @@ void Tsifreyigirin::ShowLogClick()
                     msg::Ok, msg::Ok, this);
 }
 
+namespace {
+
+// What the upgrade could not do now, and why; the steps not named were done.
+QString UpgradeWaitingText(const QString &code, const UpgradeReport &report)
+{
+    QString text = QStringLiteral("\r\n\"") + code +
+                   QStringLiteral("\" şirketinin veri tabanı güncellemesinde bekleyenler var; "
+                                  "diğer adımlar yapıldı:\r\n");
+    for (const UpgradeReport::Waiting &w : report.waiting)
+        text += QStringLiteral("\r\n- ") + w.what + QStringLiteral(": ") + w.why;
+    const QStringList &twice = report.duplicateCodes;
+    if (!twice.isEmpty())
+        text += QStringLiteral("\r\n\r\nBirden çok kartta kayıtlı Stok Kodları:\r\n\r\n") +
+                twice.mid(0, 30).join(QStringLiteral("\r\n")) +
+                (twice.size() > 30 ? QStringLiteral("\r\n... (toplam %1 kod)").arg(twice.size()) : QString()) +
+                QStringLiteral("\r\n\r\nBu kodlar tek karta indirilince güncelleme yeniden yapılmalı; "
+                               "o zamana kadar aynı kodla yeni kart açılmasına veri tabanı engel olmaz.");
+    return text;
+}
+
+} // namespace
+
 void Tsifreyigirin::VTGncellemeKontrol1Click()
 {
     if (companyCount() == 0 || !appdb::current()) {
@@ -663,29 +685,25 @@ void Tsifreyigirin::VTGncellemeKontrol1Click()
         return;
     }
     const QString code = selectedCode();
-    IniFile settings = Ayarlar();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QStringList twice;
-    const UpgradeResult result = UpdateFieldOfTable(*appdb::current(), code, settings, &twice);
+    const UpgradeReport report = UpdateFieldOfTable(*appdb::current(), code, Ayarlar());
     QApplication::restoreOverrideCursor();
-    if (result == UpgradeResult::DuplicateCodes)
-        msg::dialog(msg::Kind::Warning,
-                    QStringLiteral("\r\n\"") + code +
-                        QStringLiteral("\" şirketinde aynı Stok Kodu birden çok kartta kayıtlı:\r\n\r\n") +
-                        twice.mid(0, 30).join(QStringLiteral("\r\n")) +
-                        (twice.size() > 30 ? QStringLiteral("\r\n... (toplam %1 kod)").arg(twice.size()) : QString()) +
-                        QStringLiteral("\r\n\r\nBu kodlar tek karta indirilince güncelleme yeniden yapılmalı; "
-                                       "o zamana kadar aynı kodla yeni kart açılmasına veri tabanı engel olmaz."),
-                    msg::Ok, msg::Ok, this);
-    // Failures have been shown by the error window already.
-    if (result == UpgradeResult::Done)
+    switch (report.result) {
+    case UpgradeResult::Done:
         msg::dialog(msg::Kind::Information,
                     QStringLiteral("\r\n\"") + code + QStringLiteral("\" şirketinin veri tabanı alanları güncel."),
                     msg::Ok, msg::Ok, this);
-    else if (result == UpgradeResult::Disabled)
+        break;
+    case UpgradeResult::Waiting:
+        msg::dialog(msg::Kind::Warning, UpgradeWaitingText(code, report), msg::Ok, msg::Ok, this);
+        break;
+    case UpgradeResult::Disabled:
         msg::dialog(msg::Kind::Information,
                     QStringLiteral("\r\nVeri tabanı alan güncellemesi ayarlarda kapalı (SQLConf / sql_ver_new)."),
                     msg::Ok, msg::Ok, this);
+        break;
+    case UpgradeResult::Failed: break; // shown by the error window already
+    }
 }
 
 QColor *Tsifreyigirin::colorField(int tag)

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "db/admin_cli.h"
 #include "db/db_admin.h"
+#include "db/login_checks.h"
 #include "db/sql_literals.h"
 #include "platform/turkish_text.h"
 #include "common/md5/md5.h"
@@ -73,7 +74,7 @@ TEST_P(AdminTool, BuildsAWorkingDatabaseFromNothing)
     ASSERT_EQ(run({"add-user", "ismail"}, {"gizli'şifre"}), 0) << err.join('\n').toStdString();
     ASSERT_EQ(run({"grant", "İSMAİL", "*", "EIDU"}), 0) << err.join('\n').toStdString();
     ASSERT_EQ(run({"grant", "ismail", "frm_notlar", "E"}), 0);
-    ASSERT_EQ(run({"allow-company", "ismail", "002"}), 0) << err.join('\n').toStdString();
+    ASSERT_EQ(run({"limit-company", "ismail", "002"}), 0) << err.join('\n').toStdString();
 
     // What the stock program does with it: log in, draw ids, read rights.
     const DbSettings s = GetParam() == Backend::SQLite
@@ -135,6 +136,8 @@ TEST_P(AdminTool, RefusesBadInputWithAClearMessage)
         {{"grant", "kimse", "tanimlar", "E"}, {}, 1, "Kullanıcı bulunamadı"},
         {{"allow-company", "ali", "999"}, {}, 1, "Şirket bulunamadı"},
         {{"allow-company", "ali", "9 9"}, {}, 1, "Geçersiz şirket kodu"},
+        {{"limit-company", "ali", "999"}, {}, 1, "Şirket bulunamadı"},
+        {{"limit-company", "kimse", "001"}, {}, 1, "Kullanıcı bulunamadı"},
         {{"add-user", "ivan"}, {"пароль"}, 1, "Windows-1254"},
         {{"add-user", "ivan"}, {"şifre😀"}, 1, "Windows-1254"},
         {{"add-company", "004"}, {}, 2, "Kullanım"},
@@ -146,6 +149,45 @@ TEST_P(AdminTool, RefusesBadInputWithAClearMessage)
         const QString said = (out + err).join('\n');
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.message))) << said.toStdString();
     }
+}
+
+// A user without a list of companies (the first start's owner) may enter
+// every company. Letting them into one more takes nothing away; only
+// limit-company, asked for by name, starts a list.
+TEST_P(AdminTool, AllowingACompanyNeverLocksAUserOut)
+{
+    ASSERT_EQ(run({"create-db"}), 0);
+    for (const QString code : {"001", "002", "003"})
+        ASSERT_EQ(run({"add-company", code, "Şirket " + code}), 0) << err.join('\n').toStdString();
+    for (const QString user : {"sahip", "ali"})
+        ASSERT_EQ(run({"add-user", user}, {"p"}), 0);
+    auto c = DbConnection::open(m_settings, QStringLiteral("access"), nullptr);
+    ASSERT_TRUE(c);
+    const auto mayEnter = [&](const QString &user) {
+        const std::int32_t id = dbadmin::FindUser(*c, user);
+        QStringList codes;
+        for (const QString code : {"001", "002", "003"})
+            if (CheckCompanyAccess(*c, id, code) == CompanyAccess::Allowed)
+                codes << code;
+        return codes;
+    };
+
+    ASSERT_EQ(run({"allow-company", "sahip", "002"}), 0) << err.join('\n').toStdString();
+    EXPECT_EQ(out, QStringList{"SAHİP zaten bütün şirketlere girebiliyor; değişiklik yapılmadı."});
+    EXPECT_EQ(mayEnter("sahip"), QStringList({"001", "002", "003"}));
+
+    ASSERT_EQ(run({"limit-company", "ali", "002"}), 0) << err.join('\n').toStdString();
+    EXPECT_EQ(out, QStringList{"Şirket yetkisi verildi: ALİ / 002. ALİ yalnız şu şirketlere girebilir: 002"});
+    EXPECT_EQ(mayEnter("ali"), QStringList{"002"});
+    ASSERT_EQ(run({"allow-company", "ali", "001"}), 0) << err.join('\n').toStdString();
+    EXPECT_EQ(out, QStringList{"Şirket yetkisi verildi: ALİ / 001. ALİ yalnız şu şirketlere girebilir: 001, 002"});
+    EXPECT_EQ(mayEnter("ali"), QStringList({"001", "002"}));
+    EXPECT_EQ(mayEnter("sahip"), QStringList({"001", "002", "003"}));
+
+    // The help says which of the two limits the user.
+    const QString usage = AdminUsage();
+    EXPECT_TRUE(usage.contains("limit-company")) << usage.toStdString();
+    EXPECT_TRUE(usage.contains("hiçbir yetkiyi geri almaz")) << usage.toStdString();
 }
 
 TEST_P(AdminTool, RunsAddingOneUserAtOnceMakeItOnce)

@@ -252,7 +252,7 @@ TEST_P(DataModules, BalanceListsTheCompaniesTheUserMayEnter)
     ASSERT_TRUE(dbadmin::AddUser(db(), "ayşe", "gizli", &id).ok);
     ProgramGlobals::CurrentUserID = id;
     EXPECT_EQ(tablolar->bakiyeDurumuLines("A", "Elma").size(), 7);
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "ayşe", "003").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "ayşe", "003").ok);
     ASSERT_TRUE(dbadmin::AllowCompany(db(), "ayşe", "001").ok);
     const QStringList lines = tablolar->bakiyeDurumuLines("A", "Elma");
     ASSERT_EQ(lines.size(), 6);

@@ -76,6 +76,23 @@ TEST_P(Dialect, AFailedInnerStepLeavesTheOuterTransactionUsable)
     EXPECT_EQ(errors.count(), 1);
 }
 
+// The same when the savepoint is the first statement of the transaction and
+// the statement it guards is prepared: the work after it is committed.
+TEST_P(Dialect, ASavepointThatOpensTheTransactionProtectsIt)
+{
+    DbTransaction outer(db());
+    ASSERT_TRUE(outer.ok());
+    {
+        DbTransaction inner(db());
+        ASSERT_TRUE(inner.ok()) << inner.error().toStdString();
+        QSqlQuery q(db().db());
+        EXPECT_FALSE(q.prepare("CREATE INDEX ix_yok ON yok_tablo (x)") && q.exec());
+    } // rolled back
+    insertCard(1, "A", "Elma");
+    ASSERT_TRUE(outer.commit()) << outer.error().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 1);
+}
+
 TEST_P(Dialect, BothDatabasesReadABackslashAndAnEmptyDateAlike)
 {
     insertCard(1, "A\\", "ters bölü");

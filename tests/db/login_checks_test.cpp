@@ -60,7 +60,7 @@ TEST_P(LoginChecks, CompanyAccessFollowsTheAccessRows)
     EXPECT_EQ(CompaniesUserMayEnter(id, &ok), QStringList({"001", "002"}));
     EXPECT_TRUE(ok);
 
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "ALİ", "002").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "ALİ", "002").ok);
     EXPECT_EQ(CheckCompanyAccess(id, "001"), CompanyAccess::Refused);
     EXPECT_EQ(CheckCompanyAccess(id, "002"), CompanyAccess::Allowed);
     EXPECT_EQ(CompaniesUserMayEnter(id, &ok), QStringList({"002"}));

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 namespace {
@@ -72,15 +74,19 @@ protected:
 
     UpgradeResult upgrade(const QString &code = QStringLiteral("001"))
     {
-        IniFile ini = settingsFile();
-        return UpdateFieldOfTable(db(), code, ini);
+        last = UpdateFieldOfTable(db(), code, settingsFile());
+        return last.result;
     }
     IniFile settingsFile() const { return IniFile(folder() + QStringLiteral("Ayarlar.ini")); }
-    int counter(const QString &code = QStringLiteral("001")) const
+    // What the last run left waiting.
+    QStringList waiting() const
     {
-        return settingsFile().readInteger(QStringLiteral("UpDtSys"), UpgradeCounterKey(code), 0);
+        QStringList out;
+        for (const UpgradeReport::Waiting &w : last.waiting)
+            out << w.what;
+        return out;
     }
-    void setCounter(int value) { settingsFile().writeInteger(QStringLiteral("UpDtSys"), UpgradeCounterKey("001"), value); }
+    UpgradeReport last;
 
     int width(const QString &table, const QString &column)
     {
@@ -136,7 +142,6 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
 
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
     EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), widened(30));
     EXPECT_TRUE(hasTable("users2kblg"));
@@ -157,44 +162,85 @@ TEST_P(SchemaUpgrade, OldCompanyIsBroughtUpToDateOnceAndAgainWithoutHarm)
     EXPECT_EQ(scalar("SELECT SINIFI FROM anastokgirisi_001 WHERE OTOSN = 1").toString(), classes);
     exec("INSERT INTO users2kblg (KOD, UserID) VALUES ('001', 1)");
 
-    // A second run, and a run after the counter was lost, change nothing.
-    EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    setCounter(1);
+    // A second run finds nothing to do and changes nothing.
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stokhareketi_001").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT SINIFI FROM anastokgirisi_001 WHERE OTOSN = 1").toString(), classes);
 }
 
-TEST_P(SchemaUpgrade, TheCounterSaysWhichStepsAreDue)
+// The settings file is the program folder's, its keys name only the
+// company: what it says of an upgrade belongs to whichever database was
+// open then. Another database with the same company code (the folder
+// switched to a server, an older file restored) is looked at for itself.
+TEST_P(SchemaUpgrade, ADatabaseWithTheCounterOfAnotherIsUpgradedAllTheSame)
 {
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    settingsFile().writeInteger("UpDtSys", "UpDtSys_001", 7); // as an older version left it
+    makeOldLayout("001", 30); // the other database: as the old version made it
+
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
+    EXPECT_EQ(width("stokhareketi_001", "MREC"), 0) << "the transfer columns are there";
+    EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), 10);
+    EXPECT_TRUE(hasTable("users2kblg"));
+    EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), widened(30));
+    EXPECT_TRUE(codeIsUnique());
+    EXPECT_TRUE(hasOrderIndexes());
+}
+
+// Each step asks the database for its own work: whatever one database
+// lacks is brought, in any combination, and nothing else is touched.
+TEST_P(SchemaUpgrade, EachStepRunsWhereTheDatabaseLacksItsWork)
+{
+    const bool postgres = GetParam() == Backend::PostgreSQL;
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    const QString codeIndex = IndexName({kStockCodeIndex, {}}, "anastokgirisi", "001");
     const struct {
-        int counterBefore; // 0: absent
-        bool widens, addsColumns, addsUniqueCode, addsNameIndex, addsOrderIndex;
-    } cases[] = {{0, true, true, true, true, true},      {1, true, true, true, true, true},
-                 {2, false, true, true, true, true},     {3, false, false, true, true, true},
-                 {4, false, false, false, true, true},   {5, false, false, false, true, true},
-                 {6, false, false, false, false, true},  {7, false, false, false, false, false}};
+        const char *lack;
+        std::function<void()> remove;
+        std::function<bool()> isBack;
+    } cases[] = {
+        {"narrow classes",
+         [&] {
+             if (postgres)
+                 exec("ALTER TABLE anastokgirisi_001 ALTER COLUMN SINIFI TYPE VARCHAR(30)");
+         },
+         [&] { return width("anastokgirisi_001", "SINIFI") == widened(30); }},
+        {"no user-to-company table", [&] { exec("DROP TABLE users2kblg"); }, [&] { return hasTable("users2kblg"); }},
+        {"no target company column", [&] { exec("ALTER TABLE stokhareketi_001 DROP COLUMN KBLG_KOD"); },
+         [&] { return width("stokhareketi_001", "KBLG_KOD") == 10; }},
+        {"the plain code index of old",
+         [&] {
+             exec("DROP INDEX " + codeIndex);
+             exec("CREATE INDEX ix_anastokgirisi_001_kod ON anastokgirisi_001 (STOK_KODU)");
+         },
+         [&] {
+             QSqlDatabase d = db().db();
+             return codeIsUnique() && dialect().indexDefinition(d, "ix_anastokgirisi_001_kod").isEmpty();
+         }},
+        {"no name search index",
+         [&] {
+             exec("DROP INDEX IF EXISTS " + IndexName({kCardNameSearchIndex, {}}, "anastokgirisi", "001"));
+         },
+         [&] { return hasNameSearchIndex() == postgres; }},
+        {"no order indexes",
+         [&] {
+             for (const char *index : {kCardNameOrderIndex, kCardCodeOrderIndex})
+                 exec(QString("DROP INDEX IF EXISTS ") + IndexName({index, {}}, "anastokgirisi", "001"));
+         },
+         [&] { return hasOrderIndexes(); }},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.counterBefore);
-        makeOldLayout("001", 30);
-        for (const char *index : {kCardNameOrderIndex, kCardCodeOrderIndex})
-            exec(QString("DROP INDEX IF EXISTS ") + IndexName({index, {}}, "anastokgirisi", "001"));
-        IniFile ini = settingsFile();
-        ini.deleteKey("UpDtSys", UpgradeCounterKey("001"));
-        if (c.counterBefore)
-            setCounter(c.counterBefore);
-        EXPECT_EQ(upgrade(), UpgradeResult::Done);
-        EXPECT_EQ(counter(), 7);
-        EXPECT_EQ(width("anastokgirisi_001", "SINIFI"), c.widens ? widened(30) : 30);
-        EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), c.addsColumns ? 10 : -1);
-        EXPECT_EQ(hasTable("users2kblg"), c.widens);
-        EXPECT_EQ(codeIsUnique(), c.addsUniqueCode);
-        EXPECT_EQ(hasNameSearchIndex(), c.addsNameIndex && GetParam() == Backend::PostgreSQL);
-        EXPECT_EQ(hasOrderIndexes(), c.addsOrderIndex || GetParam() == Backend::SQLite);
+        SCOPED_TRACE(c.lack);
+        c.remove();
+        ASSERT_EQ(upgrade(), UpgradeResult::Done);
+        EXPECT_TRUE(c.isBack());
+        for (const auto &other : cases)
+            EXPECT_TRUE(other.isBack()) << other.lack;
     }
-    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
 }
 
 TEST_P(SchemaUpgrade, ColumnsOf120OrMoreAreLeftAloneNarrowerOnesWidened)
@@ -202,7 +248,6 @@ TEST_P(SchemaUpgrade, ColumnsOf120OrMoreAreLeftAloneNarrowerOnesWidened)
     for (int before : {50, 119, 120, 200}) {
         SCOPED_TRACE(before);
         makeOldLayout("001", before);
-        setCounter(1);
         ASSERT_EQ(upgrade(), UpgradeResult::Done);
         EXPECT_EQ(width("anastokgirisi_001", "GRUBU"), before >= 120 ? before : widened(before));
     }
@@ -212,27 +257,40 @@ TEST_P(SchemaUpgrade, SwitchedOffInTheSettingsNothingRunsNothingIsWritten)
 {
     IniFile ini = settingsFile();
     ini.writeString("SQLConf", "sql_ver_new", "0");
+    const QByteArray before = [&] {
+        QFile f(ini.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     EXPECT_EQ(upgrade(), UpgradeResult::Disabled);
-    EXPECT_FALSE(ini.valueExists("UpDtSys", UpgradeCounterKey("001")));
+    QFile after(ini.path());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
     EXPECT_FALSE(hasTable("users2kblg"));
     EXPECT_EQ(width("stokhareketi_001", "MREC"), -1);
 }
 
-TEST_P(SchemaUpgrade, AFailedStepIsReportedAndRepeatedNextTime)
+TEST_P(SchemaUpgrade, AFailedStepIsReportedAndRunsAgainNextTime)
 {
-    // Step 1 succeeds, step 2 finds no movement table: the counter stays at 2.
+    // The steps before it succeed; the transfer columns find no movement table.
     exec("DROP TABLE stokhareketi_001");
     EXPECT_EQ(upgrade(), UpgradeResult::Failed);
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.shown()[0].tag, "ExQu");
-    EXPECT_EQ(counter(), 2);
     EXPECT_TRUE(hasTable("users2kblg"));
 
-    // A company whose tables were never made: nothing changes, no counter.
     errors.clear();
+    TableDef moves = *FindTable(QStringLiteral("stokhareketi"));
+    moves.columns.removeLast(); // KBLG_KOD
+    moves.columns.removeLast(); // MREC
+    exec(CreateTableStatement(dialect(), moves, "001"));
+    EXPECT_EQ(upgrade(), UpgradeResult::Done);
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), 10);
+
+    // A company whose tables were never made: nothing changes.
     EXPECT_EQ(upgrade("009"), UpgradeResult::Failed);
     EXPECT_EQ(errors.count(), 1);
-    EXPECT_EQ(counter("009"), 0);
+    EXPECT_FALSE(hasTable("stokhareketi_009"));
 
     // A code that cannot be part of a table name is refused before any statement.
     errors.clear();
@@ -242,31 +300,33 @@ TEST_P(SchemaUpgrade, AFailedStepIsReportedAndRepeatedNextTime)
 }
 
 // A company whose cards already share codes keeps them: the upgrade names
-// the codes and changes nothing, and runs once they are made unique.
-TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndTheUniqueIndexWaits)
+// the codes, leaves the unique index for later and does the rest; once the
+// codes are made unique it adds the index.
+TEST_P(SchemaUpgrade, CardsSharingACodeAreNamedAndOnlyTheUniqueIndexWaits)
 {
     for (const auto &[id, code] : std::vector<std::pair<int, QString>>{{1, "B"}, {2, "A"}, {3, "B"}, {4, "C"}, {5, "A"}})
         exec(QStringLiteral("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (%1, '%2')").arg(id).arg(code));
-    QStringList twice;
-    IniFile ini = settingsFile();
-    EXPECT_EQ(UpdateFieldOfTable(db(), "001", ini, &twice), UpgradeResult::DuplicateCodes);
-    EXPECT_EQ(twice, QStringList({"A", "B"}));
-    EXPECT_EQ(counter(), 3) << "the steps before it are done";
+    EXPECT_EQ(upgrade(), UpgradeResult::Waiting);
+    EXPECT_EQ(waiting(), QStringList{"Stok kodunun ve kullanıcı adının tekil dizinleri"});
+    EXPECT_EQ(last.duplicateCodes, QStringList({"A", "B"}));
     EXPECT_EQ(errors.count(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM anastokgirisi_001").toInt(), 5);
+    EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), 10) << "the steps before it are done";
+    EXPECT_TRUE(hasOrderIndexes()) << "and the steps after it";
+    EXPECT_EQ(hasNameSearchIndex(), GetParam() == Backend::PostgreSQL);
 
     exec("DELETE FROM anastokgirisi_001 WHERE OTOSN IN (3, 5)");
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 7);
+    EXPECT_TRUE(last.waiting.isEmpty());
     QSqlQuery q(db().db());
     EXPECT_FALSE(q.exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU) VALUES (9, 'A')"));
 }
 
 // A company made now has the name index; one made by an older version gets
 // it from the upgrade. A server that refuses the extension the index needs
-// does not hold the upgrade up: the step changes nothing and stays due, and
-// adds the index once the extension can be had.
-TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
+// holds back only that index: the steps that need no extension run, and the
+// answer names what waits and why instead of saying all is up to date.
+TEST_P(SchemaUpgrade, AServerWithoutTheExtensionHoldsBackOnlyTheSearchIndex)
 {
     if (GetParam() == Backend::SQLite) {
         EXPECT_FALSE(hasNameSearchIndex("002")) << "SQLite has none";
@@ -277,25 +337,31 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexWaitsForItsExtension)
 
     exec("DROP EXTENSION pg_trgm CASCADE");
     EXPECT_FALSE(hasNameSearchIndex("002"));
-    // A user who may not add extensions to the database.
+    // The owner of the company's tables, who may not add extensions to the database.
     exec("DO $$ BEGIN CREATE ROLE depora_no_extensions; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
-    setCounter(4);
+    exec("GRANT USAGE, CREATE ON SCHEMA public TO depora_no_extensions");
+    for (const char *table : {"anastokgirisi_001", "stokhareketi_001"})
+        exec(QString("ALTER TABLE %1 OWNER TO depora_no_extensions").arg(table));
     exec("SET ROLE depora_no_extensions");
     const UpgradeResult refused = upgrade();
     exec("RESET ROLE");
-    EXPECT_EQ(refused, UpgradeResult::Done);
+    EXPECT_EQ(refused, UpgradeResult::Waiting);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 4) << "due again";
+    ASSERT_EQ(waiting(), QStringList{"Stok adı arama dizini"});
+    EXPECT_TRUE(last.waiting[0].why.contains("pg_trgm")) << last.waiting[0].why.toStdString();
     EXPECT_FALSE(hasNameSearchIndex());
+    EXPECT_TRUE(hasOrderIndexes()) << "they need no extension";
+    EXPECT_EQ(width("stokhareketi_001", "KBLG_KOD"), 10);
+    EXPECT_TRUE(codeIsUnique());
 
+    // Once the extension can be had, the index follows.
     EXPECT_EQ(upgrade(), UpgradeResult::Done);
-    EXPECT_EQ(counter(), 7);
     EXPECT_TRUE(hasNameSearchIndex());
     EXPECT_EQ(errors.count(), 0);
 }
 
 // An index of the earlier fold, which left â, î and û as they are, is of no
-// use to today's search: step 5 builds it again on today's expression, and
+// use to today's search: the upgrade builds it again on today's expression, and
 // the search goes through it.
 TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
 {
@@ -304,10 +370,8 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
     if (postgres)
         exec("CREATE INDEX " + index + " ON anastokgirisi_001 USING gin (TRANSLATE(CINSI, "
              "'abcdefghijklmnopqrstuvwxyzığüşöç', 'ABCDEFGHİJKLMNOPQRSTUVWXYZIĞÜŞÖÇ') gin_trgm_ops)");
-    setCounter(5);
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 7);
     EXPECT_EQ(hasNameSearchIndex(), postgres) << "SQLite has none";
     if (!postgres)
         return;
@@ -335,7 +399,6 @@ TEST_P(SchemaUpgrade, TheListsSortedByNameOrCodeReadAnIndexInTheirOrder)
     const bool postgres = GetParam() == Backend::PostgreSQL;
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
-    EXPECT_EQ(counter(), 7);
     EXPECT_TRUE(hasOrderIndexes());
     const dbadmin::Outcome added = dbadmin::AddCompany(db(), "003", "Üç");
     ASSERT_TRUE(added.ok) << added.message.toStdString();

@@ -2,6 +2,7 @@
 #include "platform/zip_reader.h"
 #include "platform/zip_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -65,7 +66,7 @@ TEST_F(ZipTest, WrittenMembersReadBackWhole)
     const QString zipPath = file("zvk001.bak");
     ASSERT_TRUE(zipwriter::writeArchive(zipPath, list, [&](double s) { shares.push_back(s); }, &error))
         << error.toStdString();
-    EXPECT_FALSE(QFile::exists(zipPath + ".part"));
+    EXPECT_EQ(QDir(dir.path()).entryList({".zip-*"}, QDir::Files | QDir::Hidden), QStringList()) << "nothing left";
     ASSERT_FALSE(shares.empty());
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
     EXPECT_DOUBLE_EQ(shares.back(), 1.0);
@@ -99,7 +100,7 @@ TEST_F(ZipTest, AFailedWriteLeavesTheOldArchive)
     // A folder cannot be read as a file: the write fails half-way.
     EXPECT_FALSE(zipwriter::writeArchive(zipPath, {{"a", good}, {"b", dir.path()}}, {}, &error));
     EXPECT_TRUE(error.contains(dir.path())) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(zipPath + ".part"));
+    EXPECT_EQ(QDir(dir.path()).entryList({".zip-*"}, QDir::Files | QDir::Hidden), QStringList()) << "nothing left";
     QFile old(zipPath);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old backup");

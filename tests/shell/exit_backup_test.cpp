@@ -19,6 +19,8 @@
 
 #include "platform/zip_reader.h"
 
+#include <set>
+
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -290,10 +292,11 @@ TEST_F(BackupTest, TheCopyAndTheZipReportTheirProgress)
     ASSERT_TRUE(db.commit());
 
     std::vector<std::pair<double, bool>> reports;
-    QString error;
-    ASSERT_TRUE(WriteSqliteBackupZip(db, path("Ayarlar.ini"), path("zvk001.bak"), &error,
+    QString error, written;
+    ASSERT_TRUE(WriteSqliteBackupZip(db, path("Ayarlar.ini"), dir.path(), "mark", &written, &error,
                                      [&](double share, bool busy) { reports.emplace_back(share, busy); }))
         << error.toStdString();
+    EXPECT_TRUE(QFileInfo(written).isFile());
     ASSERT_GE(reports.size(), 3u);
     EXPECT_TRUE(reports.front().second) << "the copy runs in the connection first";
     EXPECT_FALSE(reports.back().second);
@@ -302,6 +305,117 @@ TEST_F(BackupTest, TheCopyAndTheZipReportTheirProgress)
         EXPECT_GE(reports[i].first, reports[i - 1].first) << i;
         EXPECT_FALSE(reports[i - 1].second == false && reports[i].second) << "the copy is over before the zip";
     }
+}
+
+// The zip holds the password digests: it has the database file's
+// permissions from the moment it exists, not everyone's read right.
+TEST_F(BackupTest, TheZipHasTheDatabasesModeFromItsFirstByte)
+{
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE dolgu (x TEXT)"));
+    ASSERT_TRUE(db.transaction());
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(q.exec(QString("INSERT INTO dolgu VALUES ('%1')").arg(QString::number(i).repeated(20))));
+    ASSERT_TRUE(db.commit());
+    // The usual umask, which gives a new file 0644.
+    struct Umask {
+        mode_t was = ::umask(022);
+        ~Umask() { ::umask(was); }
+    } umask022;
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(path("Stok_DB.sqlite")).constData(), mode), 0);
+        const QString folder = path(QString("yedek-%1").arg(mode, 0, 8));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::set<mode_t> seen; // modes of the zip while it is written
+        QString error, written;
+        ASSERT_TRUE(WriteSqliteBackupZip(db, path("Ayarlar.ini"), folder, "mark", &written, &error,
+                                         [&](double, bool) {
+                                             for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+                                                 struct stat st;
+                                                 if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
+                                                     seen.insert(st.st_mode & 0777);
+                                             }
+                                         }))
+            << error.toStdString();
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(written).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << (st.st_mode & 0777);
+        EXPECT_FALSE(seen.empty());
+        for (const mode_t m : seen)
+            EXPECT_EQ(m & 0007, 0u) << "readable by others while written: " << std::oct << m;
+    }
+}
+
+// Two program folders (the default backup folder is the same for both)
+// and two companies back up into one folder: a backup replaces only the
+// backup of its own database and company, never another one's, and never a
+// file that is no backup at all.
+TEST_F(BackupTest, BackupsOfOtherDatabasesAndCompaniesAreNeverReplaced)
+{
+    AutoBackupDir = path("ortak") + "/";
+    QTemporaryDir second;
+    const QString folderA = ProgramGlobals::AppDir, folderB = second.path() + "/";
+    QSqlDatabase dbB = QSqlDatabase::addDatabase("QSQLITE", "backup_test_b");
+    dbB.setDatabaseName(folderB + "Stok_DB.sqlite");
+    ASSERT_TRUE(dbB.open());
+    ASSERT_TRUE(QSqlQuery(dbB).exec("CREATE TABLE kblg (KOD VARCHAR(10), AD VARCHAR(30))"));
+    ASSERT_TRUE(QSqlQuery(dbB).exec("INSERT INTO kblg VALUES ('001', 'B klasörü')"));
+    ASSERT_TRUE(QDir().mkpath(AutoBackupDir));
+    {
+        QFile mine(AutoBackupDir + "zvk002.bak"); // a file of the user's that happens to have the name
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("notlarım");
+    }
+
+    const struct {
+        char folder; // 'A' this program folder, 'B' the second one
+        const char *company;
+        int counter;
+        const char *made;
+    } exits[] = {
+        {'A', "001", 1, "zvk001.bak"},
+        {'B', "001", 1, "zvk001-001.bak"}, // another database, the same code
+        {'A', "002", 1, "zvk001-002.bak"}, // the same database, another company
+        {'B', "002", 1, "zvk001-002-2.bak"},
+        {'A', "001", 2, "zvk002-001.bak"}, // the user's own file keeps its name
+        {'A', "001", 1, "zvk001.bak"},     // its own backup is replaced
+        {'B', "001", 1, "zvk001-001.bak"},
+    };
+    for (const auto &e : exits) {
+        SCOPED_TRACE(std::string(1, e.folder) + e.company);
+        ProgramGlobals::AppDir = e.folder == 'A' ? folderA : folderB;
+        ActiveCompanyCode = e.company;
+        ini().writeInteger("AutoBackup", e.company, e.counter);
+        msg::Recorder rec;
+        ASSERT_TRUE(RunExitBackup(e.folder == 'A' ? db : dbB, true));
+        EXPECT_EQ(rec.count(), 0);
+        EXPECT_EQ(ini().readInteger("AutoBackup", e.company, 0), e.counter + 1);
+        EXPECT_TRUE(HoldsBackupMark(AutoBackupDir + e.made,
+                                    BackupMark((e.folder == 'A' ? folderA : folderB) + "Stok_DB.sqlite", e.company)));
+    }
+    ProgramGlobals::AppDir = folderA;
+
+    QStringList names = QDir(AutoBackupDir).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"rwok.txt", "zvk001-001.bak", "zvk001-002-2.bak", "zvk001-002.bak", "zvk001.bak",
+                                  "zvk002-001.bak", "zvk002.bak"}));
+    QFile mine(AutoBackupDir + "zvk002.bak");
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "notlarım");
+    // Each holds the database it was made of.
+    for (const auto &[name, rows] : {std::pair{"zvk001.bak", QStringList({"001#Şişli Ölçü", "002#Kadıköy"})},
+                                     std::pair{"zvk001-001.bak", QStringList({"001#B klasörü"})}}) {
+        const QString restored = path(QString("geri-") + name);
+        QFile out(restored);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(unzip(AutoBackupDir + name, "Stok_DB.sqlite"));
+        out.close();
+        EXPECT_EQ(companies(restored), rows) << name;
+    }
+    dbB.close();
+    dbB = QSqlDatabase();
+    QSqlDatabase::removeDatabase("backup_test_b");
 }
 
 TEST_F(BackupTest, TheWaitWindowShowsTheGaugeUntilTheEnd)

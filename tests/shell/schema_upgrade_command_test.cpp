@@ -33,15 +33,37 @@ TEST_P(SchemaUpgradeCommand, UpgradesTheSelectedCompanyFromTheLoginWindow)
     EXPECT_EQ(errors.count(), 0);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\n\"" + code + "\" şirketinin veri tabanı alanları güncel.");
-    EXPECT_EQ(Ayarlar().readInteger("UpDtSys", UpgradeCounterKey(code), 0), 7);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 0) << "the table is back";
-    EXPECT_FALSE(Ayarlar().valueExists("UpDtSys", UpgradeCounterKey(code == "001" ? "002" : "001")));
 
     Ayarlar().writeString("SQLConf", "sql_ver_new", "0");
     messages.clear();
     run(w);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\nVeri tabanı alan güncellemesi ayarlarda kapalı (SQLConf / sql_ver_new).");
+    w.hide();
+}
+
+// What waits is named, with the reason, and the answer is not "güncel".
+TEST_P(SchemaUpgradeCommand, WhatWaitsIsNamedInsteadOfUpToDate)
+{
+    allowSharedCodes("001");
+    insertCard(1, "A", "Elma", 0, 0, 0, "001");
+    insertCard(2, "A", "Armut", 0, 0, 0, "001");
+    Tsifreyigirin w;
+    w.setDatabaseSettings(settings());
+    w.show();
+    w.selectCompany(0);
+    ASSERT_EQ(w.selectedCode(), "001");
+    run(w);
+    EXPECT_EQ(errors.count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, msg::Icon::Warning);
+    EXPECT_EQ(messages.last().text,
+              "\r\n\"001\" şirketinin veri tabanı güncellemesinde bekleyenler var; diğer adımlar yapıldı:\r\n"
+              "\r\n- Stok kodunun ve kullanıcı adının tekil dizinleri: aynı Stok Kodu birden çok kartta kayıtlı (1 kod)."
+              "\r\n\r\nBirden çok kartta kayıtlı Stok Kodları:\r\n\r\nA"
+              "\r\n\r\nBu kodlar tek karta indirilince güncelleme yeniden yapılmalı; "
+              "o zamana kadar aynı kodla yeni kart açılmasına veri tabanı engel olmaz.");
     w.hide();
 }
 

@@ -154,7 +154,7 @@ TEST_P(Login, RefusalsGiveTheirMessageAndNoLogin)
         {"locked user", [this] { exec("UPDATE Users SET UserLock = 1"); }, "ayşe", kPassword, 0, badLogin,
          "Giriş Başarısız"},
         {"company not granted",
-         [this] { ASSERT_TRUE(dbadmin::AllowCompany(db(), "AYŞE", "001").ok); }, "ayşe", kPassword, 1,
+         [this] { ASSERT_TRUE(dbadmin::LimitToCompany(db(), "AYŞE", "001").ok); }, "ayşe", kPassword, 1,
          noAccess, "Dikkat"},
         {"no access table", [this] { exec("DROP TABLE users2kblg"); }, "ayşe", kPassword, 0, noTable,
          "Depora"},
@@ -201,7 +201,7 @@ TEST_P(Login, APasswordWithALetterOutsideTheCodePageIsWrong)
 
 TEST_P(Login, CompanyAccessRowsLimitTheUserToTheListedCompanies)
 {
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "AYŞE", "002").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "AYŞE", "002").ok);
     open();
     EXPECT_TRUE(attempt("ayşe", kPassword, 1));
     EXPECT_EQ(ActiveCompanyCode, "002");

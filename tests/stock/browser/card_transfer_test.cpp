@@ -128,7 +128,7 @@ TEST_P(Transfer, CompaniesTheUserMayNotEnterAreRefused)
         offered << c.item();
     EXPECT_EQ(offered, QStringList({"İki#002", "Üç#003"}));
 
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "deneme", "001").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "deneme", "001").ok);
     ASSERT_TRUE(dbadmin::AllowCompany(db(), "deneme", "003").ok);
     offered.clear();
     for (const TransferCompany &c : TransferTargets())

@@ -118,7 +118,7 @@ TEST_P(CounterpartyPicker, OnlyCompaniesTheUserMayEnter)
 {
     std::int32_t id = 0;
     ASSERT_TRUE(dbadmin::AddUser(db(), "veli", "gizli", &id).ok);
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "veli", "002").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "veli", "002").ok);
     ProgramGlobals::CurrentUserID = id;
     TSAMU_LIS *d = pick(false, [](TSAMU_LIS *p) {
         p->hareket2saticisec->setCurrentIndex(1);

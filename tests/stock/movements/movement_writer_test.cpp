@@ -312,7 +312,7 @@ TEST_P(MovementWriterTest, ChecksRefuseWithTheirReasons)
 TEST_P(MovementWriterTest, NoTransferIntoACompanyTheUserMayNotEnter)
 {
     ASSERT_TRUE(dbadmin::AddUser(db(), "Ali", "parola", &ProgramGlobals::CurrentUserID).ok);
-    ASSERT_TRUE(dbadmin::AllowCompany(db(), "Ali", "001").ok);
+    ASSERT_TRUE(dbadmin::LimitToCompany(db(), "Ali", "001").ok);
     const Checked k = writer().check(movement("KALEM", 0, 1, "İki#002"));
     EXPECT_FALSE(k.ok);
     EXPECT_EQ(k.notice.reason, Reason::NoCompanyAccess);
