@@ -1,5 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 // What the print system (CUPS) says about a queue and about the job just
 // handed to it. Qt prints through CUPS but keeps both to itself: a stopped
@@ -18,9 +22,12 @@ int queueResolution(const QString &queue);
 // keyword such as "manual").
 bool offersMediaSource(const QString &queue, const QString &source);
 
-// The print system's answer to the job last handed to it from this thread,
-// when it refused the job; empty when it took it. Read right after the job
-// went (after QPainter::end on the printer).
-QString jobRefusal();
+// A job option by its CUPS name and value ("copies", "2").
+using JobOption = std::pair<QByteArray, QByteArray>;
+
+// Hands a whole document to the queue as one job; the print system's
+// reason when it refused the job, empty when it took it.
+QString printFile(const QString &queue, const QString &file, const QString &title,
+                  const std::vector<JobOption> &options);
 
 } // namespace printing::cups
