@@ -198,3 +198,54 @@ TEST(PrintJob, ToAFileReplacesItWholeOrNotAtAll)
         }
     }
 }
+
+// Held back until whole, a job still carries what the print dialog and the
+// report asked for: copies, the page's paper, the paper source, our
+// position on the paper, and the title the queue shows.
+TEST(PrintJob, OnAQueueKeepsTheDialogsAndTheReportsOptions)
+{
+    REQUIRE_PRINT_QUEUES();
+    queues::Session session;
+    ASSERT_TRUE(session.held());
+    const struct {
+        const char *queue;
+        int copies;
+        const char *bin;
+        const char *copiesAsked, *collate, *mediaSource;
+    } cases[] = {
+        {"pdf", 3, "", "3", "true", ""},
+        {"roll", 1, "Sürekli Rulo", "", "", "main-roll"},
+    };
+    for (const auto &c : cases) {
+        const QString queue = QString::fromLatin1(c.queue);
+        SCOPED_TRACE(c.queue);
+        msg::Recorder messages;
+        printing::Request request = jobRequest();
+        request.outputBin = QString::fromUtf8(c.bin);
+        {
+            const ScopedPrinterChoice choice([queue](const printing::Request &) { return queue; });
+            EXPECT_TRUE(printing::run(request, [&](QPrinter &printer) {
+                printer.setCopyCount(c.copies); // as the print dialog sets it
+                QPainter p(&printer);
+                drawPageNumber(p, 0);
+                return p.end();
+            }));
+        }
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
+        const auto attribute = [&](const char *name) {
+            return queues::Session::newestJobAttribute(queue, QString::fromLatin1(name));
+        };
+        EXPECT_EQ(attribute("media"), QStringLiteral("A4"));
+        EXPECT_EQ(attribute("copies"), QString::fromLatin1(c.copiesAsked));
+        EXPECT_EQ(attribute("Collate"), QString::fromLatin1(c.collate));
+        EXPECT_EQ(attribute("media-source"), QString::fromLatin1(c.mediaSource));
+        EXPECT_EQ(attribute("position"), QStringLiteral("top-left"));
+        EXPECT_EQ(attribute("document-format"), QStringLiteral("application/pdf"));
+        // Printed, the page log names the job.
+        ASSERT_TRUE(queues::Session::waitIdle(queue));
+        QFile log(QDir(queues::serverDir()).filePath(QStringLiteral("log/page_log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray last = log.readAll().trimmed().split('\n').last();
+        EXPECT_TRUE(last.startsWith(c.queue + QByteArray(" ")) && last.contains(" Sayfalar ")) << last.toStdString();
+    }
+}
