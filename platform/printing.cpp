@@ -310,6 +310,9 @@ public:
     bool isReady() const { return m_folder.isValid(); }
     QString pagesFile() const { return m_folder.filePath(QStringLiteral("sayfalar")); }
 
+    // Pages that go nowhere are not kept while the user is told why.
+    void discard() { m_folder.remove(); }
+
     // The printer as it was handed over (its painter has ended).
     void giveBackPrinter()
     {
@@ -348,7 +351,7 @@ public:
 private:
     QPrinter &m_printer;
     const QString m_outputFile;
-    const QTemporaryDir m_folder;
+    QTemporaryDir m_folder;
 };
 
 // The options Qt's CUPS engine gives a job of this printer, in its order:
@@ -454,6 +457,7 @@ bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QW
     const bool whole = paint(printer);
     held.giveBackPrinter();
     if (!whole) {
+        held.discard();
         if (stopped && stopped())
             msg::dialog(msg::Kind::Information,
                         queue ? QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa yazıcıya gönderilmedi.")

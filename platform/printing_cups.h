@@ -5,9 +5,10 @@
 #include <utility>
 #include <vector>
 
-// What the print system (CUPS) says about a queue and about the job just
-// handed to it. Qt prints through CUPS but keeps both to itself: a stopped
-// queue takes the job and holds it, and a refused job looks printed.
+// What the print system (CUPS) says about a queue, and the job handed to
+// it. Qt prints through CUPS but keeps both to itself: a stopped queue
+// takes the job and holds it, and a refused job looks printed; and it sends
+// whatever pages a stopped job had made.
 namespace printing::cups {
 
 // Why the queue cannot print a job now (stopped, or refusing jobs), as a

@@ -142,6 +142,9 @@ TEST(PrintJob, OnAQueueArrivesWholeOrNotAtAll)
         msg::Recorder messages;
         {
             const TempFolder temp;
+            messages.onRequest([&temp](const msg::Request &) {
+                EXPECT_EQ(temp.entries(), QStringList()) << "kept while the user is told";
+            });
             const ScopedPrinterChoice choice([queue](const printing::Request &) { return queue; });
             printJob(c.end);
             EXPECT_EQ(temp.entries(), QStringList()) << "the job's own file is gone";
@@ -173,6 +176,9 @@ TEST(PrintJob, ToAFileReplacesItWholeOrNotAtAll)
         msg::Recorder messages;
         {
             const TempFolder temp;
+            messages.onRequest([&temp](const msg::Request &) {
+                EXPECT_EQ(temp.entries(), QStringList()) << "kept while the user is told";
+            });
             // "Print to file" in the print dialog.
             modal::ScopedHandler user([&](QDialog *d) {
                 auto *dialog = qobject_cast<QPrintDialog *>(d);
