@@ -471,6 +471,7 @@ bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QW
         const QString refusal =
             cups::printFile(printer.printerName(), held.pagesFile(), printer.docName(), cupsJobOptions(printer));
         if (!refusal.isEmpty()) {
+            held.discard();
             tell(QStringLiteral("\r\n\"%1\" yazıcısı işi kabul etmedi; hiçbir şey yazdırılmadı.\r\n\r\n"
                                 "Yazdırma sisteminin yanıtı: %2")
                      .arg(printer.printerName(), refusal),
@@ -481,6 +482,7 @@ bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QW
     }
     QString error;
     if (!held.replaceOutputFile(&error)) {
+        held.discard();
         tell(QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(printer.outputFileName()) +
                  QStringLiteral("\r\n\r\n") + error,
              parent);

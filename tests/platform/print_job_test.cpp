@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -203,6 +204,29 @@ TEST(PrintJob, ToAFileReplacesItWholeOrNotAtAll)
             EXPECT_EQ(messages.texts(), QStringList{toldFor(end, true)});
         }
     }
+
+    // Whole pages that cannot take the file's place are told with the
+    // file's name, and go.
+    const QString nowhere = dir.filePath(QStringLiteral("yok/çıktı.pdf"));
+    msg::Recorder messages;
+    const TempFolder temp;
+    modal::ScopedHandler user([&](QDialog *d) {
+        auto *dialog = qobject_cast<QPrintDialog *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(nowhere);
+        return int(QDialog::Accepted);
+    });
+    printing::Pages pages;
+    pages.count = 2;
+    pages.paint = [](QPainter &p, int index, std::optional<double>) { drawPageNumber(p, index); };
+    EXPECT_EQ(printing::run(jobRequest(), pages), printing::Outcome::Failed);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + nowhere))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(temp.entries(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 // Held back until whole, a job still carries what the print dialog and the
