@@ -6,6 +6,7 @@
 
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/print_preview.h"
 #include "platform/printing.h"
 #include "platform/scoped_handler.h"
 
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,7 +46,9 @@ void drawPageNumber(QPainter &p, int index)
     p.drawText(QPointF(p.device()->logicalDpiX(), p.device()->logicalDpiY()), QString::number(index + 1));
 }
 
-enum class JobEnd { Whole, Stopped, Failed };
+// Stopped: by the report's own stop; StoppedInPreview: with "İptal" of the
+// preview window's progress.
+enum class JobEnd { Whole, Stopped, StoppedInPreview, Failed };
 
 // Prints the job to whatever the print dialog was answered with.
 void printJob(JobEnd end)
@@ -72,6 +76,21 @@ void printJob(JobEnd end)
     };
     if (end == JobEnd::Stopped)
         pages.stopRequested = [&] { return printed >= kStopAfter; };
+    if (end == JobEnd::StoppedInPreview) {
+        printing::PreviewWindow preview(jobRequest(), pages);
+        pages.paint = [&](QPainter &p, int index, std::optional<double> onScreen) {
+            drawPageNumber(p, index);
+            if (onScreen)
+                return;
+            printed = index + 1;
+            if (printed == kStopAfter)
+                if (auto *progress = preview.findChild<QProgressDialog *>(QStringLiteral("printProgress")))
+                    progress->cancel();
+        };
+        EXPECT_FALSE(preview.print());
+        EXPECT_EQ(printed, kStopAfter);
+        return;
+    }
     EXPECT_EQ(printing::run(jobRequest(), pages),
               end == JobEnd::Whole ? printing::Outcome::Done : printing::Outcome::Cancelled);
     EXPECT_EQ(printed, end == JobEnd::Whole ? kJobPages : kStopAfter);
@@ -83,6 +102,7 @@ QString toldFor(JobEnd end, bool toFile)
     case JobEnd::Whole:
         return {};
     case JobEnd::Stopped:
+    case JobEnd::StoppedInPreview:
         return toFile ? QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa dosyaya yazılmadı.")
                       : QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa yazıcıya gönderilmedi.");
     case JobEnd::Failed:
@@ -121,7 +141,17 @@ private:
 
 const char *nameOf(JobEnd end)
 {
-    return end == JobEnd::Whole ? "whole" : end == JobEnd::Stopped ? "stopped" : "failed";
+    switch (end) {
+    case JobEnd::Whole:
+        return "whole";
+    case JobEnd::Stopped:
+        return "stopped";
+    case JobEnd::StoppedInPreview:
+        return "stopped in the preview";
+    case JobEnd::Failed:
+        return "failed";
+    }
+    return "";
 }
 
 } // namespace
@@ -134,7 +164,10 @@ TEST(PrintJob, OnAQueueArrivesWholeOrNotAtAll)
     const struct {
         const char *queue;
         JobEnd end;
-    } cases[] = {{"pdf", JobEnd::Stopped}, {"label203", JobEnd::Stopped}, {"pdf", JobEnd::Failed},
+    } cases[] = {{"pdf", JobEnd::Stopped},
+                 {"label203", JobEnd::Stopped},
+                 {"label203", JobEnd::StoppedInPreview},
+                 {"pdf", JobEnd::Failed},
                  {"pdf", JobEnd::Whole}};
     for (const auto &c : cases) {
         const QString queue = QString::fromLatin1(c.queue);
@@ -156,7 +189,7 @@ TEST(PrintJob, OnAQueueArrivesWholeOrNotAtAll)
         EXPECT_EQ(queues::Session::loggedPages(queue) - pages, whole ? kJobPages : 0);
         EXPECT_EQ(messages.texts(), whole ? QStringList() : QStringList{toldFor(c.end, false)});
         if (!whole && messages.count() == 1) {
-            EXPECT_EQ(messages.last().icon, c.end == JobEnd::Stopped ? msg::Icon::Information : msg::Icon::Error);
+            EXPECT_EQ(messages.last().icon, c.end == JobEnd::Failed ? msg::Icon::Error : msg::Icon::Information);
         }
     }
     EXPECT_FALSE(QFile::exists(queues::Session::labelFile(203))) << "nothing reached the label printer";
@@ -167,7 +200,7 @@ TEST(PrintJob, ToAFileReplacesItWholeOrNotAtAll)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("çıktı.pdf"));
     const QByteArray earlier = "an earlier print";
-    for (JobEnd end : {JobEnd::Stopped, JobEnd::Failed, JobEnd::Whole}) {
+    for (JobEnd end : {JobEnd::Stopped, JobEnd::StoppedInPreview, JobEnd::Failed, JobEnd::Whole}) {
         SCOPED_TRACE(nameOf(end));
         {
             QFile f(file);
