@@ -336,26 +336,22 @@ bool PreviewWindow::print()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     progress.setAutoReset(false);
-    // A cancelled job is abandoned, and nothing more is said of it.
-    bool cancelled = false;
+    // A cancelled job is abandoned whole, and the user told so.
     const bool sent = sendJob(
         m_printer,
         [&](QPrinter &printer) {
-            const bool ok = printPages(printer, m_pages, [&](int done) {
+            return printPages(printer, m_pages, [&](int done) {
                 progress.setValue(done);
                 return !progress.wasCanceled();
             });
-            cancelled = progress.wasCanceled();
-            return ok || cancelled;
         },
-        this);
+        this, [&progress] { return progress.wasCanceled(); });
     progress.close();
     m_printing = false;
     setCommandsEnabled(true);
-    const bool ok = sent && !cancelled;
-    if (ok)
+    if (sent)
         accept();
-    return ok;
+    return sent;
 }
 
 void PreviewWindow::reject()

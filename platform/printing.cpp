@@ -1,5 +1,6 @@
 #include "platform/printing.h"
 
+#include "platform/files.h"
 #include "platform/held_files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
@@ -7,6 +8,7 @@
 #include "platform/printing_cups.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGraphicsView>
 #include <QPaintEngine>
 #include <QPainter>
@@ -16,7 +18,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #ifdef __GLIBC__
@@ -282,6 +286,110 @@ public:
     KeepFreedMemory(const KeepFreedMemory &) = delete;
     KeepFreedMemory &operator=(const KeepFreedMemory &) = delete;
 };
+
+// A job's pages go to a file of our own first, in a work folder that a
+// later start removes should the program die meanwhile. Only whole, they go
+// to the queue or take the place of the output file: a stopped or failed
+// job sends nothing and leaves an earlier file as it was.
+class HeldBackPages
+{
+public:
+    explicit HeldBackPages(QPrinter &printer)
+        : m_printer(printer), m_outputFile(printer.outputFileName()), m_folder(workDirTemplate())
+    {
+        // Not ".pdf": that name would turn a queue's printer into a PDF
+        // writer; with any other, Qt's CUPS engine writes the job's PDF into
+        // the file instead of handing it to the queue.
+        if (m_folder.isValid())
+            m_printer.setOutputFileName(pagesFile());
+    }
+    ~HeldBackPages() { giveBackPrinter(); }
+    HeldBackPages(const HeldBackPages &) = delete;
+    HeldBackPages &operator=(const HeldBackPages &) = delete;
+
+    bool isReady() const { return m_folder.isValid(); }
+    QString pagesFile() const { return m_folder.filePath(QStringLiteral("sayfalar")); }
+
+    // Pages that go nowhere are not kept while the user is told why.
+    void discard() { m_folder.remove(); }
+
+    // The printer as it was handed over (its painter has ended).
+    void giveBackPrinter()
+    {
+        if (m_printer.outputFileName() != m_outputFile)
+            m_printer.setOutputFileName(m_outputFile);
+    }
+
+    // The output file replaced in one step by the whole pages.
+    bool replaceOutputFile(QString *error) const
+    {
+        QFile pages(pagesFile());
+        if (!pages.open(QIODevice::ReadOnly)) {
+            *error = pages.errorString();
+            return false;
+        }
+        QSaveFile out(m_outputFile);
+        // A file the user may write in a folder he may not: written in place,
+        // from pages already whole.
+        out.setDirectWriteFallback(true);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            *error = out.errorString();
+            return false;
+        }
+        QByteArray block;
+        while (!(block = pages.read(1 << 20)).isEmpty())
+            if (out.write(block) != block.size())
+                break;
+        if (pages.error() == QFileDevice::NoError && out.error() == QFileDevice::NoError && pages.atEnd() &&
+            out.commit())
+            return true;
+        *error = out.error() != QFileDevice::NoError ? out.errorString() : pages.errorString();
+        out.cancelWriting();
+        return false;
+    }
+
+private:
+    QPrinter &m_printer;
+    const QString m_outputFile;
+    QTemporaryDir m_folder;
+};
+
+// The options Qt's CUPS engine gives a job of this printer, in its order:
+// the page's paper, copies, sides and orientation, then those of the print
+// dialog and ours (paper source, position).
+std::vector<cups::JobOption> cupsJobOptions(QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    std::vector<cups::JobOption> options;
+    options.emplace_back("media", layout.pageSize().key().toUtf8());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        options.emplace_back("copies", QByteArray::number(copies));
+        if (printer.collateCopies())
+            options.emplace_back("Collate", "True");
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplace_back("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (!portrait)
+        options.emplace_back("landscape", "");
+    const QStringList more = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < more.size(); i += 2)
+        options.emplace_back(more[i].toUtf8(), more[i + 1].toUtf8());
+    return options;
+}
 } // namespace
 
 bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn)
@@ -294,10 +402,10 @@ bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(
         if (i > 0 && !printer.newPage())
             return false;
         pages.paint(p, i, std::nullopt);
-        if (goOn && !goOn(i + 1)) {
-            printer.abort();
+        // The pages so far end up in sendJob's file of its own, which goes
+        // nowhere: QPrinter::abort() stops nothing on Qt's PDF and CUPS engines.
+        if (goOn && !goOn(i + 1))
             return false;
-        }
     }
     return p.end();
 }
@@ -335,16 +443,48 @@ bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QW
             return false;
         }
     }
-    if (!paint(printer)) {
-        if (!stopped || !stopped())
+    if (!queue && printer.outputFileName().isEmpty()) {
+        tell(QStringLiteral("\r\nYazıcıya yazdırılamadı."), parent);
+        return false;
+    }
+    HeldBackPages held(printer);
+    if (!held.isReady()) {
+        tell(QStringLiteral("\r\nGeçici dosya oluşturulamadı; hiçbir şey yazdırılmadı.\r\n\r\n") +
+                 QDir::toNativeSeparators(QDir::tempPath()),
+             parent);
+        return false;
+    }
+    const bool whole = paint(printer);
+    held.giveBackPrinter();
+    if (!whole) {
+        held.discard();
+        if (stopped && stopped())
+            msg::dialog(msg::Kind::Information,
+                        queue ? QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa yazıcıya gönderilmedi.")
+                              : QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa dosyaya yazılmadı."),
+                        msg::Ok, msg::Ok, parent);
+        else
             tell(QStringLiteral("\r\nYazıcıya yazdırılamadı."), parent);
         return false;
     }
-    const QString refusal = queue ? cups::jobRefusal() : QString();
-    if (!refusal.isEmpty()) {
-        tell(QStringLiteral("\r\n\"%1\" yazıcısı işi kabul etmedi; hiçbir şey yazdırılmadı.\r\n\r\n"
-                            "Yazdırma sisteminin yanıtı: %2")
-                 .arg(printer.printerName(), refusal),
+    if (queue) {
+        const QString refusal =
+            cups::printFile(printer.printerName(), held.pagesFile(), printer.docName(), cupsJobOptions(printer));
+        if (!refusal.isEmpty()) {
+            held.discard();
+            tell(QStringLiteral("\r\n\"%1\" yazıcısı işi kabul etmedi; hiçbir şey yazdırılmadı.\r\n\r\n"
+                                "Yazdırma sisteminin yanıtı: %2")
+                     .arg(printer.printerName(), refusal),
+                 parent);
+            return false;
+        }
+        return true;
+    }
+    QString error;
+    if (!held.replaceOutputFile(&error)) {
+        held.discard();
+        tell(QStringLiteral("\r\nDosyaya yazılamadı:\r\n") + QDir::toNativeSeparators(printer.outputFileName()) +
+                 QStringLiteral("\r\n\r\n") + error,
              parent);
         return false;
     }

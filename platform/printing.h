@@ -61,7 +61,7 @@ struct Pages {
     // Told how many pages are done while they go to the printer.
     std::function<void(int done)> printed;
     // Asked after each page on the printer; true abandons the job, which
-    // then ends as Cancelled.
+    // then ends as Cancelled with nothing printed.
     std::function<bool()> stopRequested;
 };
 
@@ -85,13 +85,17 @@ bool choosePrinter(QPrinter &printer, const Request &request, QWidget *parent);
 
 // The job of `paint` on a printer, checked with the print system before
 // and after: a stopped or refusing queue and a refused job are told to the
-// user (parent of the message) and give false. A paint that ended early
-// because `stopped` says the user stopped it is not told as a failure.
+// user (parent of the message) and give false. The pages reach the queue,
+// or replace the output file, only when `paint` has done them all: a paint
+// that failed or ended early sends nothing and leaves an earlier file as it
+// was. When `stopped` says the user stopped it, he is told that nothing was
+// printed rather than of a failure.
 bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
              const std::function<bool()> &stopped = {});
 
 // Every page on the printer, in order; false when the printer failed or
-// `goOn` (told how many pages are done) said stop, which abandons the job.
+// `goOn` (told how many pages are done) said stop, which abandons the job
+// (sendJob then sends none of it).
 bool printPages(QPrinter &printer, const Pages &pages, const std::function<bool(int done)> &goOn = {});
 
 // Takes the place of the preview window and the print dialog.

@@ -1,5 +1,6 @@
 #include "platform/printing_cups.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <cups/cups.h>
@@ -90,9 +91,21 @@ bool offersMediaSource(const QString &queue, const QString &source)
     return offered;
 }
 
-QString jobRefusal()
+QString printFile(const QString &queue, const QString &file, const QString &title,
+                  const std::vector<JobOption> &options)
 {
-    return cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? lastError() : QString();
+    std::vector<cups_option_t> list;
+    list.reserve(options.size());
+    for (const JobOption &o : options)
+        list.push_back({const_cast<char *>(o.first.constData()), const_cast<char *>(o.second.constData())});
+    // The queue without its instance ("name/instance"), as CUPS takes it.
+    const QByteArray name = queue.section(QLatin1Char('/'), 0, 0).toUtf8();
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray job = title.toUtf8();
+    if (cupsPrintFile(name.constData(), path.constData(), job.constData(), int(list.size()), list.data()) > 0)
+        return {};
+    const QString why = lastError();
+    return why.isEmpty() ? QStringLiteral("iş numarası verilmedi") : why;
 }
 
 } // namespace printing::cups

@@ -1,9 +1,14 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
-// What the print system (CUPS) says about a queue and about the job just
-// handed to it. Qt prints through CUPS but keeps both to itself: a stopped
-// queue takes the job and holds it, and a refused job looks printed.
+#include <utility>
+#include <vector>
+
+// What the print system (CUPS) says about a queue, and the job handed to
+// it. Qt prints through CUPS but keeps both to itself: a stopped queue
+// takes the job and holds it, and a refused job looks printed; and it sends
+// whatever pages a stopped job had made.
 namespace printing::cups {
 
 // Why the queue cannot print a job now (stopped, or refusing jobs), as a
@@ -18,9 +23,12 @@ int queueResolution(const QString &queue);
 // keyword such as "manual").
 bool offersMediaSource(const QString &queue, const QString &source);
 
-// The print system's answer to the job last handed to it from this thread,
-// when it refused the job; empty when it took it. Read right after the job
-// went (after QPainter::end on the printer).
-QString jobRefusal();
+// A job option by its CUPS name and value ("copies", "2").
+using JobOption = std::pair<QByteArray, QByteArray>;
+
+// Hands a whole document to the queue as one job; the print system's
+// reason when it refused the job, empty when it took it.
+QString printFile(const QString &queue, const QString &file, const QString &title,
+                  const std::vector<JobOption> &options);
 
 } // namespace printing::cups

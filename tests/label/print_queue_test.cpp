@@ -7,15 +7,25 @@
 
 #include "label/label_report.h"
 #include "label/symbols/barcode.h"
+#include "label/stop_window.h"
 #include "label/symbols/drawbarcode.h"
+#include "platform/modal.h"
 #include "platform/printing.h"
 #include "platform/scoped_handler.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
 
 namespace {
 
@@ -233,6 +243,117 @@ INSTANTIATE_TEST_SUITE_P(
                       // job itself is refused.
                       RefusalCase{"JobRefused", nullptr, nullptr, "refuse", "işi kabul etmedi"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- stopping
+
+namespace {
+
+// How the user stops "Tüm Kayıtları Yazdır" once `page` pages are printed.
+enum class StopBy { None, StopButton, StopWindowClose, MainWindowClose };
+
+struct StopCase {
+    const char *name;
+    StopBy by;
+    bool toFile; // else the 203 dpi label printer
+};
+
+// Does `act` once the window's progress has reached `page`.
+class AtPage
+{
+public:
+    AtPage(Tbarform &w, int page, std::function<void()> act)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, form = &w, page, act] {
+            if (form->pb1->isVisible() && form->pb1->value() >= page) {
+                m_timer.stop();
+                act();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+// A label print stopped at a page in the middle sends nothing to the queue
+// (the scheduler knows no job and its page log no page) and leaves an
+// earlier output file as it was, whichever way it was stopped; the user is
+// told that nothing was printed. Not stopped, every page arrives.
+TEST_F(PrintQueueTest, AStoppedPrintSendsNothing)
+{
+    constexpr int kLabels = 40, kStopAt = 20;
+    const QString queue = QStringLiteral("label203");
+    const QString file = path(QStringLiteral("etiketler.pdf"));
+    const StopCase cases[] = {
+        {"not stopped", StopBy::None, false},      {"İptal", StopBy::StopButton, false},
+        {"stop window closed", StopBy::StopWindowClose, false},
+        {"main window closed", StopBy::MainWindowClose, false},
+        {"not stopped, to a file", StopBy::None, true}, {"İptal, to a file", StopBy::StopButton, true},
+        {"main window closed, to a file", StopBy::MainWindowClose, true},
+    };
+    for (const StopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        writeFile(QStringLiteral("etiketler.pdf"), "an earlier print");
+        const int jobs = queues::Session::jobCount(queue), pages = queues::Session::loggedPages(queue);
+        auto w = start(); // the folder's default group, as the case before left it
+        w->RzBitBtn15->click(); // "Varsayılan Ayarlar"
+        chooseReportType(*w, 5); // a label a page
+        w->table()->deleteAll();
+        addLabels(*w, labels(kLabels));
+        Tbarform *form = w.get();
+        const AtPage stop(*w, kStopAt, [form, by = c.by] {
+            auto *window = form->findChild<StopWindow *>();
+            ASSERT_NE(window, nullptr);
+            if (by == StopBy::StopButton) {
+                window->cancelButton->click();
+            } else if (by == StopBy::StopWindowClose) {
+                window->close();
+            } else if (by == StopBy::MainWindowClose) {
+                QCloseEvent request;
+                QSpontaneKeyEvent::setSpontaneous(&request);
+                QCoreApplication::sendEvent(form->windowHandle(), &request);
+            }
+        });
+        printing::setPrinterChoice({});
+        if (!c.toFile)
+            printing::setPrinterChoice([queue](const printing::Request &) { return queue; });
+        modal::ScopedHandler user([&](QDialog *d) {
+            auto *dialog = qobject_cast<QPrintDialog *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(file);
+            return int(QDialog::Accepted);
+        });
+        w->printActions[1]->trigger();
+        printing::setPrinterChoice({});
+        ASSERT_TRUE(queues::Session::waitIdle(queue));
+        QCoreApplication::processEvents(); // a close request closes the window now
+
+        const bool whole = c.by == StopBy::None;
+        EXPECT_EQ(queues::Session::jobCount(queue) - jobs, whole && !c.toFile ? 1 : 0);
+        EXPECT_EQ(queues::Session::loggedPages(queue) - pages, whole && !c.toFile ? kLabels : 0);
+        if (whole && c.toFile) {
+            EXPECT_EQ(pdf::pageCount(file), kLabels);
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("an earlier print"));
+        }
+        EXPECT_EQ(messages.texts(),
+                  whole ? QStringList()
+                        : QStringList{c.toFile ? QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa dosyaya yazılmadı.")
+                                               : QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa yazıcıya gönderilmedi.")});
+        EXPECT_EQ(w->isVisible(), c.by != StopBy::MainWindowClose);
+        EXPECT_EQ(w->table()->recordCount(), kLabels);
+    }
+    EXPECT_EQ(queues::labelPages(203).size(), size_t(kLabels)) << "only the whole run reached the label printer";
+}
 
 // ---------------------------------------------------------------- module widths
 

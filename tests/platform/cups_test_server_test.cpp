@@ -1,12 +1,17 @@
 // The throw-away CUPS scheduler of the printing tests (scripts/cups_test_server.sh):
 // cups-pdf reads its settings from one place for the whole machine, so each
 // scheduler must keep a file of its own there.
+#include "support/print_queues.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -86,4 +91,25 @@ TEST(CupsTestServer, ServersInFoldersOfOneNameKeepTheirOwnPdfSettings)
     ASSERT_TRUE(runScript(QStringLiteral("stop"), first.dir));
     first.dir.clear();
     EXPECT_FALSE(QFile::exists(firstSettings));
+}
+
+// A printing test holds in one process after any other: libcups keeps the
+// server it read at the process's first call (Qt makes one for any
+// QPrinter), so a session makes it read the server again, and gives the
+// process's print system back as it was when it ends.
+TEST(CupsTestServer, ASessionReachesItsSchedulerAfterAnEarlierClient)
+{
+    REQUIRE_PRINT_QUEUES();
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("CUPS_SERVER") ? std::optional(qgetenv("CUPS_SERVER")) : std::nullopt;
+    QPrinterInfo::defaultPrinter(); // an earlier test's client, on the machine's server
+    {
+        queues::Session session;
+        ASSERT_TRUE(session.held());
+        EXPECT_EQ(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("pdf"));
+        EXPECT_TRUE(QPrinterInfo::availablePrinterNames().contains(QStringLiteral("label203")));
+    }
+    const std::optional<QByteArray> after =
+        qEnvironmentVariableIsSet("CUPS_SERVER") ? std::optional(qgetenv("CUPS_SERVER")) : std::nullopt;
+    EXPECT_EQ(after, before);
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -133,11 +134,18 @@ TEST(PreviewWindow, PrintsEveryPageAndClosesThenIsDone)
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("out.pdf"))).size(), 0);
 }
 
-// Cancelling the progress stops the pages going to the printer; the window
-// stays open and takes commands again. While pages print, it cannot close.
+// Cancelling the progress stops the pages going to the printer: nothing is
+// printed (an earlier file stays as it was), and the user is told so. The
+// window stays open and takes commands again. While pages print, it cannot
+// close.
 TEST(PreviewWindow, PrintingCanBeCancelledAndHoldsTheWindowOpen)
 {
     QTemporaryDir dir;
+    {
+        QFile earlier(dir.filePath(QStringLiteral("out.pdf")));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
     NumberedPages report(50);
     printing::PreviewWindow w(a4(), report.pages);
     showAt(w, QSize(900, 700));
@@ -170,7 +178,10 @@ TEST(PreviewWindow, PrintingCanBeCancelledAndHoldsTheWindowOpen)
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.isPrinting());
     EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("print"))->isEnabled());
-    EXPECT_EQ(messages.count(), 0) << "a cancel is no failure";
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\r\nYazdırma durduruldu; hiçbir sayfa dosyaya yazılmadı.")});
+    QFile out(dir.filePath(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("earlier"));
 }
 
 // Through the print service: a test's printer gets every page in order.

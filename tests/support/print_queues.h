@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace queues {
@@ -30,6 +32,11 @@ inline QString serverDir()
 {
     return qEnvironmentVariable("DEPORA_CUPS_DIR");
 }
+
+// libcups reads the server from the environment once, at its first call in
+// the process (Qt makes one for any QPrinter), and keeps it: this makes it
+// read CUPS_SERVER again at the next call (print_queues.cpp).
+void forgetServer();
 
 // The tests of one run share the queues: one prints at a time, from the
 // first job to reading back the last.
@@ -46,8 +53,22 @@ public:
         qputenv("CUPS_SERVER", QDir(serverDir()).filePath(QStringLiteral("sock/cups.sock")).toLocal8Bit());
         qunsetenv("PRINTER");
         qunsetenv("LPDEST");
+        forgetServer();
         clearOutputs();
     }
+    // The process's print system as it was before, for whatever runs next.
+    ~Session()
+    {
+        for (const auto &[name, value] : m_environment) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+        forgetServer();
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
     bool held() const { return m_held; }
 
     // The queue libcups takes as this process's default printer.
@@ -111,6 +132,32 @@ public:
         return line.match(answer).captured(1).trimmed();
     }
 
+    // How many jobs the scheduler has known on the queue, done or not.
+    static int jobCount(const QString &queue)
+    {
+        return int(pdf::run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                       QStringLiteral("-o"), queue})
+                       .split(u'\n', Qt::SkipEmptyParts)
+                       .size());
+    }
+
+    // The pages the queue has printed, as the scheduler's page log counts
+    // them ("<queue> <user> <job> [<time>] total <pages> ..." a job).
+    static int loggedPages(const QString &queue)
+    {
+        QFile log(QDir(serverDir()).filePath(QStringLiteral("log/page_log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        int pages = 0;
+        const QRegularExpression total(QStringLiteral("^(\\S+) .*\\] total (\\d+) "));
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QRegularExpressionMatch m = total.match(QString::fromUtf8(line));
+            if (m.hasMatch() && m.captured(1) == queue)
+                pages += m.captured(2).toInt();
+        }
+        return pages;
+    }
+
     // The PDF files cups-pdf wrote, oldest first.
     static QStringList pdfs()
     {
@@ -122,6 +169,16 @@ public:
     }
 
 private:
+    using Environment = std::vector<std::pair<const char *, std::optional<QByteArray>>>;
+    static Environment savedEnvironment()
+    {
+        Environment out;
+        for (const char *name : {"CUPS_SERVER", "PRINTER", "LPDEST"})
+            out.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        return out;
+    }
+
+    const Environment m_environment = savedEnvironment();
     QLockFile m_lock;
     bool m_held = false;
 };
