@@ -1121,3 +1121,67 @@ TEST_F(BarformTest, CopyOfARecordThatCannotBeReadStops)
     ASSERT_TRUE(onDisk.open(path(QStringLiteral("Veriler/Default.dat"))));
     EXPECT_EQ(onDisk.count(), 13000);
 }
+
+// Moving on from the grid's last cell (Enter or Tab, typing in the cell or
+// not) stores a new last row and stays on it, and moving back from the first
+// cell stays there: the grid never wraps around to the other end of a large
+// group.
+TEST_F(BarformTest, TheGridKeepsThePlaceAtItsEnds)
+{
+    const struct {
+        const char *way;
+        Qt::Key key;
+        bool typed;    // a new last row typed through the cell editors first
+        int fromRow;   // where the key is pressed when nothing is typed: 0 first cell, 1 last cell
+        int rowAfter;  // 0 first row, 1 last row
+    } cases[] = {
+        {"Enter after typing a new row", Qt::Key_Return, true, 1, 1},
+        {"Tab after typing a new row", Qt::Key_Tab, true, 1, 1},
+        {"Enter on the last cell", Qt::Key_Return, false, 1, 1},
+        {"Tab on the last cell", Qt::Key_Tab, false, 1, 1},
+        {"Shift+Tab on the first cell", Qt::Key_Backtab, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        auto w = start();
+        w->table()->deleteAll();
+        fillGroup(*w, 600);
+        LabelTable *t = w->table();
+        QTableView *grid = w->wwDBGrid1;
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.way;
+        const auto keys = [] { return QApplication::focusWidget(); };
+        // Each key to whichever widget has the focus then: the first opens the cell editor.
+        const auto type = [&](const QString &text) {
+            for (const QChar ch : text)
+                QTest::keyClick(keys(), ch.toLatin1());
+        };
+
+        int rows = 600;
+        if (c.typed) {
+            w->RzBitBtn1->click();
+            type(QStringLiteral("4242"));
+            QTest::keyClick(keys(), c.key);
+            type(QStringLiteral("Yeni etiket"));
+            QTest::keyClick(keys(), c.key);
+            rows = 601;
+        } else {
+            const int row = c.fromRow ? rows - 1 : 0;
+            t->moveTo(row);
+            grid->setCurrentIndex(t->index(row, c.fromRow ? 1 : 0));
+            grid->setFocus();
+            QTest::keyClick(keys(), c.key);
+        }
+        QCoreApplication::processEvents();
+        const int expected = c.rowAfter ? rows - 1 : 0;
+        EXPECT_EQ(t->currentRow(), expected) << c.way;
+        EXPECT_EQ(grid->currentIndex().row(), expected) << c.way;
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << c.way << ": no cell editor opened";
+        EXPECT_FALSE(t->isEditing()) << c.way;
+        EXPECT_EQ(t->recordCount(), rows) << c.way;
+        if (c.typed) {
+            EXPECT_EQ(t->record(600), (LabelRecord{QStringLiteral("4242"), QStringLiteral("Yeni etiket")})) << c.way;
+        }
+        EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : %1").arg(rows)) << c.way;
+        EXPECT_EQ(messages.count(), 0) << c.way << messages.texts().join(u'|').toStdString();
+    }
+}
