@@ -521,6 +521,11 @@ void Tbarform::connectGrid()
         m_syncing = false;
     });
     connect(m_table, &LabelTable::recordsChanged, this, &Tbarform::showRecordCount);
+    // Rows the grid could not read show empty: the user learns why, once
+    // until the group reads again.
+    connect(m_table, &LabelTable::readFailed, this, [this](const QString &why) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\n") + LabelTable::unreadableText(why), msg::Ok, msg::Ok, this);
+    });
 }
 
 void Tbarform::applyMode()
@@ -961,8 +966,11 @@ void Tbarform::findRecord()
     // A find moves like any other move: a pending change is saved first.
     if (!m_table->checkBrowseMode())
         showTableError();
-    else
-        m_table->locate(find_rec->field(), find_rec->ex->text());
+    else if (m_table->locate(find_rec->field(), find_rec->ex->text()) == LabelTable::Found::Failed)
+        // A group that cannot be read is no group without the record.
+        msg::dialog(msg::Kind::Error,
+                    QStringLiteral("\r\nGrubun kayıtları okunamadı; kayıt aranamadı.\r\n\r\n") + m_table->lastError(),
+                    msg::Ok, msg::Ok, this);
     focusGrid(false);
 }
 
