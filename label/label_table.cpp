@@ -198,11 +198,30 @@ const ListRow *LabelTable::stored(int row, Reader reader) const
     try {
         const ListRow *r = m_window->row(row);
         readSucceeded();
+        finishReadingLater();
         return r;
     } catch (const ListReadError &e) {
         readFailedWith(e.message, reader);
         return nullptr;
     }
+}
+
+// Reading on in order keeps a statement open, and with it a read lock on
+// the group's file that stops every other program's writes. It is let go
+// once the current event is done; the next block opens another.
+void LabelTable::finishReadingLater() const
+{
+    if (m_finishPending || !m_window->holdsStatement())
+        return;
+    m_finishPending = true;
+    QMetaObject::invokeMethod(
+        const_cast<LabelTable *>(this),
+        [this] {
+            m_finishPending = false;
+            if (m_window)
+                m_window->release();
+        },
+        Qt::QueuedConnection);
 }
 
 void LabelTable::readSucceeded() const

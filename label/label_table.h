@@ -115,6 +115,7 @@ private:
     enum class Reader { Grid, Command };
     const ListRow *stored(int row, Reader reader) const;
     void readSucceeded() const;
+    void finishReadingLater() const;
     void readFailedWith(const QString &why, Reader reader) const;
     qint64 idOf(int row) const;
     // The window over the group's rows, opened and counted anew.
@@ -130,4 +131,5 @@ private:
     mutable QString m_error;
     mutable bool m_readsFailing = false; // the last read of the group failed
     mutable int m_readWaitMs = kReadWaitMs; // for the reads of the row window
+    mutable bool m_finishPending = false;    // the open statement goes after this event
 };

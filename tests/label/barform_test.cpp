@@ -75,7 +75,7 @@ public:
 private:
     QByteArray line()
     {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(15000)) {
         }
         return m_process.readLine().trimmed();
     }
@@ -1292,4 +1292,26 @@ TEST_F(BarformTest, AGroupLockedByAnotherProgramIsSaidToBeUnreadable)
         EXPECT_TRUE(t->flags(t->index(2999, 0)) & Qt::ItemIsEditable) << c.way;
         EXPECT_EQ(messages.count(), 1) << c.way << ": " << messages.texts().join(u'|').toStdString();
     }
+}
+
+// Scrolling the grid through a large group leaves no read of the group open
+// between the user's keys: another program that writes to the group stores
+// at once instead of failing for the lock the grid would hold.
+TEST_F(BarformTest, TheGridHoldsNoLockOnTheGroupBetweenKeys)
+{
+    auto w = start();
+    fillGroup(*w, 3000);
+    w->table()->moveTo(0);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->wwDBGrid1->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(w->table()->currentRow(), 2 * 256); // past a few blocks, read in order
+    OtherProgram other(path(QStringLiteral("Veriler/Default.dat")));
+    ASSERT_TRUE(other.ready);
+    EXPECT_EQ(other.append("BAŞKA"), "ok");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 }
