@@ -114,6 +114,48 @@ protected:
     }
 };
 
+// The records grid. Enter moves on as Tab does, and neither wraps around at
+// the grid's ends: past the last cell (also from the cell editor) the row
+// is stored where it stands, as a move to another row would store it, and
+// the user keeps the place in a large group.
+class LabelGridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    std::function<void()> storeAtTheEnd;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex at = currentIndex();
+        if (at.isValid() && (action == MoveNext || action == MovePrevious)) {
+            const int lastRow = model()->rowCount() - 1;
+            const int lastColumn = model()->columnCount() - 1;
+            if (action == MoveNext && at.row() == lastRow && at.column() == lastColumn) {
+                if (storeAtTheEnd)
+                    storeAtTheEnd();
+                return {};
+            }
+            if (action == MovePrevious && at.row() == 0 && at.column() == 0)
+                return {};
+        }
+        return QTableView::moveCursor(action, modifiers);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Keys reach the grid itself only while no cell is being edited.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            const QModelIndex next = moveCursor(MoveNext, event->modifiers());
+            if (next.isValid())
+                setCurrentIndex(next);
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
 QLabel *makeLink(const QString &name, QWidget *parent)
 {
     auto *l = new QLabel(parent);
@@ -267,7 +309,12 @@ void Tbarform::buildMenus()
 void Tbarform::buildRecordsPage()
 {
     QWidget *p = TabSheet1;
-    wwDBGrid1 = new QTableView(p);
+    auto *grid = new LabelGridView(p);
+    grid->storeAtTheEnd = [this] {
+        if (!m_table->checkBrowseMode())
+            showTableError();
+    };
+    wwDBGrid1 = grid;
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
     wwDBGrid1->setGeometry(6, 6, 476, 318);
     wwDBGrid1->setModel(m_table);
@@ -474,6 +521,11 @@ void Tbarform::connectGrid()
         m_syncing = false;
     });
     connect(m_table, &LabelTable::recordsChanged, this, &Tbarform::showRecordCount);
+    // Rows the grid could not read show empty: the user learns why, once
+    // until the group reads again.
+    connect(m_table, &LabelTable::readFailed, this, [this](const QString &why) {
+        msg::dialog(msg::Kind::Error, QStringLiteral("\r\n") + LabelTable::unreadableText(why), msg::Ok, msg::Ok, this);
+    });
 }
 
 void Tbarform::applyMode()
@@ -796,19 +848,6 @@ bool Tbarform::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == wwDBGrid1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        // Keys reach the grid itself only while no cell is being edited.
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QModelIndex cur = wwDBGrid1->currentIndex();
-            if (cur.isValid()) {
-                const bool lastColumn = cur.column() == m_table->columnCount() - 1;
-                const int row = lastColumn ? std::min(cur.row() + 1, m_table->rowCount() - 1) : cur.row();
-                wwDBGrid1->setCurrentIndex(m_table->index(row, lastColumn ? 0 : cur.column() + 1));
-            }
-            return true;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -927,8 +966,11 @@ void Tbarform::findRecord()
     // A find moves like any other move: a pending change is saved first.
     if (!m_table->checkBrowseMode())
         showTableError();
-    else
-        m_table->locate(find_rec->field(), find_rec->ex->text());
+    else if (m_table->locate(find_rec->field(), find_rec->ex->text()) == LabelTable::Found::Failed)
+        // A group that cannot be read is no group without the record.
+        msg::dialog(msg::Kind::Error,
+                    QStringLiteral("\r\nGrubun kayıtları okunamadı; kayıt aranamadı.\r\n\r\n") + m_table->lastError(),
+                    msg::Ok, msg::Ok, this);
     focusGrid(false);
 }
 

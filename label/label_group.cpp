@@ -366,18 +366,21 @@ bool LabelGroup::appendMany(qint64 count, const Source &source, const Progress &
     return true;
 }
 
-qint64 LabelGroup::findPrefix(int column, const QString &prefix)
+bool LabelGroup::findPrefix(int column, const QString &prefix, qint64 &id)
 {
+    id = -1;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
     if (!q.exec(column == 0 ? QStringLiteral("SELECT rowid, NM FROM labels ORDER BY rowid")
-                            : QStringLiteral("SELECT rowid, TN FROM labels ORDER BY rowid"))) {
-        fail(failureText(q.lastError(), m_path));
-        return -1;
-    }
+                            : QStringLiteral("SELECT rowid, TN FROM labels ORDER BY rowid")))
+        return fail(failureText(q.lastError(), m_path));
     const QString wanted = foldTurkish(prefix);
-    while (q.next())
-        if (foldTurkish(q.value(1).toString()).startsWith(wanted))
-            return q.value(0).toLongLong();
-    return -1;
+    while (q.next()) {
+        if (foldTurkish(q.value(1).toString()).startsWith(wanted)) {
+            id = q.value(0).toLongLong();
+            return true;
+        }
+    }
+    // The end of the rows, or a step that failed on the way.
+    return !q.lastError().isValid() || fail(failureText(q.lastError(), m_path));
 }

@@ -68,8 +68,10 @@ public:
     bool cancelled() const { return m_cancelled; }
 
     // The first record, in table order, whose column (0 = NM, 1 = TN) begins
-    // with `prefix`, ignoring the case of letters by the Turkish rules; -1 when none.
-    qint64 findPrefix(int column, const QString &prefix);
+    // with `prefix`, ignoring the case of letters by the Turkish rules: its
+    // id in `id`, -1 when none. False, with lastError(), when the group
+    // cannot be read: that is no "none".
+    bool findPrefix(int column, const QString &prefix, qint64 &id);
 
 private:
     bool fail(const QString &what);

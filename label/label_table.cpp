@@ -7,11 +7,44 @@
 
 namespace {
 
+// The busy wait of the group's connection for the reads in its scope, put
+// back afterwards.
+class GroupReadWait
+{
+public:
+    GroupReadWait(const QString &connection, int ms) : m_db(QSqlDatabase::database(connection, false))
+    {
+        QSqlQuery q(m_db);
+        // Changed only when it can be put back.
+        if (q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next()) {
+            m_was = q.value(0).toInt();
+            set(ms);
+        }
+    }
+    ~GroupReadWait()
+    {
+        if (m_was >= 0)
+            set(m_was);
+    }
+    GroupReadWait(const GroupReadWait &) = delete;
+    GroupReadWait &operator=(const GroupReadWait &) = delete;
+
+private:
+    void set(int ms)
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+    }
+    QSqlDatabase m_db;
+    int m_was = -1;
+};
+
 // The group's rows in table order (their row ids), for the window.
 class GroupRows : public ListSource
 {
 public:
-    explicit GroupRows(const QString &connection) : m_connection(connection) {}
+    // Statements wait `waitMs` for a file another program holds.
+    GroupRows(const QString &connection, const int &waitMs) : m_connection(connection), m_waitMs(waitMs) {}
 
     QStringList columnNames() const override
     {
@@ -65,7 +98,12 @@ private:
         bool ok = q->prepare(text);
         for (const QVariant &v : values)
             q->addBindValue(v);
-        if (!ok || !q->exec())
+        // The file's lock is taken by the first step, which exec() makes.
+        if (ok) {
+            const GroupReadWait wait(m_connection, m_waitMs);
+            ok = q->exec();
+        }
+        if (!ok)
             throw ListReadError(q->lastError().text(), text);
         return q;
     }
@@ -78,9 +116,15 @@ private:
     }
 
     QString m_connection;
+    const int &m_waitMs;
 };
 
 } // namespace
+
+QString LabelTable::unreadableText(const QString &why)
+{
+    return QStringLiteral("Grubun kayıtları okunamadı.\r\n\r\n") + why;
+}
 
 LabelTable::LabelTable(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -92,7 +136,8 @@ bool LabelTable::fail(const QString &why)
 
 bool LabelTable::startWindow()
 {
-    auto window = std::make_unique<RowWindow>(std::make_unique<GroupRows>(m_group.connectionName()));
+    auto window = std::make_unique<RowWindow>(std::make_unique<GroupRows>(m_group.connectionName(), m_readWaitMs));
+    m_readWaitMs = kReadWaitMs;
     try {
         window->start();
         window->count();
@@ -101,6 +146,7 @@ bool LabelTable::startWindow()
         return fail(e.message);
     }
     m_window = std::move(window);
+    m_readsFailing = false;
     return true;
 }
 
@@ -140,21 +186,74 @@ void LabelTable::close()
     emit recordsChanged();
 }
 
-const ListRow *LabelTable::stored(int row) const
+const ListRow *LabelTable::stored(int row, Reader reader) const
 {
     if (!m_window || row < 0 || row >= recordCount())
         return nullptr;
+    if (const ListRow *r = m_window->held(row))
+        return r;
+    // Once the grid's reads fail, its painting tries again without waiting:
+    // a locked file fails at once, a free one reads.
+    m_readWaitMs = m_readsFailing && reader == Reader::Grid ? 0 : kReadWaitMs;
     try {
-        return m_window->row(row);
+        const ListRow *r = m_window->row(row);
+        readSucceeded();
+        finishReadingLater();
+        return r;
     } catch (const ListReadError &e) {
-        m_error = e.message;
+        readFailedWith(e.message, reader);
         return nullptr;
     }
 }
 
+// Reading on in order keeps a statement open, and with it a read lock on
+// the group's file that stops every other program's writes. It is let go
+// once the current event is done; the next block opens another.
+void LabelTable::finishReadingLater() const
+{
+    if (m_finishPending || !m_window->holdsStatement())
+        return;
+    m_finishPending = true;
+    QMetaObject::invokeMethod(
+        const_cast<LabelTable *>(this),
+        [this] {
+            m_finishPending = false;
+            if (m_window)
+                m_window->release();
+        },
+        Qt::QueuedConnection);
+}
+
+void LabelTable::readSucceeded() const
+{
+    if (!m_readsFailing)
+        return;
+    m_readsFailing = false;
+    // Rows painted empty meanwhile are painted again.
+    QMetaObject::invokeMethod(
+        const_cast<LabelTable *>(this),
+        [this] {
+            if (rowCount() > 0)
+                emit const_cast<LabelTable *>(this)->dataChanged(index(0, 0), index(rowCount() - 1, 1));
+        },
+        Qt::QueuedConnection);
+}
+
+void LabelTable::readFailedWith(const QString &why, Reader reader) const
+{
+    m_error = why;
+    const bool told = m_readsFailing;
+    m_readsFailing = true;
+    if (told || reader != Reader::Grid)
+        return;
+    QMetaObject::invokeMethod(
+        const_cast<LabelTable *>(this), [this, why] { emit const_cast<LabelTable *>(this)->readFailed(why); },
+        Qt::QueuedConnection);
+}
+
 qint64 LabelTable::idOf(int row) const
 {
-    const ListRow *r = stored(row);
+    const ListRow *r = stored(row, Reader::Command);
     return r ? r->at(0).toLongLong() : -1;
 }
 
@@ -162,7 +261,7 @@ LabelRecord LabelTable::record(int row) const
 {
     if (isEditing() && row == m_current)
         return m_buffer;
-    const ListRow *r = stored(row);
+    const ListRow *r = stored(row, Reader::Grid);
     return r ? LabelRecord{r->at(1).toString(), r->at(2).toString()} : LabelRecord();
 }
 
@@ -173,7 +272,7 @@ bool LabelTable::readRecord(int row, LabelRecord &out)
         return true;
     }
     m_error.clear();
-    const ListRow *r = stored(row);
+    const ListRow *r = stored(row, Reader::Command);
     if (!r)
         return fail(m_error.isEmpty() ? QStringLiteral("%1. kayıt grupta yok.").arg(row + 1) : m_error);
     out = {r->at(1).toString(), r->at(2).toString()};
@@ -236,6 +335,12 @@ bool LabelTable::moveTo(int row)
         return true;
     if (!checkBrowseMode())
         return false;
+    // The rows could not be read after a change of many rows: again now.
+    if (!m_window) {
+        if (!reload(row))
+            readFailedWith(m_error, Reader::Grid);
+        return true;
+    }
     if (recordCount() == 0)
         return true;
     setCurrent(std::clamp(row, 0, recordCount() - 1));
@@ -265,7 +370,12 @@ bool LabelTable::edit()
         return true;
     if (recordCount() == 0)
         return append();
-    m_buffer = record(m_current);
+    // A record that cannot be read is not edited: saved, its empty fields
+    // would overwrite what the file holds.
+    LabelRecord current;
+    if (!readRecord(m_current, current))
+        return false;
+    m_buffer = current;
     m_modified = false;
     m_state = State::Edit;
     emit stateChanged();
@@ -370,14 +480,27 @@ bool LabelTable::reload(int currentAfter)
     return ok;
 }
 
+// After a change of many rows the grid reads the group anew. A group that
+// cannot be read then is said to be so, not shown as an empty one; the next
+// move reads it again.
+bool LabelTable::reloadAfter(bool written, const QString &why, int currentAfter)
+{
+    const bool shown = reload(currentAfter);
+    if (!written)
+        return fail(why);
+    if (shown)
+        return true;
+    // The command says it, for the grid.
+    readFailedWith(m_error, Reader::Command);
+    return fail(unreadableText(m_error));
+}
+
 bool LabelTable::deleteAll()
 {
     if (!checkBrowseMode())
         return false;
     const bool ok = m_group.removeAll();
-    const QString why = m_group.lastError();
-    reload(0);
-    return ok || fail(why);
+    return reloadAfter(ok, m_group.lastError(), 0);
 }
 
 bool LabelTable::appendMany(qint64 count, const LabelGroup::Source &source, const LabelGroup::Progress &progress)
@@ -386,11 +509,9 @@ bool LabelTable::appendMany(qint64 count, const LabelGroup::Source &source, cons
         return false;
     const int current = m_current;
     const bool ok = m_group.appendMany(count, source, progress);
-    const QString why = m_group.lastError();
     // The last new record becomes current; after a stop or a failure the
     // group is as it was, and so is the current record.
-    reload(ok ? INT_MAX : current);
-    return ok || fail(why);
+    return reloadAfter(ok, m_group.lastError(), ok ? INT_MAX : current);
 }
 
 bool LabelTable::replaceAll(const std::vector<LabelRecord> &records, const LabelGroup::Progress &progress)
@@ -400,29 +521,43 @@ bool LabelTable::replaceAll(const std::vector<LabelRecord> &records, const Label
     const bool ok = m_group.appendMany(
         static_cast<qint64>(records.size()), [&](qint64 i) { return records[static_cast<size_t>(i)]; }, progress,
         true);
-    const QString why = m_group.lastError();
-    reload(0);
-    return ok || fail(why);
+    return reloadAfter(ok, m_group.lastError(), 0);
 }
 
-bool LabelTable::locate(int column, const QString &prefix)
+LabelTable::Found LabelTable::locate(int column, const QString &prefix)
 {
     if (!checkBrowseMode())
-        return false;
-    const qint64 id = m_group.findPrefix(column, prefix);
-    if (id < 0 || !m_window)
-        return false;
+        return Found::Failed;
+    if (!m_window && !reload(m_current)) {
+        readFailedWith(m_error, Reader::Command);
+        return Found::Failed;
+    }
+    qint64 id = -1;
+    bool read = false;
+    {
+        const GroupReadWait wait(m_group.connectionName(), kReadWaitMs);
+        read = m_group.findPrefix(column, prefix, id);
+    }
+    if (!read) {
+        readFailedWith(m_group.lastError(), Reader::Command);
+        return Found::Failed;
+    }
+    readSucceeded();
+    if (id < 0)
+        return Found::No;
     // Its row is counted and the rows around it read.
     qint64 row = -1;
+    m_readWaitMs = kReadWaitMs;
     try {
         row = m_window->locate({{}, id});
     } catch (const ListReadError &e) {
-        return fail(e.message);
+        readFailedWith(e.message, Reader::Command);
+        return Found::Failed;
     }
     if (row < 0)
-        return false;
+        return Found::No;
     setCurrent(static_cast<int>(row));
-    return true;
+    return Found::Yes;
 }
 
 int LabelTable::rowCount(const QModelIndex &parent) const
@@ -456,6 +591,9 @@ bool LabelTable::setData(const QModelIndex &index, const QVariant &value, int ro
         return false;
     if (value.toString() == field(index.column()))
         return true;
+    // A record that cannot be read takes no edit (lastError()).
+    if (!isEditing() && !edit())
+        return false;
     setField(index.column(), value.toString());
     return true;
 }
@@ -471,5 +609,8 @@ Qt::ItemFlags LabelTable::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    // A row the grid could not read shows empty; it takes no typing.
+    const bool unread = m_readsFailing && m_window && index.row() < recordCount() &&
+                        !(isEditing() && index.row() == m_current) && !m_window->held(index.row());
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | (unread ? Qt::NoItemFlags : Qt::ItemIsEditable);
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     // True while the current record has changes that are not saved.
     bool isModified() const { return isEditing() && m_modified; }
 
+    // A record as the grid shows it: empty when it cannot be read (the
+    // grid's failed reads are told by readFailed()).
     LabelRecord record(int row) const;
     LabelRecord currentRecord() const;
     // A record as the grid shows it, or false with lastError() when its
@@ -52,7 +55,7 @@ public:
     bool first() { return moveTo(0); }
     bool prior() { return moveTo(m_current - 1); }
     bool next() { return moveTo(m_current + 1); }
-    bool last() { return moveTo(recordCount() - 1); }
+    bool last() { return moveTo(INT_MAX); } // also when the rows are to be read again
     bool checkBrowseMode();
 
     bool append();  // an empty new record at the end, being edited
@@ -68,9 +71,19 @@ public:
     // Bulk changes in one transaction; the grid is rebuilt afterwards.
     bool appendMany(qint64 count, const LabelGroup::Source &source, const LabelGroup::Progress &progress = {});
     bool replaceAll(const std::vector<LabelRecord> &records, const LabelGroup::Progress &progress = {});
-    // Moves to the first record whose column begins with the text; false
-    // when there is none (the current record stays).
-    bool locate(int column, const QString &prefix);
+    // Moves to the first record whose column begins with the text; when
+    // there is none, or the group cannot be read (Failed, lastError()), the
+    // current record stays.
+    enum class Found { Yes, No, Failed };
+    Found locate(int column, const QString &prefix);
+
+    // Reads give up after this long when another program holds the group's
+    // file for writing; the connection's own busy wait is for writes, which
+    // wait their turn. While the grid's reads keep failing they wait not at
+    // all, so a screen of rows never stands still a wait per cell.
+    static constexpr int kReadWaitMs = 250;
+    // What the user is told when the group's rows cannot be read.
+    static QString unreadableText(const QString &why);
 
     // The model of the grid.
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -85,13 +98,25 @@ signals:
     void stateChanged();
     // The number of stored records may have changed.
     void recordsChanged();
+    // The grid's rows could not be read from the group: told once for each
+    // run of failed reads (until a read succeeds again), after the event in
+    // which it happened (never inside a painting). Commands that read report
+    // their own failures through lastError().
+    void readFailed(const QString &why);
 
 private:
     bool fail(const QString &why);
     bool reload(int currentAfter);
+    bool reloadAfter(bool written, const QString &why, int currentAfter);
     void setCurrent(int row);
-    // A stored record's row as read: its id, NM and TN; null when it cannot be read.
-    const ListRow *stored(int row) const;
+    // A stored record's row as read: its id, NM and TN; null when it cannot
+    // be read (lastError()). The grid reads as it paints; a command reads
+    // because the user asked, and says itself when that fails.
+    enum class Reader { Grid, Command };
+    const ListRow *stored(int row, Reader reader) const;
+    void readSucceeded() const;
+    void finishReadingLater() const;
+    void readFailedWith(const QString &why, Reader reader) const;
     qint64 idOf(int row) const;
     // The window over the group's rows, opened and counted anew.
     bool startWindow();
@@ -104,4 +129,7 @@ private:
     bool m_modified = false;
     bool m_dropping = false; // cancel() is taking the new row away
     mutable QString m_error;
+    mutable bool m_readsFailing = false; // the last read of the group failed
+    mutable int m_readWaitMs = kReadWaitMs; // for the reads of the row window
+    mutable bool m_finishPending = false;    // the open statement goes after this event
 };

@@ -127,7 +127,8 @@ public:
     {
         setObjectName(QStringLiteral("numberServiceWait"));
         setWindowTitle(QApplication::applicationName());
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+        // Its close box cancels the wait as "İptal" does (a dialog's close is its reject()).
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
         auto *text = new QLabel(QStringLiteral("Numara servisinden yanıt bekleniyor:\n%1\n\nEn çok %2 saniye "
                                                "beklenir.")

@@ -11,7 +11,9 @@
 StopWindow::StopWindow(const QString &text, int maximum, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("stopDialog"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // Its own close box stops the run (see reject()), so the window manager
+    // is asked for one; the other buttons of a frame mean nothing here.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::NonModal);
     if (parent)
         setWindowTitle(parent->windowTitle());

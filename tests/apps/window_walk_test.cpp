@@ -66,6 +66,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <functional>
 #include <map>
@@ -474,6 +475,26 @@ void openInsideTheScreen(const WindowCase &c, bool again = true)
     EXPECT_TRUE(insideTheScreen(opened)) << "opened again";
 }
 
+// What the window system reports of a window's state. Qt marks a window
+// minimised as soon as it asks; a window manager minimises it in its own
+// time, and a restore asked for before then is undone by its late report.
+class WindowSystemReports : public QObject
+{
+public:
+    explicit WindowSystemReports(QWindow *window) : m_window(window) { window->installEventFilter(this); }
+    bool minimised = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange && event->spontaneous())
+            minimised = m_window->windowStates() & Qt::WindowMinimized;
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
 
 // A kept window asked for again by its command while the user has it
 // minimised: it comes back in front, active, with what was typed. Under a
@@ -485,8 +506,11 @@ void askAgainWhileMinimised(const WindowCase &c, QWidget *main)
     settle();
     QPointer<QWidget> window = shownWindow(c.windowClass);
     ASSERT_TRUE(window) << "the command opened no " << c.windowClass;
-    QApplication::setActiveWindow(window);
-    settle();
+    // On the screen and active before the user works in it: a window
+    // manager maps and focuses a window in its own time. (QWindow::isActive()
+    // is true for a window whose owner is active, so it cannot tell.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.data(); }))
+        << "the window did not become active";
     const QStringList untouched = snapshot(window);
     if (c.type)
         c.type(window);
@@ -496,14 +520,13 @@ void askAgainWhileMinimised(const WindowCase &c, QWidget *main)
         EXPECT_NE(untouched, typed) << "no key took";
     }
 
+    const WindowSystemReports reports(window->windowHandle());
     window->showMinimized();
-    settle();
     main->activateWindow();
-    settle();
-    ASSERT_TRUE(window->isMinimized());
-    ASSERT_EQ(QApplication::activeWindow(), main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.minimised; })) << "the window system did not minimise it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main; })) << "the main window is not active";
     c.open();
-    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window || QApplication::activeWindow() == window.data(); }));
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());

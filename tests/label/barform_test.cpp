@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -62,9 +63,11 @@ public:
         if (!m_process.waitForFinished(5000))
             m_process.kill();
     }
-    QByteArray append(const QByteArray &text)
+    QByteArray append(const QByteArray &text) { return send("append " + text); }
+    // "lock": holds the file for writing alone until "unlock".
+    QByteArray send(const QByteArray &command)
     {
-        m_process.write("append " + text + "\n");
+        m_process.write(command + "\n");
         return line();
     }
     bool ready = false;
@@ -72,7 +75,7 @@ public:
 private:
     QByteArray line()
     {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(15000)) {
         }
         return m_process.readLine().trimmed();
     }
@@ -1120,4 +1123,195 @@ TEST_F(BarformTest, CopyOfARecordThatCannotBeReadStops)
     LabelGroup onDisk;
     ASSERT_TRUE(onDisk.open(path(QStringLiteral("Veriler/Default.dat"))));
     EXPECT_EQ(onDisk.count(), 13000);
+}
+
+// Moving on from the grid's last cell (Enter or Tab, typing in the cell or
+// not) stores a new last row and stays on it, and moving back from the first
+// cell stays there: the grid never wraps around to the other end of a large
+// group.
+TEST_F(BarformTest, TheGridKeepsThePlaceAtItsEnds)
+{
+    const struct {
+        const char *way;
+        Qt::Key key;
+        bool typed;    // a new last row typed through the cell editors first
+        int fromRow;   // where the key is pressed when nothing is typed: 0 first cell, 1 last cell
+        int rowAfter;  // 0 first row, 1 last row
+    } cases[] = {
+        {"Enter after typing a new row", Qt::Key_Return, true, 1, 1},
+        {"Tab after typing a new row", Qt::Key_Tab, true, 1, 1},
+        {"Enter on the last cell", Qt::Key_Return, false, 1, 1},
+        {"Tab on the last cell", Qt::Key_Tab, false, 1, 1},
+        {"Shift+Tab on the first cell", Qt::Key_Backtab, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        auto w = start();
+        w->table()->deleteAll();
+        fillGroup(*w, 600);
+        LabelTable *t = w->table();
+        QTableView *grid = w->wwDBGrid1;
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.way;
+        const auto keys = [] { return QApplication::focusWidget(); };
+        // Each key to whichever widget has the focus then: the first opens the cell editor.
+        const auto type = [&](const QString &text) {
+            for (const QChar ch : text)
+                QTest::keyClick(keys(), ch.toLatin1());
+        };
+
+        int rows = 600;
+        if (c.typed) {
+            w->RzBitBtn1->click();
+            type(QStringLiteral("4242"));
+            QTest::keyClick(keys(), c.key);
+            type(QStringLiteral("Yeni etiket"));
+            QTest::keyClick(keys(), c.key);
+            rows = 601;
+        } else {
+            const int row = c.fromRow ? rows - 1 : 0;
+            t->moveTo(row);
+            grid->setCurrentIndex(t->index(row, c.fromRow ? 1 : 0));
+            grid->setFocus();
+            QTest::keyClick(keys(), c.key);
+        }
+        QCoreApplication::processEvents();
+        const int expected = c.rowAfter ? rows - 1 : 0;
+        EXPECT_EQ(t->currentRow(), expected) << c.way;
+        EXPECT_EQ(grid->currentIndex().row(), expected) << c.way;
+        EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << c.way << ": no cell editor opened";
+        EXPECT_FALSE(t->isEditing()) << c.way;
+        EXPECT_EQ(t->recordCount(), rows) << c.way;
+        if (c.typed) {
+            EXPECT_EQ(t->record(600), (LabelRecord{QStringLiteral("4242"), QStringLiteral("Yeni etiket")})) << c.way;
+        }
+        EXPECT_EQ(w->Label12->text(), QStringLiteral("Kayıt Sayısı : %1").arg(rows)) << c.way;
+        EXPECT_EQ(messages.count(), 0) << c.way << messages.texts().join(u'|').toStdString();
+    }
+}
+
+// A group that another program holds locked cannot be read, and no way of
+// reading it takes that for an empty group or a missing record: moving to
+// rows not read yet, "Kayıt Bul", and the reading anew after a copy each say
+// so once, in an error message with the engine's own words, and the grid
+// waits no busy time per cell (moves within the same run of failures say it
+// no more). Once the file is free, the next move shows the rows.
+TEST_F(BarformTest, AGroupLockedByAnotherProgramIsSaidToBeUnreadable)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto keys = [] { return QApplication::focusWidget(); };
+    const auto find = [](Tbarform &w, const QString &text) {
+        modal::ScopedHandler h([text](QDialog *d) {
+            auto *f = qobject_cast<Tfind_rec *>(d);
+            f->sxNumara->setChecked(true);
+            f->ex->setText(text);
+            f->btn_ok->click();
+            return d->result();
+        });
+        w.RzBitBtn19->click();
+    };
+    const struct Case {
+        const char *way;
+        bool lockedMidway; // taken once the command has written, before it reads the group anew
+        std::function<void(Tbarform &)> act;
+        const char *says;
+        int currentAfter; // -1: none, the rows not read
+        int records;
+    } cases[] = {
+        {"moving to rows not read yet", false,
+         [&](Tbarform &w) {
+             QTest::keyClick(keys(), Qt::Key_End, Qt::ControlModifier);
+             settle();
+             // A row shown empty takes no typing: saved, it would overwrite the file's.
+             EXPECT_FALSE(w.table()->flags(w.table()->index(2999, 0)) & Qt::ItemIsEditable);
+             QTest::keyClick(keys(), Qt::Key_PageUp);
+             settle();
+             w.RzBitBtn8->click(); // the last record
+         },
+         "\r\nGrubun kayıtları okunamadı.\r\n\r\n", 2999, 3000},
+        {"Kayıt Bul", false, [&](Tbarform &w) { find(w, QStringLiteral("N5")); },
+         "\r\nGrubun kayıtları okunamadı; kayıt aranamadı.\r\n\r\n", 0, 3000},
+        {"copying the current record", true,
+         [](Tbarform &w) {
+             modal::ScopedHandler h([](QDialog *d) {
+                 auto *k = qobject_cast<Tkayitkopyala *>(d);
+                 k->e1->setValue(2);
+                 k->btn_ok->click();
+                 return d->result();
+             });
+             w.RzBitBtn13->click();
+         },
+         "\r\nGrubun kayıtları okunamadı.\r\n\r\n", -1, 3002},
+    };
+    for (const Case &c : cases) {
+        auto w = start();
+        w->table()->deleteAll();
+        fillGroup(*w, 3000);
+        w->table()->moveTo(0);
+        LabelTable *t = w->table();
+        QTableView *grid = w->wwDBGrid1;
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get())) << c.way;
+        grid->setFocus();
+        messages.clear();
+        OtherProgram other(path(QStringLiteral("Veriler/Default.dat")));
+        ASSERT_TRUE(other.ready) << c.way;
+        // Midway: at the first turn of the event loop, which a command makes
+        // only once it has written.
+        QTimer lockMidway;
+        lockMidway.setSingleShot(true);
+        QObject::connect(&lockMidway, &QTimer::timeout, [&] { EXPECT_EQ(other.send("lock"), "ok") << c.way; });
+        if (c.lockedMidway)
+            lockMidway.start(0);
+        else
+            ASSERT_EQ(other.send("lock"), "ok") << c.way;
+
+        c.act(*w);
+        settle();
+        ASSERT_EQ(messages.count(), 1) << c.way << ": " << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(messages.last().title, QStringLiteral("Hata")) << c.way;
+        EXPECT_TRUE(messages.last().text.startsWith(QString::fromUtf8(c.says)))
+            << c.way << ": " << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("database is locked")))
+            << c.way << ": " << messages.last().text.toStdString();
+        EXPECT_EQ(t->currentRow(), c.currentAfter) << c.way;
+        // A move while the file stays locked says it no more.
+        QApplication::setActiveWindow(w.get()); // back from a dialog
+        w->RzBitBtn16->click(); // the first record
+        settle();
+        EXPECT_EQ(messages.count(), 1) << c.way << ": " << messages.texts().join(u'|').toStdString();
+
+        ASSERT_EQ(other.send("unlock"), "ok") << c.way;
+        w->RzBitBtn8->click(); // the last record
+        settle();
+        EXPECT_EQ(t->recordCount(), c.records) << c.way;
+        EXPECT_EQ(t->currentRow(), c.records - 1) << c.way;
+        EXPECT_EQ(grid->model()->index(2999, 0).data().toString(), QStringLiteral("N3000")) << c.way;
+        EXPECT_TRUE(t->flags(t->index(2999, 0)) & Qt::ItemIsEditable) << c.way;
+        EXPECT_EQ(messages.count(), 1) << c.way << ": " << messages.texts().join(u'|').toStdString();
+    }
+}
+
+// Scrolling the grid through a large group leaves no read of the group open
+// between the user's keys: another program that writes to the group stores
+// at once instead of failing for the lock the grid would hold.
+TEST_F(BarformTest, TheGridHoldsNoLockOnTheGroupBetweenKeys)
+{
+    auto w = start();
+    fillGroup(*w, 3000);
+    w->table()->moveTo(0);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->wwDBGrid1->setFocus();
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GT(w->table()->currentRow(), 2 * 256); // past a few blocks, read in order
+    OtherProgram other(path(QStringLiteral("Veriler/Default.dat")));
+    ASSERT_TRUE(other.ready);
+    EXPECT_EQ(other.append("BAŞKA"), "ok");
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'|').toStdString();
 }

@@ -181,8 +181,9 @@ TEST_F(LabelTableTest, FindMatchesTheBeginningIgnoringCase)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(table.moveTo(2));
-        const bool found = table.locate(c.column, QString::fromUtf8(c.text));
-        EXPECT_EQ(found, c.row >= 0) << c.text;
+        EXPECT_EQ(table.locate(c.column, QString::fromUtf8(c.text)),
+                  c.row >= 0 ? LabelTable::Found::Yes : LabelTable::Found::No)
+            << c.text;
         EXPECT_EQ(table.currentRow(), c.row >= 0 ? c.row : 2) << c.text;
     }
 }

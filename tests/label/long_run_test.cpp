@@ -1,5 +1,6 @@
 // Runs that make or print many labels: asked about above a size, stopped
 // with "İptal" or a close request, and the group as it was afterwards.
+#include "http_stub.h"
 #include "window_fixture.h"
 
 #include "label/frm_kayitkopyala.h"
@@ -226,6 +227,59 @@ TEST_F(LongRunTest, TheWindowManagersCloseRequestStopsTheRun)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(records(*w), before);
     EXPECT_EQ(messages.count(), 1);
+}
+
+// The windows of a wait the user can stop (a run's progress window, the
+// number service's wait) ask the window manager for a close box, and that
+// box, clicked while the wait shows, stops it as "İptal" does.
+TEST_F(LongRunTest, WaitsThatCanBeStoppedHaveACloseBoxThatStops)
+{
+    HttpStub service;
+    service.respond = [](const QByteArray &) { return QByteArray(); }; // never answers
+    struct Case {
+        const char *window; // its object name
+        std::function<void(Tbarform &)> run;
+        QString lastMessage; // after the stop: none of its own for a stopped run
+    };
+    const QString address = service.url(QStringLiteral("/no.asp"));
+    const Case cases[] = {
+        {"stopDialog", [](Tbarform &w) { number(w, 1, 3000000); },
+         QStringLiteral("\r\n3.000.000 etiket oluşturulacak.\r\n\r\nDevam edilsin mi?")},
+        {"numberServiceWait", [](Tbarform &w) { w.webYeniNumara->trigger(); },
+         QStringLiteral("Hata Oluştu : ") + address + QStringLiteral("\r\nBekleme iptal edildi; numara alınmadı.")},
+    };
+    setting(QStringLiteral("web_pg"), address);
+    setting(QStringLiteral("web_kimlik"), QStringLiteral("VOVADA01"));
+    for (const Case &c : cases) {
+        auto w = startWithLabels();
+        messages.clear();
+        messages.answer(msg::Yes);
+        bool closeBox = false, closed = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() != QLatin1String(c.window) || !top->isVisible() || !top->windowHandle())
+                    continue;
+                user.stop();
+                closeBox = top->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint);
+                // The close box as the window system reports its click.
+                QCloseEvent request;
+                QSpontaneKeyEvent::setSpontaneous(&request);
+                QCoreApplication::sendEvent(top->windowHandle(), &request);
+                closed = true;
+                return;
+            }
+        });
+        user.start(0);
+        c.run(*w);
+        user.stop();
+        ASSERT_TRUE(closed) << c.window << " never showed";
+        EXPECT_TRUE(closeBox) << c.window;
+        EXPECT_EQ(records(*w), before) << c.window;
+        ASSERT_GT(messages.count(), 0) << c.window;
+        EXPECT_EQ(messages.last().text, c.lastMessage) << c.window;
+        expectIdle(*w);
+    }
 }
 
 // A question the run asks while its stop window shows (a print queue that
