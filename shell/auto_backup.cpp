@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/protected_files.h"
 #include "platform/zip_writer.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/gauge.h"
@@ -180,15 +181,19 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
                  msg::Icon::Error);
         return false;
     }
+    IniFile ini = Ayarlar();
+    const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
+    const QString target = QDir(AutoBackupDir).filePath(BackupFileName(n));
+    // The folder is a setting: what it holds under the backup's names may be
+    // anything, the program's own files included.
+    for (const QString &file : {QDir(AutoBackupDir).filePath(QStringLiteral("rwok.txt")), target})
+        if (protectedfiles::refuse(file))
+            return false;
     QString error;
     if (!WriteCheckFile(AutoBackupDir, &error)) {
         msg::box(QString(), QStringLiteral("Hata Oluştu : ") + error, msg::Icon::Error);
         return false;
     }
-
-    IniFile ini = Ayarlar();
-    const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
-    const QString target = QDir(AutoBackupDir).filePath(BackupFileName(n));
 
     // The wait window with its gauge; the copy and the deflating report into it.
     Tislem_yapiliyordurlan *wait = islem_yapiliyordurlan;
