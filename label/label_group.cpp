@@ -141,7 +141,8 @@ bool LabelGroup::create(const QString &path, QString *error)
 
 bool LabelGroup::isInUse(const QString &path)
 {
-    // Open here: asked without opening it, which would drop its locks.
+    // Open in this program: known without opening the file, which would
+    // drop the connection's locks.
     if (heldfiles::isHeld(path))
         return true;
     const int fd = openForLock(path, nullptr);

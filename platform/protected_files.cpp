@@ -18,10 +18,11 @@ namespace protectedfiles {
 
 namespace {
 
-// The program folder's own files, by name.
+// The program folder's own files, by name: the embedded database's (before
+// it is made too), the settings and text files, the label reports.
 const char *const kProgramFolderFiles[] = {
-    "Ayarlar.ini",  "GridAyarlari.ini", "RepSettings.ini", "helpmsg.txt",        "ozel_kod.txt", "alertsystem.txt",
-    "alerts.htm",   "TStokEx.txt",      "rapx.rtm",        "dudode_ayarlar.ini", "rap2.rtm",
+    "Stok_DB.sqlite", "Ayarlar.ini", "GridAyarlari.ini", "RepSettings.ini",    "helpmsg.txt", "ozel_kod.txt",
+    "alertsystem.txt", "alerts.htm", "TStokEx.txt",      "dudode_ayarlar.ini", "rapx.rtm",    "rap2.rtm",
 };
 
 const char *const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
