@@ -78,7 +78,10 @@ void typeIntoField(QWidget *field, const QString &text)
 class PrintingUser : public QObject
 {
 public:
-    PrintingUser(const QString &file, QMessageBox::StandardButton qtAnswer) : m_file(file), m_answer(qtAnswer)
+    // `qtAsked` tells whether Qt's own question came: it comes after Qt has
+    // opened the file.
+    PrintingUser(const QString &file, QMessageBox::StandardButton qtAnswer, bool *qtAsked)
+        : m_file(file), m_answer(qtAnswer), m_asked(qtAsked)
     {
         connect(&m_timer, &QTimer::timeout, this, &PrintingUser::look);
         m_timer.start(20);
@@ -114,6 +117,7 @@ private:
             return;
         }
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            *m_asked = true;
             if (QAbstractButton *b = box->button(m_answer))
                 later(b, [b] { b->click(); });
             else
@@ -154,6 +158,7 @@ private:
 
     QString m_file;
     QMessageBox::StandardButton m_answer;
+    bool *m_asked;
     QTimer m_timer;
     QElapsedTimer m_clock;
     QList<QPointer<QWidget>> m_seen;
@@ -278,13 +283,13 @@ public:
             cells << QStringLiteral("K1");
             return given = true;
         };
-        const PrintingUser user(target, qtAnswer);
+        const PrintingUser user(target, qtAnswer, &qtAsked);
         previewBandReport(report);
     }
 
     void printFromVovada(int tag, const QString &target, QMessageBox::StandardButton qtAnswer)
     {
-        const PrintingUser user(target, qtAnswer);
+        const PrintingUser user(target, qtAnswer, &qtAsked);
         for (QAction *a : vovada->printActions)
             if (a->data().toInt() == tag)
                 a->trigger();
@@ -328,6 +333,7 @@ public:
     std::unique_ptr<Tstok_karti> browser;
     std::unique_ptr<SqlDataSet> list;
     QStringList told;
+    bool qtAsked = false;
 };
 
 // Where a cell's name comes from: typed as the file itself or as a link to
@@ -441,11 +447,13 @@ TEST_P(OutputGuard, NoOutputLandsOnTheDataOfEitherProgram)
                 const QByteArray before = contentSeenFromOutside(file);
                 ASSERT_FALSE(before.isEmpty());
                 told.clear();
+                qtAsked = false;
 
                 p.act(*this, target);
                 runPendingEvents();
 
                 EXPECT_TRUE(refused()) << "told: " << told.join(" | ").toStdString();
+                EXPECT_FALSE(qtAsked) << "the print dialog opened the file before the refusal";
                 EXPECT_EQ(contentSeenFromOutside(file), before) << "the file was written";
                 if (held) {
                     EXPECT_GT(locksOn(path("Stok_DB.sqlite")), 0) << "the connection lost its locks";
