@@ -50,7 +50,7 @@ QString labelText(const char *bytes, int length)
 
 bool handoverCodeFits(const QString &code)
 {
-    return cp1254::encode(code).size() <= TStokExRecord::kCodeCapacity;
+    return cp1254::canEncode(code) && cp1254::encode(code).size() <= TStokExRecord::kCodeCapacity;
 }
 
 QByteArray encodeHandoverRecord(const TStokExRecord &record)

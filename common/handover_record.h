@@ -19,8 +19,10 @@ struct TStokExRecord {
     QString LabelText;
 };
 
-// Whether a barcode number fits the code field whole (22 bytes of
-// Windows-1254); one that does not must not be handed over cut.
+// Whether a barcode number goes into the code field as it is: every
+// character in Windows-1254, 22 bytes at most. One that does not must not be
+// handed over cut or with "?" in place of a character: its label would
+// carry another barcode.
 bool handoverCodeFits(const QString &code);
 
 // One record's 84 bytes; texts longer than their fields are cut, letters

@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/numberformat.h"
+#include "platform/protected_files.h"
 #include "platform/spreadsheet.h"
 #include "platform/window_opening.h"
 #include "common/frm_input_form.h"
@@ -579,7 +580,8 @@ bool Tbarform::FormShow()
     // A name only: the active layout file is always one of the program folder,
     // and a save must not write anywhere else.
     if (yapilandirma_fl.isEmpty() || QFileInfo(yapilandirma_fl).fileName() != yapilandirma_fl ||
-        !QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile())
+        !QFileInfo(findFileNoCase(pbdzn, yapilandirma_fl)).isFile() ||
+        protectedfiles::isProtected(findFileNoCase(pbdzn, yapilandirma_fl), layout_file::kDefaultName))
         yapilandirma_fl = kDefaultLayout;
 
     DATADIR = pbdzn + QStringLiteral("Veriler");

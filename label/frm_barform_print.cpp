@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/numberformat.h"
 #include "platform/printing.h"
+#include "platform/protected_files.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -105,7 +106,8 @@ void Tbarform::saveLayout()
         msg::box(QStringLiteral("Dikkat"),
                  QStringLiteral("\r\nDudode genişliği, Etiken genişliğinden büyük.\r\n* Kayıt işlemine devam edilecek."),
                  msg::Icon::Information, msg::Ok, msg::Ok, this);
-    if (!writeLayout(findFileNoCase(pbdzn, yapilandirma_fl), false))
+    const QString target = findFileNoCase(pbdzn, yapilandirma_fl);
+    if (protectedfiles::refuse(target, this, layout_file::kDefaultName) || !writeLayout(target, false))
         return;
     const QString settings = findFileNoCase(pbdzn, kSettingsFile);
     IniFile ini(settings);
@@ -128,6 +130,8 @@ void Tbarform::saveLayoutAs()
                  this);
         return;
     }
+    if (protectedfiles::refuse(path, this, layout_file::kDefaultName))
+        return;
     if (QFileInfo::exists(path) &&
         msg::dialog(msg::Kind::Confirmation,
                     QStringLiteral("\r\n") + name + QStringLiteral(" dosyası zaten var.\r\n\r\nDeğiştirilsin mi?"),
@@ -138,6 +142,9 @@ void Tbarform::saveLayoutAs()
     if (msg::box(QStringLiteral("Ayarlar"),
                  QStringLiteral("\r\nAyar dosyanız kayıt edildi.\r\n\r\nBu dosyayı varsayılan yapmak istermisiniz?"),
                  msg::Icon::Question, msg::Yes | msg::No, msg::Yes, this) != msg::Yes)
+        return;
+    // The active file is the program folder's of that name: later saves write it.
+    if (protectedfiles::refuse(findFileNoCase(pbdzn, name), this, layout_file::kDefaultName))
         return;
     IniFile ini(findFileNoCase(pbdzn, kSettingsFile));
     if (!ini.writeBool(kGeneral, QStringLiteral("c_auto_file"), c_auto_file->isChecked()) ||
@@ -163,6 +170,11 @@ void Tbarform::loadLayout()
                  this);
         return;
     }
+    // Read now, and remembered: later saves write the program folder's file
+    // of that name.
+    for (const QString &file : {path, findFileNoCase(pbdzn, name)})
+        if (protectedfiles::refuse(file, this, layout_file::kDefaultName))
+            return;
     yapilandirma_fl = name;
     setLayoutPanel(name);
     // The chosen file itself, wherever it lies; later saves go to the

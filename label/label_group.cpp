@@ -1,5 +1,6 @@
 #include "label/label_group.h"
 
+#include "platform/held_files.h"
 #include "platform/turkish_text.h"
 
 #include <QDir>
@@ -140,6 +141,10 @@ bool LabelGroup::create(const QString &path, QString *error)
 
 bool LabelGroup::isInUse(const QString &path)
 {
+    // Open in this program: known without opening the file, which would
+    // drop the connection's locks.
+    if (heldfiles::isHeld(path))
+        return true;
     const int fd = openForLock(path, nullptr);
     if (fd < 0)
         return false;
@@ -154,6 +159,13 @@ bool LabelGroup::removeFile(const QString &path, QString *error, bool *inUse)
     bool busy = false;
     if (inUse)
         *inUse = false;
+    if (heldfiles::isHeld(path)) {
+        if (inUse)
+            *inUse = true;
+        if (error)
+            *error = QStringLiteral("Grup açık: %1").arg(path);
+        return false;
+    }
     const int fd = openForLock(path, error);
     if (fd < 0)
         return false;
@@ -218,6 +230,8 @@ bool LabelGroup::open(const QString &path)
     }
     m_path = path;
     m_open = true;
+    // Its files are the connection's alone, as the stock program's database.
+    heldfiles::hold(path);
     return true;
 }
 
@@ -231,6 +245,7 @@ void LabelGroup::close()
     }
     QSqlDatabase::removeDatabase(m_connection);
     releaseUseLock();
+    heldfiles::release(m_path);
     m_open = false;
     m_path.clear();
 }

@@ -1,6 +1,7 @@
 #include "platform/chooser_guard.h"
 
 #include "platform/held_files.h"
+#include "platform/print_dialog_guard.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 
@@ -86,6 +88,8 @@ protected:
         case QEvent::Show:
             if (auto *dialog = qobject_cast<QFileDialog *>(watched))
                 guard(dialog);
+            else if (auto *print = qobject_cast<QPrintDialog *>(watched))
+                printdialogguard::guard(print);
             break;
         default:
             break;

@@ -16,7 +16,9 @@ namespace chooserguard {
 // Once, after the application object exists: watches every chooser and file
 // system model the process makes, Qt's own included, from the first folder
 // list it takes in; and makes every chooser Qt's own, which runs here where
-// the watch reaches (a desktop's chooser reads what it lists too).
+// the watch reaches (a desktop's chooser reads what it lists too). Every
+// print dialog, the one Qt's preview makes included, gets the guard of its
+// output file (print_dialog_guard.h).
 void install();
 
 // The same for one chooser or model at once, before it lists a folder.

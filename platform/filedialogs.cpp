@@ -5,6 +5,7 @@
 #include "platform/held_files.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
+#include "platform/protected_files.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -56,15 +57,14 @@ QString run(QWidget *parent, const Request &r)
 }
 
 // A name typed into the dialog may still be one of the database's files:
-// choosing it would open it (a picture, an import) or write over it.
+// choosing it would open it (a picture, an import). What a chosen name may
+// be written over is the caller's to ask (protected_files.h): a layout
+// save may write the default layout, an export may not.
 QString refuseHeld(const QString &path, QWidget *parent)
 {
     if (!heldfiles::isHeld(path))
         return path;
-    msg::dialog(msg::Kind::Warning,
-                QStringLiteral("\r\nBu dosya programın açık veri tabanına ait; seçilemez.\r\n\r\n") +
-                    QDir::toNativeSeparators(path),
-                msg::Ok, msg::Ok, parent);
+    protectedfiles::tell(path, parent);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/appdirs.h"
 #include "platform/file_lock.h"
+#include "platform/protected_files.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,6 +47,13 @@ QString findFileNoCase(const QString &dir, const QString &name)
 
 bool writeFileAtomic(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // QSaveFile writes where a link leads: never onto a database, or onto a
+    // file of the program's that is not the one named.
+    if (protectedfiles::isProtected(path, QFileInfo(path).fileName())) {
+        if (error)
+            *error = protectedfiles::refusalText(path).mid(2);
+        return false;
+    }
     QSaveFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size() && f.commit())
         return true;

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 #include "platform/held_files.h"
+#include "platform/print_dialog_guard.h"
+#include "platform/protected_files.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/print_preview.h"
@@ -426,15 +428,9 @@ void fitToQueue(QPrinter &printer)
 bool sendJob(QPrinter &printer, const std::function<bool(QPrinter &)> &paint, QWidget *parent,
              const std::function<bool()> &stopped)
 {
-    // A file typed into the print dialog may be one of the open database's:
-    // the PDF would be written over it.
-    if (!printer.outputFileName().isEmpty() && heldfiles::isHeld(printer.outputFileName())) {
-        msg::dialog(msg::Kind::Warning,
-                    QStringLiteral("\r\nBu dosya programın açık veri tabanına ait; seçilemez.\r\n\r\n") +
-                        QDir::toNativeSeparators(printer.outputFileName()),
-                    msg::Ok, msg::Ok, parent);
+    // The PDF would be written over a database or a file of the program's.
+    if (protectedfiles::refuse(printer.outputFileName(), parent))
         return false;
-    }
     const bool queue = isQueue(printer);
     if (queue) {
         const QString problem = cups::queueProblem(printer.printerName());
@@ -502,6 +498,7 @@ bool choosePrinter(QPrinter &printer, const Request &request, QWidget *parent)
             return false;
     } else {
         QPrintDialog dialog(&printer, parent);
+        printdialogguard::guard(&dialog);
         if (modal::exec(&dialog) != QDialog::Accepted)
             return false;
     }

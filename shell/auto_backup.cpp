@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/zip_reader.h"
 #include "platform/messages.h"
+#include "platform/protected_files.h"
 #include "platform/zip_writer.h"
 #include "shell/frm_islem_yapiliyordurlan.h"
 #include "shell/widgets/gauge.h"
@@ -211,6 +212,10 @@ bool PlaceBackup(const QString &written, const QString &folder, int counter, con
     constexpr int kVariants = 100;
     for (int variant = 0; variant < kVariants; ++variant) {
         const QString target = QDir(folder).filePath(BackupFileName(counter, companyCode, variant));
+        // A name that leads to the data of either program is never opened,
+        // not even to read its mark.
+        if (protectedfiles::isProtected(target))
+            continue;
         switch (renameNoReplace(written, target, error)) {
         case RenameResult::Renamed: *placed = target; return true;
         case RenameResult::Failed: return false;
@@ -240,15 +245,18 @@ bool RunExitBackup(QSqlDatabase &db, bool embedded)
                  msg::Icon::Error);
         return false;
     }
+    IniFile ini = Ayarlar();
+    const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
+    const QByteArray mark = BackupMark(db.databaseName(), ActiveCompanyCode);
+    // The folder is a setting: what it holds under the check file's name may
+    // be anything, the program's own files included.
+    if (protectedfiles::refuse(QDir(AutoBackupDir).filePath(QStringLiteral("rwok.txt"))))
+        return false;
     QString error;
     if (!WriteCheckFile(AutoBackupDir, &error)) {
         msg::box(QString(), QStringLiteral("Hata Oluştu : ") + error, msg::Icon::Error);
         return false;
     }
-
-    IniFile ini = Ayarlar();
-    const int n = ini.readInteger(QStringLiteral("AutoBackup"), ActiveCompanyCode, 1);
-    const QByteArray mark = BackupMark(db.databaseName(), ActiveCompanyCode);
 
     // The wait window with its gauge; the copy and the deflating report into it.
     Tislem_yapiliyordurlan *wait = islem_yapiliyordurlan;

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/protected_files.h"
 #include "shell/color_text.h"
 #include "shell/frm_error_form.h"
 #include "shell/frm_iletisim_formu.h"
@@ -614,6 +615,15 @@ void Tsifreyigirin::CopyProgramFolderClick()
     const QString target = filedlg::folder(this, QStringLiteral("Yedekleme yapılacak dizini belirleyin"));
     if (target.isEmpty() || target == source)
         return;
+    // Nothing in the target goes without a question, and no file of the
+    // program's goes at all.
+    const QStringList clashes = FolderCopyClashes(source, target);
+    for (const QString &clash : clashes)
+        if (protectedfiles::refuse(clash, this))
+            return;
+    if (!clashes.isEmpty() && msg::dialog(msg::Kind::Confirmation, FolderCopyQuestion(clashes), msg::Yes | msg::No,
+                                          msg::No, this) != msg::Yes)
+        return;
     QString error;
     if (CopyFolder(source, target, &error))
         msg::dialog(msg::Kind::Information, QStringLiteral("\r\nKopyalama tamamlandı."), msg::Ok, msg::Ok, this);
@@ -649,6 +659,8 @@ void Tsifreyigirin::ShowLogClick()
     QStringList lines;
     ReadAppLog(lines, file);
     const QString out = AppDir + QStringLiteral("tlog.txt");
+    if (protectedfiles::refuse(out, this))
+        return;
     if (SaveLogExport(lines, out))
         desktop::openFileOrSay(out, this);
     else

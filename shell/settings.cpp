@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/held_files.h"
+#include "platform/protected_files.h"
 #include "db/db_connection.h"
 #include "db/program_globals.h"
 
@@ -208,12 +209,57 @@ bool CopyFolder(const QString &source, const QString &target, QString *error)
         return false;
     }
     const QString src = si.canonicalFilePath();
-    const QString dest = canonicalOf(target) + u'/' + si.fileName();
+    // Resolved to its end: a link there may lead back into the source.
+    const QString dest = canonicalOf(canonicalOf(target) + u'/' + si.fileName());
     // Compared as canonical paths, so a link to the source folder is seen
     // for what it is: copying a folder into itself would never end.
     if (dest == src || dest.startsWith(src + u'/')) {
         why = QStringLiteral("Hedef klasör kopyalanan klasörün içinde: ") + QDir::toNativeSeparators(dest);
         return false;
     }
+    for (const QString &clash : FolderCopyClashes(source, target))
+        if (protectedfiles::isProtected(clash)) {
+            why = protectedfiles::refusalText(clash).mid(2);
+            return false;
+        }
     return copyTree(src, dest, &why);
+}
+
+namespace {
+
+void collectClashes(const QString &from, const QString &to, QStringList &out)
+{
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &e : entries) {
+        const QFileInfo dest(to + u'/' + e.fileName());
+        if (e.isDir() && !e.isSymLink() && dest.isDir() && !dest.isSymLink())
+            collectClashes(e.absoluteFilePath(), dest.filePath(), out);
+        else if (dest.isSymLink() || dest.exists())
+            out << dest.filePath();
+    }
+}
+
+} // namespace
+
+QStringList FolderCopyClashes(const QString &source, const QString &target)
+{
+    const QFileInfo si(QDir::cleanPath(source));
+    QStringList out;
+    if (si.isDir())
+        collectClashes(si.canonicalFilePath(), canonicalOf(canonicalOf(target) + u'/' + si.fileName()), out);
+    return out;
+}
+
+QString FolderCopyQuestion(const QStringList &clashes)
+{
+    constexpr qsizetype shown = 10;
+    QStringList names;
+    for (const QString &c : clashes.mid(0, shown))
+        names << QDir::toNativeSeparators(c);
+    QString list = names.join(QStringLiteral("\r\n"));
+    if (clashes.size() > shown)
+        list += QStringLiteral("\r\n... (%1 dosya)").arg(clashes.size());
+    return QStringLiteral("\r\nHedef klasörde aynı adlı dosyalar var:\r\n\r\n") + list +
+           QStringLiteral("\r\n\r\nBu dosyalar silinip yerlerine programın dosyaları kopyalansın mı?");
 }

@@ -27,5 +27,12 @@ QString TextBlock(const QString &text, const QString &startLine, const QString &
 QString GetWindowsFolder();
 // Copies `source` with everything in it into `target` (as target/<name of
 // source>); links are copied as links. A target inside the source (links
-// resolved) is refused before anything is copied. `error` tells why not.
+// resolved) is refused before anything is copied, and so is a file in the
+// way that no output may replace (protected_files.h). Files in the way are
+// replaced. `error` tells why not.
 bool CopyFolder(const QString &source, const QString &target, QString *error = nullptr);
+// The entries of `target` that CopyFolder would replace (folders it merges
+// into are none of them).
+QStringList FolderCopyClashes(const QString &source, const QString &target);
+// The question asked before they are replaced.
+QString FolderCopyQuestion(const QStringList &clashes);

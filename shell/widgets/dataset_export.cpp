@@ -7,6 +7,7 @@
 #include "db/sql_dialect.h"
 #include "platform/files.h"
 #include "platform/numberformat.h"
+#include "platform/protected_files.h"
 
 #include <QDate>
 #include <QDir>
@@ -564,6 +565,12 @@ bool write(Format format, const Source &source, const QString &path, const Optio
 {
     QString local;
     QString *e = error ? error : &local;
+    // The text formats' QSaveFile would follow a link, and every format
+    // replaces the file: never a database or a file of the program's.
+    if (protectedfiles::isProtected(path)) {
+        *e = protectedfiles::refusalText(path).mid(2);
+        return false;
+    }
     switch (format) {
     case Format::Csv: return writeCsv(source, path, e);
     case Format::Html: return writeHtml(source, path, options, e);

@@ -7,6 +7,7 @@
 #include "platform/filedialogs.h"
 #include "platform/messages.h"
 #include "platform/modal.h"
+#include "platform/protected_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,6 +131,11 @@ void TExportDialog::accept()
     }
     if (info.isDir()) {
         warning(QStringLiteral("\r\nBu ad bir klasörün adı:\r\n") + QDir::toNativeSeparators(path));
+        edtFile->setFocus();
+        return;
+    }
+    // Before anything opens it, and before the question that would replace it.
+    if (protectedfiles::refuse(path, this)) {
         edtFile->setFocus();
         return;
     }

@@ -32,6 +32,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/window_opening.h"
+#include "platform/protected_files.h"
 #include "shell/widgets/export_dialog.h"
 #include "shell/widgets/list_fillers.h"
 
@@ -437,6 +438,9 @@ void Tstok_karti::exportLabels()
         return;
     const LabelExportOptions o = dialog.options();
     const QString path = HandoverPath();
+    // The hand-over file is this command's to write, never what a link there leads to.
+    if (protectedfiles::refuse(path, this, kHandoverFileName))
+        return;
     {
         const BrowserBusy busy(this, true);
         const std::unique_ptr<SqlDataSet> whole = wholeList();

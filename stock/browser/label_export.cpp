@@ -95,9 +95,10 @@ QString CutLabelsQuestion(const QStringList &codes)
 
 QString LeftOutLabelsQuestion(const QStringList &leftOut)
 {
-    return QStringLiteral("\r\nEtiket aktarım kaydı en çok %1 karakterlik barkod numarası taşır. Şu kartların "
-                          "barkod numarası daha uzun olduğu için etiketleri aktarılmayacak (kısaltılırsa etikete "
-                          "başka bir barkod basılır):\r\n\r\n")
+    return QStringLiteral("\r\nEtiket aktarım kaydı en çok %1 karakterlik ve yalnız Türkçe karakter takımındaki "
+                          "harflerden oluşan barkod numarası taşır. Şu kartların barkod numarası daha uzun olduğu "
+                          "ya da bu takımda olmayan bir karakter içerdiği için etiketleri aktarılmayacak "
+                          "(kısaltılır ya da değiştirilirse etikete başka bir barkod basılır):\r\n\r\n")
                .arg(TStokExRecord::kCodeCapacity) +
            namedList(leftOut, QStringLiteral("numara")) + QStringLiteral("\r\n\r\nİşleme devam edilsin mi?");
 }

@@ -38,8 +38,9 @@ QString LabelSuffix(const ListCard &card, int priceChoice, const QString &curren
 // The records of a list, in list order: `sums` by stock code (unused for
 // listOnly), `barcodes` by card id in the database's order. `cut` gets the
 // codes of the cards whose count was cut to kMaxLabelsPerCard. A number
-// longer than the record's code field gets no label (cut, it would print
-// another barcode): `leftOut` gets its card's code and the number, once.
+// that the record's code field cannot carry as it is (too long, or with a
+// character outside Windows-1254) gets no label, as it would print another
+// barcode: `leftOut` gets its card's code and the number, once.
 std::vector<TStokExRecord> LabelRecords(const std::vector<ListCard> &cards, const QHash<QString, MovementSums> &sums,
                                         const QHash<std::int32_t, QStringList> &barcodes,
                                         const LabelExportOptions &options, const QString &displayMask,

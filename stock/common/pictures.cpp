@@ -1,6 +1,7 @@
 #include "stock/common/pictures.h"
 
 #include "db/program_globals.h"
+#include "platform/protected_files.h"
 #include "shell/settings.h"
 
 #include <QDir>
@@ -116,7 +117,8 @@ void WritePictureFit(bool fit)
 bool RemovePicture(const QString &dir, const QString &storedName)
 {
     const QString path = StoredPicturePath(dir, storedName);
-    if (path.isEmpty())
+    // The folder is a setting, the name a stored value.
+    if (path.isEmpty() || protectedfiles::isProtected(path))
         return false;
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
@@ -128,6 +130,10 @@ bool StagedCopy::stage(const QString &source, const QString &dir, const QString 
     const QString target = StoredPicturePath(dir, name);
     if (target.isEmpty()) {
         m_error = QStringLiteral("Geçersiz resim adı: ") + name;
+        return false;
+    }
+    if (protectedfiles::isProtected(target)) {
+        m_error = protectedfiles::refusalText(target).mid(2);
         return false;
     }
     if (!EnsureFolder(dir)) {

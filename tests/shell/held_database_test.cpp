@@ -1,6 +1,8 @@
 // The database files belong to the connection alone: a file chooser that
 // browses the program folder must not open them, or the process loses its
 // locks and another program deletes the journal under the connection.
+#include "support/proc_locks.h"
+
 #include "db/db_connection.h"
 #include "platform/chooser_guard.h"
 #include "platform/filedialogs.h"
@@ -32,8 +34,6 @@
 #include <functional>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
@@ -99,29 +99,6 @@ void closeOnceTheFolderIsSeen(const QString &folder, const QString &file, bool *
         }
     });
     timer->start(20);
-}
-
-// The POSIX locks this process holds on `path`, as the system lists them.
-int locksOn(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    const QString id = QStringLiteral("%1:%2:%3")
-                           .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
-                           .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
-                           .arg(quint64(st.st_ino));
-    QFile locks("/proc/locks");
-    if (!locks.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
-    for (const QByteArray &line : locks.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() >= 6 && f[1] == "POSIX" && f[4].toLongLong() == ::getpid() &&
-            QString::fromLatin1(f[5]).compare(id, Qt::CaseInsensitive) == 0)
-            ++count;
-    }
-    return count;
 }
 
 // Whether a file system model has listed `folder` and made out the type of

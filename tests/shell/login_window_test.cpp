@@ -195,3 +195,49 @@ TEST_F(LoginWindow, AboutAndWebPagesAndTheSettingsDialogs)
     EXPECT_EQ(w.findChildren<Tsayforayar *>().size(), 1) << "created on first use and kept";
     AutoBackupDir.clear();
 }
+
+// "Programı Kök Diziniyle Kopyala" onto a folder that already holds files of
+// the same names: nothing there is deleted before the user says so, and a
+// "Hayır" copies nothing at all.
+TEST_F(LoginWindow, CopyingTheProgramFolderAsksBeforeReplacingFilesOfTheSameNames)
+{
+    ini().writeString("AYARLAR", "deneme", "1");
+    QFile notes(path("notlar.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("yeni");
+    notes.close();
+    QTemporaryDir target;
+    const QString copy = target.filePath(QDir(dir.path()).dirName());
+    ASSERT_TRUE(QDir().mkpath(copy));
+    QFile old(copy + "/notlar.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("eski");
+    old.close();
+    const auto content = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    Tsifreyigirin w;
+    filedlg::ScopedHandler folder([&](const filedlg::Request &) { return target.path(); });
+    msg::Recorder messages;
+    const struct {
+        msg::Button answer;
+        QByteArray kept;
+        bool copied;
+    } cases[] = {{msg::No, "eski", false}, {msg::Yes, "yeni", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        messages.clear();
+        messages.answer(c.answer);
+        w.findChild<QAction *>("ProgramiKokDiziniyleKopyala1")->trigger();
+        ASSERT_GE(messages.count(), 1);
+        EXPECT_EQ(messages.requests().front().text,
+                  "\r\nHedef klasörde aynı adlı dosyalar var:\r\n\r\n" + copy + "/notlar.txt\r\n\r\nBu dosyalar silinip "
+                  "yerlerine programın dosyaları kopyalansın mı?");
+        EXPECT_EQ(messages.requests().front().defaultButton, msg::No);
+        EXPECT_EQ(content(copy + "/notlar.txt"), c.kept);
+        EXPECT_EQ(QFile::exists(copy + "/Ayarlar.ini"), c.copied);
+    }
+    EXPECT_EQ(messages.last().text, "\r\nKopyalama tamamlandı.");
+}

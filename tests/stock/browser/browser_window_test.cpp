@@ -711,9 +711,10 @@ TEST_P(BrowserWindow, BarcodesLongerThanTheRecordAreLeftOutAndNamed)
         return d->result();
     });
     const QString question =
-        "\r\nEtiket aktarım kaydı en çok 22 karakterlik barkod numarası taşır. Şu kartların barkod numarası daha "
-        "uzun olduğu için etiketleri aktarılmayacak (kısaltılırsa etikete başka bir barkod basılır):\r\n\r\n"
-        "S1 (1234567890123456789012345678)\r\n\r\nİşleme devam edilsin mi?";
+        "\r\nEtiket aktarım kaydı en çok 22 karakterlik ve yalnız Türkçe karakter takımındaki harflerden oluşan "
+        "barkod numarası taşır. Şu kartların barkod numarası daha uzun olduğu ya da bu takımda olmayan bir karakter "
+        "içerdiği için etiketleri aktarılmayacak (kısaltılır ya da değiştirilirse etikete başka bir barkod "
+        "basılır):\r\n\r\nS1 (1234567890123456789012345678)\r\n\r\nİşleme devam edilsin mi?";
 
     messages.answer(msg::No);
     w->exportLabels();
@@ -734,6 +735,51 @@ TEST_P(BrowserWindow, BarcodesLongerThanTheRecordAreLeftOutAndNamed)
         codes << r.LabelCode;
     EXPECT_EQ(codes, QStringList({"8690001", "8690003"}));
     expectRestored();
+}
+
+// A code or number with a character that Windows-1254 lacks would reach the
+// label program with "?" in its place, and its label would carry another
+// barcode: it is left out and named with the long ones, whether the labels
+// take the stock code or the barcode numbers.
+TEST_P(BrowserWindow, CodesOutsideTheCodePageAreLeftOutAndNamed)
+{
+    insertCard(4, "KOD中1", "Çin malı");
+    insertBarcode(1, "869中0001");
+    insertBarcode(1, "8690001");
+    w->show();
+    const struct {
+        int numbers; // "Vovada Numarası Olarak Kullan"
+        const char *named;
+        QStringList handedOver;
+    } cases[] = {
+        {0, "KOD中1 (KOD中1)", {"S1", "S2", "S3"}},
+        {1, "S1 (869中0001)", {"8690001", "8690003"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.numbers);
+        modal::ScopedHandler h([&](QDialog *d) {
+            if (auto *o = qobject_cast<Turun_dudode_basimi *>(d)) {
+                o->CheckBox5->setChecked(true); // one label per listed card
+                o->ComboBox2->setCurrentIndex(c.numbers);
+                o->Button1->click();
+            }
+            return d->result();
+        });
+        messages.clear();
+        messages.answer(msg::Yes);
+        w->exportLabels();
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.texts().first().contains("\r\n\r\n" + QString::fromUtf8(c.named) + "\r\n\r\nİşleme"))
+            << messages.texts().first().toStdString();
+        const HandoverRead read = readHandoverFile(folder() + "TStokEx.txt");
+        ASSERT_EQ(read.status, HandoverRead::Ok);
+        QStringList codes;
+        for (const TStokExRecord &r : read.labels)
+            codes << r.LabelCode;
+        codes.sort();
+        EXPECT_EQ(codes, c.handedOver);
+        expectRestored();
+    }
 }
 
 // A file that cannot be replaced stops the export: the old file stays and

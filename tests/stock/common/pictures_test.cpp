@@ -1,6 +1,8 @@
 #include "stock/common/pictures.h"
 #include "support/app_folder.h"
 
+#include "platform/appdirs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -106,4 +108,30 @@ TEST_F(Pictures, StagedCopyReplacesTheTargetOnlyOnCommit)
     EXPECT_FALSE(missing.stage(source, folder, "../58.jpg"));
     EXPECT_TRUE(pictures::SameFile(folder + "57.png", folder + "../001/57.png"));
     EXPECT_FALSE(pictures::SameFile(folder + "57.png", source));
+}
+
+// The picture folder is a setting and a company code may name any folder:
+// a card's picture "7.dat" of company "Veriler", its folder set to the
+// program folder, is the label group of that name. Neither copying a
+// picture there nor removing the card's old one touches it.
+TEST_F(Pictures, APictureNeverReplacesOrRemovesALabelGroup)
+{
+    appdirs::setAppDir(dir.path());
+    ini().writeString("AYARLAR", "sres", dir.path());
+    const QString folder = pictures::CardPictureDir("Veriler");
+    ASSERT_EQ(folder, dir.path() + "/Veriler/");
+    QDir().mkpath(folder);
+    QFile group(folder + "7.dat");
+    ASSERT_TRUE(group.open(QIODevice::WriteOnly));
+    group.close(); // a new group is empty until its table is made
+    const QString source = path("resim.dat");
+    ASSERT_TRUE(QFile::copy(makePicture("resim.png"), source));
+
+    pictures::StagedCopy copy;
+    EXPECT_FALSE(copy.stage(source, folder, pictures::CardPictureName(7, source)) && copy.commit());
+    EXPECT_TRUE(copy.error().startsWith("Bu dosya programın açık veri tabanına ait; seçilemez."))
+        << copy.error().toStdString();
+    EXPECT_FALSE(pictures::RemovePicture(folder, "7.dat"));
+    EXPECT_EQ(QFileInfo(folder + "7.dat").size(), 0) << "the group was replaced or removed";
+    appdirs::setAppDir({});
 }
