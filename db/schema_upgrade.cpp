@@ -8,8 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <utility>
-
 namespace {
 
 const QString kSection = QStringLiteral("UpDtSys");
@@ -184,16 +182,34 @@ bool rebuildCardNameSearchIndex(Step &step, const QString &code)
     return addCardNameSearchIndex(step, code);
 }
 
-// Step 6: the indexes of the card names and codes in the Turkish order,
-// which the lists sorted by them read instead of sorting every card (none on
-// SQLite).
-bool addCardOrderIndexes(Step &step, const QString &code)
+// Step 6 made PostgreSQL's indexes of the card names and codes in ICU's
+// Turkish collation; the lists now sort by the Turkish sort key, whose
+// indexes step 7 makes (and drops those), so there is nothing left to do.
+bool superseded(Step &, const QString &)
 {
-    QString error;
-    if (AddCardOrderIndexes(step.connection(), code, &error))
-        return true;
-    ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
-    return false;
+    return true;
+}
+
+// Step 7: the indexes of the Turkish sort keys of the texts the lists sort
+// by (card codes and names, the movements' codes and counterparties), which
+// the lists read instead of sorting every row; on both databases, as only
+// built-in functions compute the keys. Made if missing, so the step may run
+// again; the collated indexes they replace go.
+bool addTurkishKeyIndexes(Step &step, const QString &code)
+{
+    QStringList statements;
+    for (const char *base : {"anastokgirisi", "stokhareketi"}) {
+        TableDef keyed = *FindTable(QString::fromLatin1(base));
+        keyed.indexes.removeIf([](const IndexDef &ix) { return !ix.turkishKey; });
+        statements << CreateIndexStatements(step.dialect(), keyed, code);
+    }
+    for (const char *index : {kCardNameCollatedIndex, kCardCodeCollatedIndex})
+        statements << QStringLiteral("DROP INDEX IF EXISTS ") +
+                          IndexName({QString::fromLatin1(index), {}}, QStringLiteral("anastokgirisi"), code);
+    for (const QString &statement : statements)
+        if (!step.run(statement))
+            return false;
+    return true;
 }
 
 bool runStep(DbConnection &c, const QString &code, bool (*body)(Step &, const QString &),
@@ -252,39 +268,6 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
         return SearchIndexResult::Failed;
     }
     return SearchIndexResult::Ready;
-}
-
-bool AddCardOrderIndexes(DbConnection &c, const QString &companyCode, QString *error)
-{
-    const QString base = QStringLiteral("anastokgirisi");
-    QStringList statements;
-    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
-        const QString statement = c.dialect().createTurkishOrderIndex(
-            IndexName({QString::fromLatin1(index), {}}, base, companyCode), CompanyTable(base, companyCode),
-            QString::fromLatin1(column), QStringLiteral("OTOSN"));
-        if (!statement.isEmpty())
-            statements << statement;
-    }
-    if (statements.isEmpty())
-        return true;
-    // A failure fails the transaction on PostgreSQL: the savepoint keeps the
-    // caller's usable.
-    DbTransaction savepoint(c);
-    if (!savepoint.ok()) {
-        *error = savepoint.error();
-        return false;
-    }
-    QSqlQuery q(c.db());
-    for (const QString &statement : statements)
-        if (!q.exec(statement)) {
-            *error = q.lastError().text() + QStringLiteral("\n") + statement;
-            return false;
-        }
-    if (!savepoint.commit()) {
-        *error = savepoint.error();
-        return false;
-    }
-    return true;
 }
 
 QString UpgradeCounterKey(const QString &companyCode)
@@ -352,9 +335,15 @@ UpgradeResult UpdateFieldOfTable(DbConnection &connection, const QString &compan
         }
     }
     if (next == 6) {
-        if (!runStep(connection, companyCode, addCardOrderIndexes))
+        if (!runStep(connection, companyCode, superseded))
             return UpgradeResult::Failed;
         next = 7;
+        settings.writeInteger(kSection, key, next);
+    }
+    if (next == 7) {
+        if (!runStep(connection, companyCode, addTurkishKeyIndexes))
+            return UpgradeResult::Failed;
+        next = 8;
         settings.writeInteger(kSection, key, next);
     }
     return UpgradeResult::Done;

@@ -5,7 +5,9 @@
 // inter-company transfers in the movements, the unique indexes of the
 // stock codes and the user names, and the index of the folded card names
 // that the stock picker searches, built again when the fold changed, and the
-// indexes of the card names and codes in the Turkish order. Six numbered steps; the next
+// indexes of the Turkish sort keys of the card codes and names and of the
+// movements' codes and counterparties (step 6, PostgreSQL's collated indexes
+// of the names and codes, is superseded by step 7). Seven numbered steps; the next
 // step due is kept per company in the settings file (section UpDtSys). Each
 // step looks before it changes anything and runs in one transaction, so a
 // second run does no harm and a failed step is repeated next time.
@@ -23,7 +25,8 @@ enum class UpgradeResult {
 };
 
 // The settings key of a company's step counter: 1 step 1 due, 2 step 2 due,
-// 3 step 3 due, 4 step 4 due, 5 step 5 due, 6 step 6 due, 7 up to date.
+// 3 step 3 due, 4 step 4 due, 5 step 5 due, 6 step 6 due, 7 step 7 due, 8 up to
+// date.
 QString UpgradeCounterKey(const QString &companyCode);
 
 enum class SearchIndexResult {
@@ -39,12 +42,6 @@ enum class SearchIndexResult {
 // extension (not installed, or not this user's right) gives Unavailable, and
 // the search reads every name as before.
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
-
-// The indexes of the card names and codes in the Turkish order that the
-// lists sorted by them read (PostgreSQL; none on SQLite, where it is always
-// true), made in the caller's transaction. False with `error` when the
-// server refused them; the caller's transaction then stays usable.
-bool AddCardOrderIndexes(DbConnection &connection, const QString &companyCode, QString *error);
 
 // UpdateFieldOfTable: runs the due steps for the company on the connection
 // and stores the counter of every step that succeeded. Steps 4 and 5 on a
