@@ -33,7 +33,7 @@ TEST_P(SchemaUpgradeCommand, UpgradesTheSelectedCompanyFromTheLoginWindow)
     EXPECT_EQ(errors.count(), 0);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "\r\n\"" + code + "\" şirketinin veri tabanı alanları güncel.");
-    EXPECT_EQ(Ayarlar().readInteger("UpDtSys", UpgradeCounterKey(code), 0), 7);
+    EXPECT_EQ(Ayarlar().readInteger("UpDtSys", UpgradeCounterKey(code), 0), 8);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users2kblg").toInt(), 0) << "the table is back";
     EXPECT_FALSE(Ayarlar().valueExists("UpDtSys", UpgradeCounterKey(code == "001" ? "002" : "001")));
 
