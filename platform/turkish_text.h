@@ -19,8 +19,8 @@ QString TurkishSearchFold(const QString &text);
 // mapped so that plain code point order keeps the alphabet (C Ç ... G Ğ H I
 // İ ... O Ö ... S Ş ... U Ü ... Z; I and ı are the dotless letter, i and İ
 // the dotted one; â, î, û count as a, i, u), then U+0001, then the text
-// itself, which orders texts that differ only there (upper case first). Signs
-// and digits come before the letters, other letters after Z. Each database
+// itself, which orders texts that differ only there (upper case first). Digits
+// and the signs but { | } ~ come before the letters, other letters after Z. Each database
 // computes the key with its built-in functions (SqlDialect::turkishKey), so
 // an index of it needs nothing a stock sqlite3 lacks.
 QString TurkishSortKey(const QString &text);
