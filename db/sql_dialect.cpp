@@ -2,7 +2,6 @@
 
 #include "platform/turkish_text.h"
 
-
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
