@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -114,12 +115,18 @@ void generate(DbConnection &c)
 
 std::optional<DbSettings> sqliteSettings()
 {
+    // The folder is shared with the other benches' data: this bench makes its
+    // database afresh in a folder of its own inside it and removes only that
+    // database's files.
     QString dir = qEnvironmentVariable("DEPORA_BENCH_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath() + QStringLiteral("/depora-bulk-bench");
-    QDir(dir).removeRecursively();
+    dir += QStringLiteral("/bulk_bench");
     QDir().mkpath(dir);
-    const DbSettings s = DbSettings::sqlite(dir + QStringLiteral("/Stok_DB.sqlite"));
+    const QString file = dir + QStringLiteral("/Stok_DB.sqlite");
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+    const DbSettings s = DbSettings::sqlite(file);
     QString error;
     auto c = DbConnection::open(s, QStringLiteral("bench-setup"), &error);
     if (!c)

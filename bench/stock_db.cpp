@@ -296,6 +296,31 @@ void openAsProgram(const DbSettings &settings)
     ProgramGlobals::CurrentUserID = 1;
 }
 
+void ensureKeyIndexes()
+{
+    DbConnection *c = appdb::current();
+    for (const char *base : {"anastokgirisi", "stokhareketi"}) {
+        TableDef keyed = *FindTable(QString::fromLatin1(base));
+        keyed.indexes.removeIf([](const IndexDef &ix) { return !ix.turkishKey; });
+        for (const IndexDef &ix : keyed.indexes) {
+            const QString name = IndexName(ix, keyed.name, kCompany);
+            const bool there =
+                scalar(c->db(), c->dialect().kind() == SqlDialect::Kind::SQLite
+                                    ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(name)
+                                    : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = '%1'")
+                                          .arg(name)) > 0;
+            if (there)
+                continue;
+            std::fprintf(stderr, "adding %s ...\n", qPrintable(name));
+            TableDef one = keyed;
+            one.indexes = {ix};
+            for (const QString &s : CreateIndexStatements(c->dialect(), one, kCompany))
+                run(c->db(), s);
+            run(c->db(), QStringLiteral("ANALYZE ") + CompanyTable(keyed.name, kCompany));
+        }
+    }
+}
+
 void ensureContacts(qint64 count)
 {
     QSqlDatabase db = appdb::current()->db();

@@ -47,6 +47,9 @@ qint64 scalar(QSqlDatabase db, const QString &sql);
 // The open company's address book, filled to `count` addresses the first
 // time (the lists' fixture).
 void ensureContacts(qint64 count);
+// The indexes of the Turkish sort keys the program's lists read (a file or
+// database generated before they existed gets them, once).
+void ensureKeyIndexes();
 // The database `name` on the ODBC data source $DEPORA_PG_DSN (user
 // $DEPORA_PG_USER): created when missing, dropped and created again when
 // `fresh`; nothing when the variable is not set.

@@ -140,12 +140,10 @@ Outcome AddCompany(DbConnection &c, const QString &code, const QString &name)
 
     if (!runAll(c, CompanySchemaStatements(c.dialect(), code), &error))
         return fail(dbError(error));
-    // The name indexes only speed the picker and the lists sorted by name
-    // up: a company the server cannot give them (no extension, or they fail)
-    // is made without them, and the schema upgrade adds them later or
-    // reports why not.
+    // The name search index only speeds the picker up: a company the server
+    // cannot give it (no extension, or it fails) is made without it, and the
+    // schema upgrade adds it later or reports why not.
     AddCardNameSearchIndex(c, code, &error);
-    AddCardOrderIndexes(c, code, &error);
     error.clear();
     const QString refTbl = CompanyTable(QStringLiteral("RefTbl"), code);
     for (const QString &counted : CountedTables()) {

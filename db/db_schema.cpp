@@ -1,5 +1,7 @@
 #include "db/db_schema.h"
 
+#include "platform/turkish_text.h"
+
 namespace {
 
 ColumnDef text(const char *name, int size, bool notNull = false)
@@ -67,7 +69,10 @@ QList<TableDef> makeCompanyTables()
          // The card editor counts codes and names before every save; a code
          // names one card of the company, also when two users save at once.
          {{QString::fromLatin1(kStockCodeIndex), {QStringLiteral("STOK_KODU")}, true},
-          {QStringLiteral("ix_cinsi"), {QStringLiteral("CINSI")}}}},
+          {QStringLiteral("ix_cinsi"), {QStringLiteral("CINSI")}},
+          // The lists sorted by code or name read these in the Turkish order.
+          {QString::fromLatin1(kCardCodeKeyIndex), {QStringLiteral("STOK_KODU"), QStringLiteral("OTOSN")}, false, true},
+          {QString::fromLatin1(kCardNameKeyIndex), {QStringLiteral("CINSI"), QStringLiteral("OTOSN")}, false, true}}},
         // A barcode number names one card of the company.
         {QStringLiteral("anastokgirisi_bar"),
          {integer("OTOSN"), text("DUDODENO", 30), text("aciklama", 40)},
@@ -89,7 +94,12 @@ QList<TableDef> makeCompanyTables()
             QStringLiteral("TUTAR"), QStringLiteral("FIYAT")}},
           {QStringLiteral("ix_tarih"), {QStringLiteral("TARIHI")}},
           // The counterparty picker lists the distinct counterparties.
-          {QStringLiteral("ix_islem"), {QStringLiteral("ISLEMYAPILAN")}}}},
+          {QStringLiteral("ix_islem"), {QStringLiteral("ISLEMYAPILAN")}},
+          // The movement browser sorted by code or counterparty reads these;
+          // it puts NULLs first on every database.
+          {QStringLiteral("ix_kod_trk"), {QStringLiteral("STOK_KODU"), QStringLiteral("GIZLI_NO")}, false, true, true},
+          {QStringLiteral("ix_islem_trk"), {QStringLiteral("ISLEMYAPILAN"), QStringLiteral("GIZLI_NO")}, false, true,
+           true}}},
         {QStringLiteral("Notlar"),
          {integer("SN", true), date("TARIH"), text("ACIKLAMA", 240), boolean("DURUM"), integer("UDAY"),
           integer("UMON"), integer("UYEA")},
@@ -188,6 +198,51 @@ bool IsTextColumn(const QString &column)
     return texts.contains(column, Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The table of the schema that `table` names, by its base name or as a
+// company's table; the longest base name wins ("anastokgirisi_bar_001").
+const TableDef *schemaTableOf(const QString &table)
+{
+    const TableDef *found = nullptr;
+    for (const auto *list : {&DatabaseTables(), &CompanyTables()})
+        for (const TableDef &t : *list) {
+            const bool named = table.compare(t.name, Qt::CaseInsensitive) == 0 ||
+                               (table.size() > t.name.size() + 1 && table.startsWith(t.name, Qt::CaseInsensitive) &&
+                                table.at(t.name.size()) == u'_' && isValidCompanyCode(table.mid(t.name.size() + 1)));
+            if (named && (!found || t.name.size() > found->name.size()))
+                found = &t;
+        }
+    return found;
+}
+
+} // namespace
+
+bool HasTurkishKeyIndex(const QString &table, const QString &column)
+{
+    const TableDef *t = schemaTableOf(table);
+    if (!t)
+        return false;
+    for (const IndexDef &ix : t->indexes)
+        if (ix.turkishKey && ix.columns.value(0).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TextOrder TurkishTextOrder(const SqlDialect &dialect, const QString &table, const QString &column, const QString &expr)
+{
+    if (HasTurkishKeyIndex(table, column))
+        return {dialect.turkishKey(expr), true};
+    return {dialect.turkishOrder(expr), dialect.turkishOrderComparesKeys()};
+}
+
+QVariant TextOrder::value(const QVariant &text) const
+{
+    if (!comparesKeys || text.isNull())
+        return text;
+    return TurkishSortKey(text.toString());
+}
+
 const QStringList &CountedTables()
 {
     static const QStringList names{QStringLiteral("anastokgirisi"), QStringLiteral("stokhareketi"),
@@ -226,8 +281,13 @@ QStringList CreateIndexStatements(const SqlDialect &dialect, const TableDef &tab
     for (const IndexDef &ix : table.indexes) {
         const QString create = ix.unique ? QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ")
                                          : dialect.createIndexIfMissing();
+        QStringList columns = ix.columns;
+        if (ix.turkishKey)
+            columns[0] = dialect.turkishKey(columns[0]);
+        if (ix.nullsFirst && !dialect.nullsSortFirst())
+            columns[0] += QStringLiteral(" NULLS FIRST");
         out << create + IndexName(ix, table.name, suffix) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
-                   ix.columns.join(QStringLiteral(", ")) + u')';
+                   columns.join(QStringLiteral(", ")) + u')';
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 struct ColumnDef {
     QString name;
@@ -20,6 +21,12 @@ struct IndexDef {
     QString name; // gets the table's suffix, so names stay unique per database
     QStringList columns;
     bool unique = false;
+    // The first column is a text held by its Turkish sort key
+    // (SqlDialect::turkishKey): the index serves the lists sorted by it.
+    bool turkishKey = false;
+    // The first column with its NULLs before every value on every database,
+    // for a list that sorts them so (SQLite always does).
+    bool nullsFirst = false;
 };
 
 // The unique indexes the program relies on: one card per stock code of a
@@ -29,9 +36,12 @@ inline constexpr const char *kUserNameIndex = "ux_users_uname";
 // The index of the cards' folded names that the stock picker's search
 // uses, where the database has one (SqlDialect::createSearchIndex).
 inline constexpr const char *kCardNameSearchIndex = "ix_cinsi_ara";
-// The card names and codes in the Turkish order (PostgreSQL only).
-inline constexpr const char *kCardNameOrderIndex = "ix_cinsi_tr";
-inline constexpr const char *kCardCodeOrderIndex = "ix_stokkodu_tr";
+// The card names and codes by their Turkish sort keys, ties by the card's id.
+inline constexpr const char *kCardNameKeyIndex = "ix_cinsi_trk";
+inline constexpr const char *kCardCodeKeyIndex = "ix_stokkodu_trk";
+// Their forerunners on PostgreSQL, in ICU's collation; dropped by the upgrade.
+inline constexpr const char *kCardNameCollatedIndex = "ix_cinsi_tr";
+inline constexpr const char *kCardCodeCollatedIndex = "ix_stokkodu_tr";
 // The name an index of a table gets (with the company suffix for a company table).
 QString IndexName(const IndexDef &index, const QString &table, const QString &suffix = {});
 
@@ -55,6 +65,22 @@ bool IsDateColumn(const QString &column);
 // Whether the schema has a column of that name and every one is a text: a
 // list sorted by it is sorted in the Turkish order (SqlDialect::turkishOrder).
 bool IsTextColumn(const QString &column);
+
+// How a list sorts and compares a text column of a table (its base name, or
+// a company's table) in the Turkish order: by the sort key an index of the
+// table holds (SqlDialect::turkishKey), or, where none does, as the dialect
+// sorts any text (SqlDialect::turkishOrder). `term` is the column's
+// expression `expr` in that order; `value` gives what a bound text compares
+// as there.
+struct TextOrder {
+    QString term;
+    bool comparesKeys = false;
+    QVariant value(const QVariant &text) const;
+};
+TextOrder TurkishTextOrder(const SqlDialect &dialect, const QString &table, const QString &column,
+                           const QString &expr);
+// Whether an index of the table holds the column's Turkish sort key.
+bool HasTurkishKeyIndex(const QString &table, const QString &column);
 
 // The tables whose ids come from the counter table, in lower case.
 const QStringList &CountedTables();

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -202,6 +201,15 @@ StepOutcome addTransferColumns(Step &step, const QString &code)
     return StepOutcome::Done;
 }
 
+// A copy of a table's definition with only its indexes of the Turkish sort
+// keys, or only the others.
+TableDef withKeyIndexes(const TableDef &table, bool keyed)
+{
+    TableDef copy = table;
+    copy.indexes.removeIf([keyed](const IndexDef &ix) { return ix.turkishKey != keyed; });
+    return copy;
+}
+
 // The plain index of the stock code that the unique one replaces, and the
 // old unique index of the user names, which used a function of this program.
 QString oldCodeIndex(const QString &code)
@@ -212,7 +220,8 @@ const QString kOldUserNameIndex = QStringLiteral("ux_users_name");
 
 std::optional<bool> lacksUniqueIndexes(Step &step, const QString &code)
 {
-    return !step.missingIndexes(*FindTable(kCards), code).isEmpty() || step.indexExists(oldCodeIndex(code)) ||
+    return !step.missingIndexes(withKeyIndexes(*FindTable(kCards), false), code).isEmpty() ||
+           step.indexExists(oldCodeIndex(code)) ||
            !step.missingIndexes(*FindTable(QStringLiteral("Users"))).isEmpty() || step.indexExists(kOldUserNameIndex);
 }
 
@@ -223,7 +232,7 @@ std::optional<bool> lacksUniqueIndexes(Step &step, const QString &code)
 // user decides which card keeps each.
 StepOutcome addUniqueIndexes(Step &step, const QString &code)
 {
-    const TableDef &cards = *FindTable(kCards);
+    const TableDef cards = withKeyIndexes(*FindTable(kCards), false);
     const QString table = CompanyTable(cards.name, code);
     QStringList twice;
     if (!step.column(QStringLiteral("SELECT STOK_KODU FROM %1 WHERE STOK_KODU IS NOT NULL GROUP BY STOK_KODU "
@@ -294,29 +303,44 @@ StepOutcome addNameSearchIndex(Step &step, const QString &code)
     return StepOutcome::Failed;
 }
 
-// The indexes of the card names and codes in the Turkish order, which the
-// lists sorted by them read instead of sorting every card (none on SQLite).
-std::optional<bool> lacksOrderIndexes(Step &step, const QString &code)
+const char *const kKeyedTables[] = {"anastokgirisi", "stokhareketi"};
+
+// The indexes an earlier version made of the card names and codes in ICU's
+// Turkish collation (PostgreSQL only): the key indexes replace them.
+QStringList collatedIndexes(Step &step, const QString &code)
 {
-    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
+    QStringList present;
+    for (const char *index : {kCardNameCollatedIndex, kCardCodeCollatedIndex}) {
         const QString name = IndexName({QString::fromLatin1(index), {}}, kCards, code);
-        if (!step.dialect()
-                 .createTurkishOrderIndex(name, CompanyTable(kCards, code), QString::fromLatin1(column),
-                                          QStringLiteral("OTOSN"))
-                 .isEmpty() &&
-            !step.indexExists(name))
-            return true;
+        if (step.indexExists(name))
+            present << name;
     }
-    return false;
+    return present;
 }
 
-StepOutcome addOrderIndexes(Step &step, const QString &code)
+// The indexes of the Turkish sort keys of the texts the lists sort by (card
+// codes and names, the movements' codes and counterparties), which the
+// lists read instead of sorting every row. Only built-in functions compute
+// the keys, so both databases have them.
+std::optional<bool> lacksTurkishKeyIndexes(Step &step, const QString &code)
 {
-    QString error;
-    if (AddCardOrderIndexes(step.connection(), code, &error))
-        return StepOutcome::Done;
-    ReportSqlFailure(QStringLiteral("ExQu"), error, QString());
-    return StepOutcome::Failed;
+    for (const char *base : kKeyedTables)
+        if (!step.missingIndexes(withKeyIndexes(*FindTable(QString::fromLatin1(base)), true), code).isEmpty())
+            return true;
+    return !collatedIndexes(step, code).isEmpty();
+}
+
+StepOutcome addTurkishKeyIndexes(Step &step, const QString &code)
+{
+    QStringList statements;
+    for (const char *base : kKeyedTables)
+        statements << step.missingIndexes(withKeyIndexes(*FindTable(QString::fromLatin1(base)), true), code);
+    for (const QString &index : collatedIndexes(step, code))
+        statements << QStringLiteral("DROP INDEX ") + index;
+    for (const QString &statement : statements)
+        if (!step.run(statement))
+            return StepOutcome::Failed;
+    return StepOutcome::Done;
 }
 
 // In the order they run. A new step goes at the end (or before a step
@@ -328,7 +352,7 @@ const UpgradeStep kUpgradeSteps[] = {
      addTransferColumns},
     {"Stok kodunun ve kullanıcı adının tekil dizinleri", lacksUniqueIndexes, addUniqueIndexes},
     {"Stok adı arama dizini", lacksNameSearchIndex, addNameSearchIndex},
-    {"Stok adı ve kodu sıralama dizinleri", lacksOrderIndexes, addOrderIndexes},
+    {"Stok kartlarının ve hareketlerinin Türkçe sıralama dizinleri", lacksTurkishKeyIndexes, addTurkishKeyIndexes},
 };
 
 // Runs one step in a transaction of its own: looks, and brings what is
@@ -393,39 +417,6 @@ SearchIndexResult AddCardNameSearchIndex(DbConnection &c, const QString &company
         return SearchIndexResult::Failed;
     }
     return SearchIndexResult::Ready;
-}
-
-bool AddCardOrderIndexes(DbConnection &c, const QString &companyCode, QString *error)
-{
-    const QString base = QStringLiteral("anastokgirisi");
-    QStringList statements;
-    for (const auto &[index, column] : {std::pair{kCardNameOrderIndex, "CINSI"}, {kCardCodeOrderIndex, "STOK_KODU"}}) {
-        const QString statement = c.dialect().createTurkishOrderIndex(
-            IndexName({QString::fromLatin1(index), {}}, base, companyCode), CompanyTable(base, companyCode),
-            QString::fromLatin1(column), QStringLiteral("OTOSN"));
-        if (!statement.isEmpty())
-            statements << statement;
-    }
-    if (statements.isEmpty())
-        return true;
-    // A failure fails the transaction on PostgreSQL: the savepoint keeps the
-    // caller's usable.
-    DbTransaction savepoint(c);
-    if (!savepoint.ok()) {
-        *error = savepoint.error();
-        return false;
-    }
-    QSqlQuery q(c.db());
-    for (const QString &statement : statements)
-        if (!q.exec(statement)) {
-            *error = q.lastError().text() + QStringLiteral("\n") + statement;
-            return false;
-        }
-    if (!savepoint.commit()) {
-        *error = savepoint.error();
-        return false;
-    }
-    return true;
 }
 
 UpgradeReport UpdateFieldOfTable(DbConnection &connection, const QString &companyCode, const IniFile &settings)

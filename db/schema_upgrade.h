@@ -5,7 +5,9 @@
 // inter-company transfers in the movements, the unique indexes of the
 // stock codes and the user names, the index of the folded card names that
 // the stock picker searches (built again when the fold changed), and the
-// indexes of the card names and codes in the Turkish order.
+// indexes of the Turkish sort keys of the card codes and names and of the
+// movements' codes and counterparties (in place of the collated indexes of
+// the card names and codes an earlier version made on PostgreSQL).
 //
 // Each step asks the database whether it lacks what the step brings and
 // changes only what is missing, in one transaction of its own. Nothing is
@@ -53,12 +55,6 @@ enum class SearchIndexResult {
 // with the server's answer in `error`, and the search reads every name as
 // before.
 SearchIndexResult AddCardNameSearchIndex(DbConnection &connection, const QString &companyCode, QString *error);
-
-// The indexes of the card names and codes in the Turkish order that the
-// lists sorted by them read (PostgreSQL; none on SQLite, where it is always
-// true), made in the caller's transaction. False with `error` when the
-// server refused them; the caller's transaction then stays usable.
-bool AddCardOrderIndexes(DbConnection &connection, const QString &companyCode, QString *error);
 
 // UpdateFieldOfTable: runs every step the company's tables on the
 // connection need. A step that waits (cards sharing a code, an extension

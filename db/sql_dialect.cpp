@@ -1,5 +1,6 @@
 #include "db/sql_dialect.h"
 
+#include "platform/turkish_text.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -9,13 +10,25 @@
 #include <QVariant>
 
 #include <sqlite3.h>
-#include <unicode/ucol.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {
+
+// The Turkish letters that sort right after a Latin one, in both cases
+// (dotless ı has its capital I, which is also the Latin one), and the letters
+// with a circumflex, which sort as their base (TurkishSortKey).
+struct LetterBase {
+    const char *small;
+    const char *capital; // null: none of its own
+    char base;
+};
+constexpr LetterBase kTurkishLetterBases[] = {{"\u00E7", "\u00C7", 'c'}, {"\u011F", "\u011E", 'g'},
+                                              {"\u0131", nullptr, 'h'},   {"\u00F6", "\u00D6", 'o'},
+                                              {"\u015F", "\u015E", 's'}, {"\u00FC", "\u00DC", 'u'}};
+constexpr LetterBase kCircumflexBases[] = {
+    {"\u00E2", "\u00C2", 'a'}, {"\u00EE", "\u00CE", 'i'}, {"\u00FB", "\u00DB", 'u'}};
 
 bool run(QSqlDatabase &db, const QString &statement, QString *error)
 {
@@ -67,48 +80,34 @@ void sqliteTurkishUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
-// The Turkish collator as QCollator sets it up for TurkishLess (ICU's
-// "tr_TR", normalisation on, tertiary strength, punctuation not ignored),
-// so the database sorts as the lists sorted in the program do.
-UCollator *openTurkishCollator(QString *error)
+// The Turkish alphabet's order on the stored UTF-8 bytes, as TurkishLess
+// orders texts: for lists sorted by a text no index holds the key of.
+int sqliteTurkishOrder(void *, int n1, const void *a, int n2, const void *b)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator *c = ucol_open("tr_TR", &status);
-    if (U_SUCCESS(status))
-        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    if (U_SUCCESS(status))
-        ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
-    if (U_SUCCESS(status))
-        ucol_setAttribute(c, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-    if (U_FAILURE(status)) {
-        if (c)
-            ucol_close(c);
-        if (error)
-            *error = QStringLiteral("Türkçe sıralama açılamadı: %1").arg(QString::fromLatin1(u_errorName(status)));
-        return nullptr;
-    }
-    return c;
+    return TurkishCompareUtf8(static_cast<const char *>(a), n1, static_cast<const char *>(b), n2);
 }
 
-// The collation on the stored UTF-8 bytes: no text is converted. Texts the
-// collator holds equal but whose bytes differ (ignorable characters) go by
-// their bytes, as PostgreSQL's deterministic collations order them.
-int sqliteTurkishOrder(void *collator, int n1, const void *a, int n2, const void *b)
+// TurkishSortKey through SQLite's built-in functions only: replace() and
+// lower(), which changes the ASCII letters alone (dotted and dotless I are
+// replaced first). Nested calls stay well below what SQLite's parser takes
+// (about thirty).
+QString sqliteSortKey(const QString &column)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator *>(collator), static_cast<const char *>(a), n1,
-                                                static_cast<const char *>(b), n2, &status);
-    if (U_SUCCESS(status) && r != UCOL_EQUAL)
-        return r == UCOL_LESS ? -1 : 1;
-    const int bytes = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-    if (bytes != 0)
-        return bytes < 0 ? -1 : 1;
-    return n1 < n2 ? -1 : n1 > n2;
-}
-
-void closeTurkishCollator(void *collator)
-{
-    ucol_close(static_cast<UCollator *>(collator));
+    QString e = column;
+    const auto swap = [&e](const char *from, const QString &to) {
+        e = QStringLiteral("replace(%1,'%2',%3)").arg(e, QString::fromUtf8(from), to);
+    };
+    swap("I", QStringLiteral("'\u0131'"));
+    swap("\u0130", QStringLiteral("'i'"));
+    e = QStringLiteral("lower(%1)").arg(e);
+    for (const LetterBase &l : kTurkishLetterBases)
+        for (const char *from : {l.small, l.capital})
+            if (from)
+                swap(from, QStringLiteral("'%1'||char(1114111)").arg(QLatin1Char(l.base)));
+    for (const LetterBase &l : kCircumflexBases)
+        for (const char *from : {l.small, l.capital})
+            swap(from, QStringLiteral("'%1'").arg(QLatin1Char(l.base)));
+    return QStringLiteral("(%1||char(1)||%2)").arg(e, column);
 }
 
 class SqliteDialect final : public SqlDialect
@@ -133,7 +132,9 @@ public:
     }
 
     QString foldCase(const QString &expr) const override { return QStringLiteral("TR_UPPER(%1)").arg(expr); }
+    QString turkishKey(const QString &column) const override { return sqliteSortKey(column); }
     QString turkishOrder(const QString &expr) const override { return expr + QStringLiteral(" COLLATE TR_ORDER"); }
+    bool turkishOrderComparesKeys() const override { return false; }
 
     // Unary plus changes no value but hides the column from the planner.
     QString withoutIndex(const QString &column) const override { return u'+' + column; }
@@ -162,13 +163,8 @@ public:
                 *error = QString::fromUtf8(sqlite3_errmsg(h));
             return false;
         }
-        // The connection owns its collator; SQLite closes it with the handle.
-        UCollator *collator = openTurkishCollator(error);
-        if (!collator)
-            return false;
-        if (sqlite3_create_collation_v2(h, "TR_ORDER", SQLITE_UTF8, collator, &sqliteTurkishOrder,
-                                        &closeTurkishCollator) != SQLITE_OK) {
-            ucol_close(collator);
+        if (sqlite3_create_collation_v2(h, "TR_ORDER", SQLITE_UTF8, nullptr, &sqliteTurkishOrder, nullptr) !=
+            SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(h));
             return false;
@@ -262,18 +258,22 @@ public:
             .arg(expr);
     }
 
-    // ICU's Turkish collation, which initdb imports from the ICU the server
-    // was built with: the same rules as TurkishLess.
-    QString turkishOrder(const QString &expr) const override
+    // TurkishSortKey: one translate() folds the case and the circumflex (the
+    // server's lower() would follow its locale), replace() gives the Turkish
+    // letters their places; compared byte by byte ("C").
+    QString turkishKey(const QString &column) const override
     {
-        return expr + QStringLiteral(" COLLATE \"tr-TR-x-icu\"");
+        QString e = QStringLiteral("translate(%1,'ABCDEFGHIJKLMNOPQRSTUVWXYZ\u0130\u00C7\u011E\u00D6\u015E\u00DC"
+                                   "\u00E2\u00C2\u00EE\u00CE\u00FB\u00DB','abcdefgh\u0131jklmnopqrstuvwxyzi"
+                                   "\u00E7\u011F\u00F6\u015F\u00FCaaiiuu')")
+                        .arg(column);
+        for (const LetterBase &l : kTurkishLetterBases)
+            e = QStringLiteral("replace(%1,'%2','%3'||chr(1114111))")
+                    .arg(e, QString::fromUtf8(l.small), QString(QLatin1Char(l.base)));
+        return QStringLiteral("(%1||chr(1)||%2) COLLATE \"C\"").arg(e, column);
     }
-    QString createTurkishOrderIndex(const QString &index, const QString &table, const QString &column,
-                                    const QString &key) const override
-    {
-        return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3, %4)")
-            .arg(index, table, turkishOrder(column), key);
-    }
+    QString turkishOrder(const QString &expr) const override { return turkishKey(expr); }
+    bool turkishOrderComparesKeys() const override { return true; }
 
     // Trigrams find the few names that hold a text without folding every
     // name; a trusted extension since PostgreSQL 13, so the database's owner

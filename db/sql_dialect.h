@@ -58,20 +58,20 @@ public:
         return {};
     }
 
-    // `expr`, a text, sorted and compared in the Turkish alphabet's order,
-    // the order of TurkishLess (C Ç ... I İ ... S Ş ... U Ü ... Z; ı before
-    // i, lower case before upper case): in ORDER BY, and on the left of the
-    // comparisons of a list read by keys, so the blocks join up. Never in an
-    // index or a schema object: a stock SQLite does not know the collation.
+    // The Turkish alphabet's order of texts (TurkishSortKey, TurkishLess) is
+    // one on every database. turkishKey is the sort key of a text column as
+    // the database computes it with its built-in functions, ready to sort and
+    // compare (with a bound TurkishSortKey): the same expression in an index
+    // serves a list sorted by it, and a stock sqlite3 still writes and checks
+    // the table, as it needs nothing of ours.
+    virtual QString turkishKey(const QString &column) const = 0;
+    // Any text expression sorted and compared in that order where no index
+    // holds its key: SQLite compares the texts themselves under a collation
+    // of ours (TR_ORDER, never in a schema object), PostgreSQL computes the
+    // key. turkishOrderComparesKeys: whether a bound text it compares with
+    // must be given as its TurkishSortKey.
     virtual QString turkishOrder(const QString &expr) const = 0;
-    // An index of `column` in that order, ties by `key`, that serves a list
-    // sorted by it; empty where there is none (SQLite: a stock sqlite3 could
-    // no longer write the table).
-    virtual QString createTurkishOrderIndex(const QString & /*index*/, const QString & /*table*/,
-                                            const QString & /*column*/, const QString & /*key*/) const
-    {
-        return {};
-    }
+    virtual bool turkishOrderComparesKeys() const = 0;
 
     // `expr` LIKE a pattern literal, where a backslash is an ordinary
     // character on every database ("%" and "_" stay wildcards).

@@ -34,20 +34,26 @@ bool SplitListStatement(const QStringList &lines, SqlListQuery &query)
         query.orderColumn.clear();
     query.orderText = IsTextColumn(query.orderColumn);
     query.select = select.join(QStringLiteral("\r\n"));
+    query.orderTable = ListTableOf(query.select);
     return true;
 }
 
 namespace {
+
+// The order column as the list sorts and compares it.
+TextOrder textOrder(const SqlListQuery &q, const SqlDialect &d, const QString &column)
+{
+    return TurkishTextOrder(d, q.orderTable, q.orderColumn, column);
+}
 
 QString wrapped(const SqlListQuery &q)
 {
     return QStringLiteral("SELECT * FROM (") + q.select + QStringLiteral(") w");
 }
 
-// The order column as the list compares it.
 QString ordered(const SqlListQuery &q, const SqlDialect &d, const QString &column)
 {
-    return q.orderText ? d.turkishOrder(column) : column;
+    return q.orderText ? textOrder(q, d, column).term : column;
 }
 
 // The rows after `key` in a scan of the given direction; NULLs stand where
@@ -70,8 +76,9 @@ QString afterKey(const SqlListQuery &q, const SqlDialect &d, const ListKey &key,
         const QString nulls = QStringLiteral("(%1 IS NULL AND %2 %3 :wk0)").arg(c, k, idOp);
         return nullsFirst ? QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(nulls, c) : nulls;
     }
-    params.insert(QStringLiteral("wk0"), key.value);
-    params.insert(QStringLiteral("wk1"), key.value);
+    const QVariant value = q.orderText ? textOrder(q, d, c).value(key.value) : key.value;
+    params.insert(QStringLiteral("wk0"), value);
+    params.insert(QStringLiteral("wk1"), value);
     params.insert(QStringLiteral("wk2"), key.id);
     const QString values =
         QStringLiteral("%1 %2 :wk0 OR (%1 = :wk1 AND %3 %4 :wk2)").arg(ordered(q, d, c), op, k, idOp);
@@ -109,18 +116,40 @@ SqlListStatement ListWholeStatement(const SqlListQuery &q, const SqlDialect &d)
 
 namespace {
 
+const QRegularExpression &plainSelect()
+{
+    static const QRegularExpression plain(QStringLiteral("^\\s*SELECT\\s+[^()]*?\\s+FROM\\s+([A-Za-z0-9_]+)(\\s.*)?$"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    return plain;
+}
+
+const QRegularExpression &notOneTable()
+{
+    static const QRegularExpression grouped(QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|HAVING|UNION|JOIN|LIMIT)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return grouped;
+}
+
+} // namespace
+
+QString ListTableOf(const QString &select)
+{
+    const QRegularExpressionMatch m = plainSelect().match(select);
+    if (!m.hasMatch() || notOneTable().match(select).hasMatch())
+        return {};
+    return m.captured(1);
+}
+
+namespace {
+
 // "SELECT COUNT(*) FROM table ..." for a plain SELECT of one table's rows:
 // the database counts it as fast as its bare count (SQLite's count of a
 // whole table reads no row). Anything else is counted around the SELECT.
 QString plainCount(const QString &select)
 {
-    static const QRegularExpression plain(QStringLiteral("^\\s*SELECT\\s+[^()]*?\\s+FROM\\s+([A-Za-z0-9_]+)(\\s.*)?$"),
-                                          QRegularExpression::CaseInsensitiveOption |
-                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression grouped(QStringLiteral("\\b(GROUP\\s+BY|DISTINCT|HAVING|UNION|JOIN|LIMIT)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = plain.match(select);
-    if (!m.hasMatch() || grouped.match(select).hasMatch())
+    const QRegularExpressionMatch m = plainSelect().match(select);
+    if (!m.hasMatch() || notOneTable().match(select).hasMatch())
         return {};
     return QStringLiteral("SELECT COUNT(*) FROM ") + m.captured(1) + m.captured(2);
 }

@@ -21,14 +21,21 @@ struct SqlListQuery {
     QString orderColumn; // a result column; empty: by the key alone
     bool descending = false;
     bool orderText = false; // the order column holds texts: in the Turkish order
+    QString orderTable;     // the table the rows come from, when one alone: its
+                            // index of the Turkish sort key serves the order
     QString keyColumn;   // a result column, unique and never null
 };
 
 // Splits a dataset's statement lines into the SELECT and its order: a line
 // "ORDER BY [table.]column [ASC|DESC][;]" gives the order (a text column of
-// the schema in the Turkish order), every other line is the SELECT. False
-// when an order line names anything else.
+// the schema in the Turkish order, TurkishTextOrder of the SELECT's table),
+// every other line is the SELECT. False when an order line names anything
+// else.
 bool SplitListStatement(const QStringList &lines, SqlListQuery &query);
+
+// The one table a plain SELECT of its rows reads ("SELECT ... FROM t [WHERE
+// ...]"); empty for anything else (joins, groups, subqueries).
+QString ListTableOf(const QString &select);
 
 // " ORDER BY " the order column, then the key, both `descending` or not,
 // each named with `prefix` ("w." for the wrapped SELECT).

@@ -13,8 +13,21 @@ QString TurkishUpperCase(const QString &text);
 // database's fold of a column (SqlDialect::foldCase) is the same.
 QString TurkishSearchFold(const QString &text);
 
-// Whether `a` comes before `b` in the Turkish alphabet (C Ç ... I İ ... S Ş
-// ... U Ü ... Z), whatever the desktop's language.
+// The Turkish alphabet's order, one and the same in the program, in SQLite
+// and in PostgreSQL: texts compare by their sort key (TurkishSortKey) code
+// point by code point. The key is the text's letters folded to one case and
+// mapped so that plain code point order keeps the alphabet (C Ç ... G Ğ H I
+// İ ... O Ö ... S Ş ... U Ü ... Z; I and ı are the dotless letter, i and İ
+// the dotted one; â, î, û count as a, i, u), then U+0001, then the text
+// itself, which orders texts that differ only there (upper case first). Digits
+// and the signs but { | } ~ come before the letters, other letters after Z. Each database
+// computes the key with its built-in functions (SqlDialect::turkishKey), so
+// an index of it needs nothing a stock sqlite3 lacks.
+QString TurkishSortKey(const QString &text);
+// <0, 0, >0 as `a` comes before, with or after `b` in that order.
+int TurkishCompare(const QString &a, const QString &b);
+// The same over UTF-8 bytes (SQLite's collation of texts as stored).
+int TurkishCompareUtf8(const char *a, qsizetype aSize, const char *b, qsizetype bSize);
 bool TurkishLess(const QString &a, const QString &b);
 void SortTurkish(QStringList &list);
 

@@ -167,12 +167,14 @@ QString listedCards(const QString &code, const CardListQuery &list)
 
 // The list's order at the end of a statement, as the grid sorts it: a text
 // in the Turkish order, ties by the card's id.
-QString listOrder(const CardListQuery &list)
+QString listOrder(const QString &code, const CardListQuery &list)
 {
     SqlListQuery q;
     q.keyColumn = QStringLiteral("OTOSN");
-    if (const DbConnection *c = appdb::current(); c && SplitListStatement({list.order}, q))
+    if (const DbConnection *c = appdb::current(); c && SplitListStatement({list.order}, q)) {
+        q.orderTable = QStringLiteral("anastokgirisi_") + code;
         return ListOrderBy(q, c->dialect(), QStringLiteral("c."), q.descending);
+    }
     QString order = list.order.trimmed();
     while (order.endsWith(u';'))
         order.chop(1);
@@ -237,7 +239,7 @@ QString CardSumsStatement(const QString &code, const CardListQuery &list, const 
            QStringLiteral(" LEFT JOIN (SELECT STOK_KODU AS SKOD, SUM(GIREN) AS GMIK, "
                           "SUM(CASE WHEN GIREN <> 0 THEN TUTAR ELSE 0 END) AS GTUT, SUM(CIKAN) AS CMIK, "
                           "SUM(CASE WHEN CIKAN <> 0 THEN TUTAR ELSE 0 END) AS CTUT FROM stokhareketi_") +
-           code + where + QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(list);
+           code + where + QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(code, list);
 }
 
 bool ForEachListCard(const CardListQuery &list, const DateRange &range,
@@ -340,7 +342,7 @@ QString ProfitStatement(const QString &code, const CardListQuery &list, const Da
                           "COUNT(CASE WHEN CIKAN <> ROUND(CIKAN) THEN 1 END) AS KESIRLI, "
                           "MAX(GIZLI_NO) AS SON FROM ") +
            table + QStringLiteral(" WHERE (CIKAN <> 0)") + andRange(range) +
-           QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(list);
+           QStringLiteral(" GROUP BY STOK_KODU) s ON s.SKOD = c.STOK_KODU") + listOrder(code, list);
 }
 
 QString FractionalExitsStatement(const QString &code, const CardListQuery &list, const DateRange &range)

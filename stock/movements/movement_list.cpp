@@ -98,7 +98,9 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
     const QString order = byId(request) ? QString() : request.orderColumn.toUpper();
     // Texts in the Turkish order; their keys compare in it too, so the
     // blocks join up.
-    const QString sorted = IsTextColumn(order) ? dialect.turkishOrder(q(order)) : q(order);
+    const TextOrder textOrder =
+        IsTextColumn(order) ? TurkishTextOrder(dialect, table, order, q(order)) : TextOrder{q(order), false};
+    const QString &sorted = textOrder.term;
     const QString id = q(QStringLiteral("GIZLI_NO"));
     const bool paged = request.kind != MovementListRequest::Kind::Last;
     // Rows after (or before) a key in the list's order: NULLs first, then ids.
@@ -111,7 +113,8 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             st.values << after->id;
         } else {
             conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(sorted, id);
-            st.values << after->orderValue << after->orderValue << after->id;
+            const QVariant value = textOrder.value(after->orderValue);
+            st.values << value << value << after->id;
         }
     } else if (paged && before && !before->end) {
         if (order.isEmpty()) {
@@ -122,7 +125,8 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             st.values << before->id;
         } else {
             conditions << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?) OR %3 IS NULL)").arg(sorted, id, q(order));
-            st.values << before->orderValue << before->orderValue << before->id;
+            const QVariant value = textOrder.value(before->orderValue);
+            st.values << value << value << before->id;
         }
     }
     // An OR line is bracketed by FilterSql, so AND may join anything here.

@@ -112,36 +112,48 @@ TEST_P(Dialect, BothDatabasesReadABackslashAndAnEmptyDateAlike)
 
 // The database sorts texts as the lists sorted in the program do
 // (TurkishLess), so a grid the database sorts and a list read whole agree:
-// Turkish letters, dotted and dotless i, case, digits, blanks and signs.
+// Turkish letters, dotted and dotless i, case, circumflex, digits, blanks and
+// signs; the key an index holds is the program's own, byte for byte, and so
+// is the order of a text no index holds.
 TEST_P(Dialect, TextsSortInTheOrderOfTheProgramsLists)
 {
-    const QStringList names{"Çay",   "Cam",    "İnci",  "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker", "Sabun",
-                            "Zeytin", "Öğe",   "Ok",    "Ürün",  "Un",    "Ğ",       "inci",    "ihlamur", "çay",
-                            "cam",   "ZEYTİN", "zeytin", "a b",  "a-b",   "a_b",     "ab",      "A",       "a",
-                            "10",    "9",      "",      "Âdem",  "adem",  "Şşş",     "şeker",   "ığdır",   "Iğdır",
-                            "İğne",  "iğne",   "öğe",   "Öğe 2", "öğe 10", "Z",      "Ü"};
+    const QStringList names{
+        "Çay",   "Cam",    "İnci",  "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker", "Sabun",  "Zeytin", "Öğe",
+        "Ok",    "Ürün",   "Un",    "Ğ",     "inci",  "ihlamur", "çay",     "cam",   "ZEYTİN", "zeytin", "a b",
+        "a-b",   "a_b",    "ab",    "A",     "a",     "10",      "9",       "",      "Âdem",   "adem",   "Şşş",
+        "şeker", "ığdır",  "Iğdır", "İğne",  "iğne",  "öğe",     "Öğe 2",   "öğe 10", "Z",     "Ü",      "ÂÎÛ",
+        "âîû",   "ÇĞIİÖŞÜ", "çğıiöşü", "é",  "ÉCLAIR", "c😀",   "cz",      "{x}",   "~",      "Ω"};
     for (int i = 0; i < names.size(); ++i)
         insertCard(i + 1, QStringLiteral("K%1").arg(i), names[i]);
     QStringList expected = names;
     SortTurkish(expected);
-    for (const bool descending : {false, true}) {
-        QSqlQuery q(db().db());
-        ASSERT_TRUE(q.exec("SELECT CINSI FROM anastokgirisi_001 ORDER BY " + dialect().turkishOrder("CINSI") +
-                           (descending ? " DESC" : " ASC")))
-            << q.lastError().text().toStdString();
-        QStringList got;
-        while (q.next())
-            got << q.value(0).toString();
-        if (descending)
-            std::reverse(got.begin(), got.end());
-        EXPECT_EQ(got, expected);
-    }
-    // A comparison with a bound text follows the same order.
     QSqlQuery q(db().db());
-    ASSERT_TRUE(q.prepare("SELECT COUNT(*) FROM anastokgirisi_001 WHERE " + dialect().turkishOrder("CINSI") + " < ?"));
-    q.addBindValue(QStringLiteral("Irmak"));
-    ASSERT_TRUE(q.exec() && q.next());
-    EXPECT_EQ(q.value(0).toInt(), expected.indexOf("Irmak"));
+    ASSERT_TRUE(q.exec("SELECT CINSI, " + dialect().turkishKey("CINSI") + " FROM anastokgirisi_001"))
+        << q.lastError().text().toStdString();
+    while (q.next())
+        EXPECT_EQ(q.value(1).toString(), TurkishSortKey(q.value(0).toString())) << q.value(0).toString().toStdString();
+    for (const QString &term : {dialect().turkishKey("CINSI"), dialect().turkishOrder("CINSI")})
+        for (const bool descending : {false, true}) {
+            ASSERT_TRUE(q.exec("SELECT CINSI FROM anastokgirisi_001 ORDER BY " + term +
+                               (descending ? " DESC" : " ASC")))
+                << q.lastError().text().toStdString();
+            QStringList got;
+            while (q.next())
+                got << q.value(0).toString();
+            if (descending)
+                std::reverse(got.begin(), got.end());
+            EXPECT_EQ(got, expected) << term.toStdString();
+        }
+    // A comparison with a bound text follows the same order, the text given
+    // as the key where the term compares keys.
+    const QString text = QStringLiteral("Irmak");
+    for (const auto &[term, keys] : {std::pair{dialect().turkishKey("CINSI"), true},
+                                     {dialect().turkishOrder("CINSI"), dialect().turkishOrderComparesKeys()}}) {
+        ASSERT_TRUE(q.prepare("SELECT COUNT(*) FROM anastokgirisi_001 WHERE " + term + " < ?"));
+        q.addBindValue(keys ? TurkishSortKey(text) : text);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toInt(), expected.indexOf(text)) << term.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, Dialect, DB_BACKENDS);

@@ -6,8 +6,11 @@
 #include "db/sql_list_source.h"
 #include "db/sql_literals.h"
 #include "platform/inifile.h"
+#include "platform/turkish_text.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
@@ -117,16 +120,33 @@ protected:
                                 "' AND indexdef LIKE '%gin_trgm_ops%'")
                    .toInt() == 1;
     }
-    // Whether the card names' and codes' indexes in the Turkish order are
-    // there (PostgreSQL only has them).
+    // The indexes of the Turkish sort keys of the card codes and names and
+    // the movements' codes and counterparties.
+    QStringList keyIndexNames(const QString &code = QStringLiteral("001")) const
+    {
+        QStringList names;
+        for (const char *base : {"anastokgirisi", "stokhareketi"})
+            for (const IndexDef &ix : FindTable(base)->indexes)
+                if (ix.turkishKey)
+                    names << IndexName(ix, base, code);
+        return names;
+    }
+    int indexesNamed(const QStringList &names)
+    {
+        const QString list = "'" + names.join("', '") + "'";
+        return scalar(GetParam() == Backend::SQLite
+                          ? "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (" + list + ")"
+                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname IN (" + list + ")")
+            .toInt();
+    }
+    // Whether every key index is there, and none of the collated ones they
+    // replace.
     bool hasOrderIndexes(const QString &code = QStringLiteral("001"))
     {
-        const QString names = IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", code) + "', '" +
-                              IndexName({kCardCodeOrderIndex, {}}, "anastokgirisi", code);
-        return scalar(GetParam() == Backend::SQLite
-                          ? "SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%TR_ORDER%'"
-                          : "SELECT COUNT(*) FROM pg_indexes WHERE indexname IN ('" + names + "')")
-                   .toInt() == (GetParam() == Backend::SQLite ? 0 : 2);
+        const QStringList collated{IndexName({kCardNameCollatedIndex, {}}, "anastokgirisi", code),
+                                   IndexName({kCardCodeCollatedIndex, {}}, "anastokgirisi", code)};
+        const QStringList keyed = keyIndexNames(code);
+        return keyed.size() == 4 && indexesNamed(keyed) == 4 && indexesNamed(collated) == 0;
     }
     // The declared width the upgrade leaves: SQLite keeps the declaration,
     // as it does not enforce lengths.
@@ -225,10 +245,10 @@ TEST_P(SchemaUpgrade, EachStepRunsWhereTheDatabaseLacksItsWork)
              exec("DROP INDEX IF EXISTS " + IndexName({kCardNameSearchIndex, {}}, "anastokgirisi", "001"));
          },
          [&] { return hasNameSearchIndex() == postgres; }},
-        {"no order indexes",
+        {"no sort key indexes",
          [&] {
-             for (const char *index : {kCardNameOrderIndex, kCardCodeOrderIndex})
-                 exec(QString("DROP INDEX IF EXISTS ") + IndexName({index, {}}, "anastokgirisi", "001"));
+             for (const QString &index : keyIndexNames())
+                 exec("DROP INDEX IF EXISTS " + index);
          },
          [&] { return hasOrderIndexes(); }},
     };
@@ -378,7 +398,7 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
 
     // On an empty table the index of the names in order, which holds them
     // too, would serve as well.
-    exec("DROP INDEX " + IndexName({kCardNameOrderIndex, {}}, "anastokgirisi", "001"));
+    exec("DROP INDEX IF EXISTS " + IndexName({kCardNameKeyIndex, {}}, "anastokgirisi", "001"));
     exec("SET enable_seqscan = off");
     QSqlQuery q(db().db());
     q.prepare("EXPLAIN SELECT OTOSN FROM anastokgirisi_001 WHERE " + dialect().foldCase("CINSI") + " LIKE ?");
@@ -391,12 +411,18 @@ TEST_P(SchemaUpgrade, TheNameSearchIndexIsBuiltAgainOnTodaysFold)
     EXPECT_TRUE(plan.join('\n').contains(index)) << plan.join('\n').toStdString();
 }
 
-// The lists sorted by name or code read an index in the Turkish order on
-// PostgreSQL, from the first row and after a key; a new company has them at
-// once. SQLite gets no such index, so a stock sqlite3 still writes the cards.
-TEST_P(SchemaUpgrade, TheListsSortedByNameOrCodeReadAnIndexInTheirOrder)
+// The lists sorted by a text read the indexes of its Turkish sort key on
+// both databases: an older company gets them from the upgrade (on
+// PostgreSQL in place of the indexes in ICU's collation an earlier version
+// made), a new company at once, and a stock SQLite still writes the cards.
+TEST_P(SchemaUpgrade, TheSortKeyIndexesReplaceTheCollatedOnes)
 {
     const bool postgres = GetParam() == Backend::PostgreSQL;
+    if (postgres)
+        for (const auto &[index, column] :
+             {std::pair{kCardNameCollatedIndex, "CINSI"}, {kCardCodeCollatedIndex, "STOK_KODU"}})
+            exec(QString("CREATE INDEX %1 ON anastokgirisi_001 (%2 COLLATE \"tr-TR-x-icu\", OTOSN)")
+                     .arg(IndexName({index, {}}, "anastokgirisi", "001"), column));
     ASSERT_EQ(upgrade(), UpgradeResult::Done);
     EXPECT_EQ(errors.count(), 0) << (errors.count() ? errors.shown()[0].text.toStdString() : "");
     EXPECT_TRUE(hasOrderIndexes());
@@ -404,36 +430,10 @@ TEST_P(SchemaUpgrade, TheListsSortedByNameOrCodeReadAnIndexInTheirOrder)
     ASSERT_TRUE(added.ok) << added.message.toStdString();
     EXPECT_TRUE(hasOrderIndexes("003"));
     if (!postgres) {
-        EXPECT_EQ(stockSqlite(settings().sqliteFile, "INSERT INTO anastokgirisi_001 (OTOSN, CINSI) VALUES (1, 'Çay')"),
+        const QString file = settings().sqliteFile;
+        EXPECT_EQ(stockSqlite(file, "INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES (1, 'Ç1', 'Çay')"),
                   "");
-        return;
-    }
-
-    const ListKey key{QStringLiteral("Irmak"), 7};
-    for (const auto &[order, index] : {std::pair{"Order By CINSI DESC;", kCardNameOrderIndex},
-                                       {"Order By STOK_KODU ASC", kCardCodeOrderIndex}}) {
-        SqlListQuery list;
-        list.keyColumn = "OTOSN";
-        ASSERT_TRUE(SplitListStatement({"SELECT * FROM anastokgirisi_001", order}, list));
-        for (const ListKey *from : {static_cast<const ListKey *>(nullptr), &key}) {
-            SCOPED_TRACE(std::string(order) + (from ? " after a key" : ""));
-            ListRead read;
-            read.from = from;
-            read.limit = 256;
-            const SqlListStatement st = ListSelectStatement(list, dialect(), read);
-            exec("SET enable_seqscan = off");
-            QSqlQuery q(db().db());
-            ASSERT_TRUE(q.prepare("EXPLAIN " + st.text));
-            for (auto it = st.params.begin(); it != st.params.end(); ++it)
-                q.bindValue(u':' + it.key(), it.value());
-            ASSERT_TRUE(q.exec()) << st.text.toStdString();
-            QStringList plan;
-            while (q.next())
-                plan << q.value(0).toString();
-            exec("RESET enable_seqscan");
-            EXPECT_TRUE(plan.join('\n').contains(IndexName({index, {}}, "anastokgirisi", "001")))
-                << plan.join('\n').toStdString();
-        }
+        EXPECT_EQ(stockSqlite(file, "PRAGMA integrity_check"), "ok");
     }
 }
 
@@ -456,6 +456,45 @@ TEST_P(SchemaUpgradeOfASqliteFile, TheUpgradedFileOpensInAStockSqlite)
     EXPECT_EQ(stockSqlite(file, "INSERT INTO Users (UserName, UserPass) VALUES ('ALİ', 'x')"), "");
     EXPECT_NE(stockSqlite(file, "INSERT INTO Users (UserName, UserPass) VALUES ('ALİ', 'y')"), "")
         << "the name is still unique";
+}
+
+// The sqlite3 program as a distribution ships it (the package "sqlite3"),
+// on the program's file: its output, or why it failed.
+QString sqlite3Program(const QString &file, const QString &statement)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {file, statement});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("sqlite3 did not run: ") + p.errorString();
+    const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !err.isEmpty())
+        return QStringLiteral("sqlite3 failed: ") + err;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The sort keys' indexes need nothing of the program's: the sqlite3 program
+// adds a card, computing its keys as the program does (its card is found by
+// the program's key of its name), and finds the file sound.
+TEST_P(SchemaUpgradeOfASqliteFile, TheSqlite3ProgramWritesACardAndChecksTheFile)
+{
+    ASSERT_EQ(upgrade(), UpgradeResult::Done);
+    insertCard(1, "ÇAY", "çay");
+    insertCard(2, "CAM", "Işık");
+    const QString file = settings().sqliteFile;
+    EXPECT_EQ(sqlite3Program(file, "INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES "
+                                   "(3, 'ŞEKER', 'ılık İğne âb Ü😀');"),
+              "");
+    EXPECT_EQ(sqlite3Program(file, "PRAGMA integrity_check;"), "ok");
+    QSqlQuery q(db().db());
+    ASSERT_TRUE(q.prepare("SELECT OTOSN FROM anastokgirisi_001 WHERE " + dialect().turkishKey("CINSI") + " = ?"));
+    q.addBindValue(TurkishSortKey(QStringLiteral("ılık İğne âb Ü😀")));
+    ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    QStringList codes;
+    ASSERT_TRUE(q.exec("SELECT STOK_KODU FROM anastokgirisi_001 ORDER BY " + dialect().turkishKey("STOK_KODU")));
+    while (q.next())
+        codes << q.value(0).toString();
+    EXPECT_EQ(codes, QStringList({"CAM", "ÇAY", "ŞEKER"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, SchemaUpgrade, DB_BACKENDS);

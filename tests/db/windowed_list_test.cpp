@@ -104,6 +104,8 @@ protected:
         const auto value = [&](const Card &c) -> QVariant {
             if (column == "CINSI")
                 return c.name;
+            if (column == "STOK_KODU")
+                return QStringLiteral("K%1").arg(c.id);
             if (column == "FIYAT1")
                 return c.price;
             if (column == "ACIKLAMA1")
@@ -140,6 +142,7 @@ protected:
         q.orderColumn = column;
         q.descending = descending;
         q.orderText = IsTextColumn(column);
+        q.orderTable = ListTableOf(q.select);
         q.keyColumn = "OTOSN";
         return q;
     }
@@ -167,9 +170,9 @@ TEST_P(WindowedList, EveryWayToARowGivesTheSortedList)
         const char *column;
         bool descending;
         double above;
-    } cases[] = {{"", false, -1},         {"", true, -1},        {"CINSI", false, -1},
-                 {"FIYAT1", true, -1},    {"ACIKLAMA1", false, -1}, {"ACIKLAMA1", true, -1},
-                 {"CINSI", true, 12.0}};
+    } cases[] = {{"", false, -1},          {"", true, -1},           {"CINSI", false, -1},
+                 {"FIYAT1", true, -1},     {"ACIKLAMA1", false, -1}, {"ACIKLAMA1", true, -1},
+                 {"CINSI", true, 12.0},    {"STOK_KODU", false, -1}, {"STOK_KODU", true, 12.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.column) + (c.descending ? " desc" : " asc") + (c.above >= 0 ? " filtered" : ""));
         const std::vector<int> ids = expected(c.column, c.descending, c.above);

@@ -77,3 +77,42 @@ TEST(StoredTextCuts, DropNulAndLoneSurrogates)
     // Cleaned first: a NUL does not use up room.
     EXPECT_EQ(FitText(QString("a") + QChar(0) + "bc", 3), "abc");
 }
+
+// The Turkish alphabet's order: each text comes before the next one. Case
+// and the circumflex only order texts whose letters are otherwise the same.
+TEST(TurkishOrder, FollowsTheAlphabet)
+{
+    const QString smile = QString::fromUtf8("😀");
+    const QStringList ordered{
+        "",      " ",     "-",     "0",     "10",    "9",      "a",     "A b",  "ab",    "âc",   "ad",
+        "c",     "cz",    "cé",    "c" + smile, "ç", "Ça",     "d",     "g",    "gz",    "ğ",    "h",
+        "hz",    "IRMAK", "Irmak", "ırmak", "ız",   "i",      "inci",  "İnci", "İnciz", "iz",   "kağıt",
+        "kâğıt", "KALE",  "Kale",  "kale",  "kale ", "kale1", "KALEM", "kalem", "o",    "ö",    "p",
+        "q",     "s",     "ş",     "t",     "u",     "ûz",     "Ü b",   "üa",   "v",     "w",    "x",
+        "z",     "zz",    "é",     "\uFFFD", smile,
+    };
+    for (int i = 0; i + 1 < ordered.size(); ++i) {
+        const QString &a = ordered[i], &b = ordered[i + 1];
+        SCOPED_TRACE((a + " < " + b).toStdString());
+        EXPECT_TRUE(TurkishLess(a, b));
+        EXPECT_FALSE(TurkishLess(b, a));
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        EXPECT_LT(TurkishCompareUtf8(x.constData(), x.size(), y.constData(), y.size()), 0);
+        EXPECT_GT(TurkishCompareUtf8(y.constData(), y.size(), x.constData(), x.size()), 0);
+        // The key the databases compute orders the same by code points.
+        EXPECT_LT(TurkishSortKey(a).toUcs4(), TurkishSortKey(b).toUcs4());
+    }
+    EXPECT_EQ(TurkishCompare("Şeker", "Şeker"), 0);
+    QStringList shuffled = ordered;
+    std::reverse(shuffled.begin(), shuffled.end());
+    SortTurkish(shuffled);
+    EXPECT_EQ(shuffled, ordered);
+}
+
+TEST(TurkishOrder, KeyFoldsTheLettersThenHoldsTheText)
+{
+    const QString after = QString::fromUcs4(U"\U0010FFFF");
+    EXPECT_EQ(TurkishSortKey("Işık"), "h" + after + "s" + after + "h" + after + "k" + QChar(1) + "Işık");
+    EXPECT_EQ(TurkishSortKey("İÇÂ"), "ic" + after + "a" + QChar(1) + "İÇÂ");
+    EXPECT_EQ(TurkishSortKey(""), QString(QChar(1)));
+}

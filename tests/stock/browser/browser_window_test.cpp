@@ -455,85 +455,93 @@ TEST_P(BrowserWindow, ALongListOpensOnItsFirstScreen)
     EXPECT_EQ(list()->value("SINIFI").toString(), "KIRTASİYE");
 }
 
-// Sorted by a name title, the list is in the Turkish alphabet's order on
-// both databases, as the lists sorted in the program: the rows read block by
-// block from the last key read, down from the top and up from the end, with
-// no row lost or shown twice.
-TEST_P(BrowserWindow, ANameTitleSortsInTheTurkishOrderThroughEveryBlock)
+// Sorted by the name's or the code's title, the list is in the Turkish
+// alphabet's order on both databases, as the lists sorted in the program:
+// the rows read block by block from the last key read, down from the top and
+// up from the end, with no row lost or shown twice.
+TEST_P(BrowserWindow, ANameOrCodeTitleSortsInTheTurkishOrderThroughEveryBlock)
 {
     // Names that code points order otherwise, each on many cards, their ids
-    // out of the names' order.
+    // out of the names' order; codes the same way, each once.
     const QStringList words{"Çay", "Cam", "İnci", "Irmak", "ırmak", "ıhlamur", "Ihlamur", "Şeker",
                             "Sabun", "Zeytin", "Öğe", "Ok", "Ürün", "Un", "Ğ", "çay", "inci"};
     QStringList values;
     for (int i = 10; i < 710; ++i)
-        values << QString("(%1, 'K%1', '%2')").arg(i).arg(words[(i * 7) % words.size()] + (i % 3 ? "" : " a"));
+        values << QString("(%1, '%2', '%3')")
+                      .arg(i)
+                      .arg(words[(i * 5) % words.size()] + QString::number(i % 97) + "-" + QString::number(i))
+                      .arg(words[(i * 7) % words.size()] + (i % 3 ? "" : " a"));
     exec("INSERT INTO anastokgirisi_001 (OTOSN, STOK_KODU, CINSI) VALUES " + values.join(", "));
-    std::vector<std::pair<QString, int>> expected;
-    {
-        QSqlQuery q(db().db());
-        ASSERT_TRUE(q.exec("SELECT CINSI, OTOSN FROM anastokgirisi_001"));
-        while (q.next())
-            expected.emplace_back(q.value(0).toString(), q.value(1).toInt());
-    }
-    std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
-        return TurkishLess(a.first, b.first) || (!TurkishLess(b.first, a.first) && a.second < b.second);
-    });
 
     w->resize(900, 500);
     w->show();
     QCoreApplication::processEvents();
     QTableView *grid = w->wwDBGrid1;
-    const int name = list()->columns().indexOf("CINSI");
     const int id = list()->columns().indexOf("OTOSN");
-    ASSERT_GE(name, 0);
     ASSERT_GE(id, 0);
-    const auto clickTitle = [&] {
-        QHeaderView *h = grid->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(name) + h->sectionSize(name) / 2, h->height() / 2));
-        QCoreApplication::processEvents();
-    };
-    // Pages through the grid with the key, as shown: the rows seen, in order.
-    const auto pageThrough = [&](int key) {
-        std::map<int, std::pair<QString, int>> seen;
-        for (int step = 0; step < 1000; ++step) {
-            for (int r = std::max(grid->rowAt(0), 0); r >= 0 && r < grid->model()->rowCount(); ++r) {
-                if (grid->rowViewportPosition(r) > grid->viewport()->height())
-                    break;
-                const QAbstractItemModel *m = grid->model();
-                seen[r] = {m->index(r, name).data().toString(), m->index(r, id).data().toInt()};
-            }
-            const int row = grid->currentIndex().row();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-            if (grid->currentIndex().row() == row)
-                break;
+    for (const QString column : {"CINSI", "STOK_KODU"}) {
+        SCOPED_TRACE(column.toStdString());
+        std::vector<std::pair<QString, int>> expected;
+        {
+            QSqlQuery q(db().db());
+            ASSERT_TRUE(q.exec("SELECT " + column + ", OTOSN FROM anastokgirisi_001"));
+            while (q.next())
+                expected.emplace_back(q.value(0).toString(), q.value(1).toInt());
         }
-        std::vector<std::pair<QString, int>> out;
-        for (const auto &[r, v] : seen)
-            out.push_back(v);
-        return out;
-    };
+        std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
+            return TurkishLess(a.first, b.first) || (!TurkishLess(b.first, a.first) && a.second < b.second);
+        });
+        const int shown = list()->columns().indexOf(column);
+        ASSERT_GE(shown, 0);
+        const auto clickTitle = [&] {
+            QHeaderView *h = grid->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(shown) + h->sectionSize(shown) / 2, h->height() / 2));
+            QCoreApplication::processEvents();
+        };
+        // Pages through the grid with the key, as shown: the rows seen, in order.
+        const auto pageThrough = [&](int key) {
+            std::map<int, std::pair<QString, int>> seen;
+            for (int step = 0; step < 1000; ++step) {
+                for (int r = std::max(grid->rowAt(0), 0); r >= 0 && r < grid->model()->rowCount(); ++r) {
+                    if (grid->rowViewportPosition(r) > grid->viewport()->height())
+                        break;
+                    const QAbstractItemModel *m = grid->model();
+                    seen[r] = {m->index(r, shown).data().toString(), m->index(r, id).data().toInt()};
+                }
+                const int row = grid->currentIndex().row();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                if (grid->currentIndex().row() == row)
+                    break;
+            }
+            std::vector<std::pair<QString, int>> out;
+            for (const auto &[r, v] : seen)
+                out.push_back(v);
+            return out;
+        };
 
-    // Ascending: down from the first row to the last.
-    clickTitle();
-    ASSERT_EQ(list()->SQL[2], "Order By CINSI ASC;");
-    QCoreApplication::processEvents();
-    ASSERT_EQ(grid->model()->rowCount(), int(expected.size()));
-    grid->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), grid);
-    EXPECT_EQ(pageThrough(Qt::Key_PageDown), expected);
+        // Ascending: down from the first row to the last.
+        if (action("az_sirala")->isChecked())
+            action("az_sirala")->trigger();
+        clickTitle();
+        ASSERT_EQ(list()->SQL[2], "Order By " + column + " ASC;");
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->model()->rowCount(), int(expected.size()));
+        grid->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        EXPECT_EQ(pageThrough(Qt::Key_PageDown), expected);
 
-    // Descending: to the end at once, then up to the first row.
-    action("az_sirala")->trigger();
-    clickTitle();
-    ASSERT_EQ(list()->SQL[2], "Order By CINSI DESC;");
-    QCoreApplication::processEvents();
-    grid->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    std::reverse(expected.begin(), expected.end());
-    EXPECT_EQ(grid->currentIndex().row(), int(expected.size()) - 1);
-    EXPECT_EQ(pageThrough(Qt::Key_PageUp), expected);
+        // Descending: to the end at once, then up to the first row.
+        action("az_sirala")->trigger();
+        clickTitle();
+        ASSERT_EQ(list()->SQL[2], "Order By " + column + " DESC;");
+        QCoreApplication::processEvents();
+        grid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(grid->currentIndex().row(), int(expected.size()) - 1);
+        EXPECT_EQ(pageThrough(Qt::Key_PageUp), expected);
+    }
 }
 
 TEST_P(BrowserWindow, PlainListsArePrinted)

@@ -4,6 +4,7 @@
 
 #include "db/db_schema.h"
 #include "db/sql_dialect.h"
+#include "platform/turkish_text.h"
 
 #include "stock/movements/movement_list_model.h"
 
@@ -12,6 +13,8 @@
 namespace {
 
 const QStringList kNames{"KALEM", "DEFTER", "SİLGİ", "ÇANTA", "ABC"};
+// Codes whose first letters sort apart only in the Turkish alphabet.
+const QStringList kCodeHeads{"S", "Ş", "I", "ı", "i", "İ", "Ç", "C", "u", "Ü"};
 
 } // namespace
 
@@ -28,7 +31,7 @@ protected:
         // Names and dates repeat, some are NULL: ties and NULLs in the order.
         std::vector<TestMovement> rows;
         for (int id = 1; id <= kRows; ++id) {
-            TestMovement m{id, QStringLiteral("S%1").arg(id % 37), id % 11 == 0 ? QString() : kNames[id % 5],
+            TestMovement m{id, kCodeHeads[id % 10] + QString::number(id % 37), id % 11 == 0 ? QString() : kNames[id % 5],
                            id % 13 == 0 ? QDate() : QDate(2024, 1, 1).addDays((id * 7) % 60),
                            QStringLiteral("CARI%1").arg(id % 3)};
             (id % 2 ? m.giren : m.cikan) = id % 9 + 1;
@@ -39,18 +42,34 @@ protected:
         insertMovements(rows);
     }
 
-    // The ids of the whole list in one reading, as the reference.
+    // The ids of the whole list in its order, sorted here: texts as the
+    // program sorts them (TurkishLess), NULLs first, ties by id.
     std::vector<int> referenceIds(const QString &order)
     {
         QSqlQuery q(db().db());
-        // Texts in the Turkish order, as the list sorts them.
-        const QString column = IsTextColumn(order) ? dialect().turkishOrder(order) : order;
-        const QString by = order.isEmpty() ? QStringLiteral("GIZLI_NO")
-                                           : column + QStringLiteral(" ASC NULLS FIRST, GIZLI_NO");
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT GIZLI_NO FROM stokhareketi_001 ORDER BY ") + by));
-        std::vector<int> ids;
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT GIZLI_NO, %1 FROM stokhareketi_001")
+                               .arg(order.isEmpty() ? QStringLiteral("GIZLI_NO") : order)));
+        std::vector<std::pair<int, QVariant>> rows;
         while (q.next())
-            ids.push_back(q.value(0).toInt());
+            rows.emplace_back(q.value(0).toInt(), q.value(1));
+        const bool text = IsTextColumn(order);
+        const auto less = [text](const QVariant &x, const QVariant &y) {
+            if (x.isNull() || y.isNull())
+                return x.isNull() && !y.isNull();
+            if (text)
+                return TurkishLess(x.toString(), y.toString());
+            if (x.typeId() == QMetaType::QDate || x.typeId() == QMetaType::QString)
+                return x.toString() < y.toString();
+            return x.toDouble() < y.toDouble();
+        };
+        std::sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+            if (less(a.second, b.second))
+                return true;
+            return !less(b.second, a.second) && a.first < b.first;
+        });
+        std::vector<int> ids;
+        for (const auto &r : rows)
+            ids.push_back(r.first);
         return ids;
     }
 
@@ -100,7 +119,8 @@ TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
     // A small window makes scrolling on cross statements within a block,
     // on ties and NULLs of the order.
     for (const int window : {MovementCursor::kWindow, 300})
-    for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("TARIHI"), QStringLiteral("GIREN")}) {
+    for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("TARIHI"), QStringLiteral("GIREN"),
+                                 QStringLiteral("STOK_KODU"), QStringLiteral("ISLEMYAPILAN")}) {
         MovementListModel m;
         m.setCacheLimit(3);
         m.setWindowRows(window);
@@ -124,7 +144,7 @@ TEST_P(MovementList, PagedListsReadEveryRowOnceInTheirOrder)
 
 TEST_P(MovementList, TheLastRowWithoutReadingTheRows)
 {
-    for (const QString &order : {QString(), QStringLiteral("CINSI")}) {
+    for (const QString &order : {QString(), QStringLiteral("CINSI"), QStringLiteral("STOK_KODU")}) {
         MovementListModel m;
         m.setCacheLimit(2);
         MovementListRequest request;
