@@ -9,7 +9,7 @@ PACKAGES=(
   g++ make ninja-build cmake pkg-config ccache python3
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  libzip-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev sqlite3 zlib1g-dev libicu-dev
+  libzip-dev libfreexl-dev libxlsxwriter-dev libsqlite3-dev sqlite3 zlib1g-dev
   unixodbc unixodbc-dev odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libzint-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2
