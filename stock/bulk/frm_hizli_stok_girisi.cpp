@@ -577,7 +577,9 @@ bool Thizli_stok_girisi::eventFilter(QObject *watched, QEvent *event)
                 wwDBGrid1->setFocus();
             },
             Qt::QueuedConnection);
-    if (watched == yeni_stok_hareketi && event->type() == QEvent::Hide && !event->spontaneous())
+    // Asked by class, not through the card's pointer: a card being destroyed
+    // also hides, and is no longer a movement card by then.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && qobject_cast<Tyeni_stok_hareketi *>(watched))
         gooo();
     return QWidget::eventFilter(watched, event);
 }

@@ -140,6 +140,20 @@ protected:
         AppFolderTest::TearDown();
     }
 
+    // Rows enough for a backup to take several steps.
+    void fillDatabase()
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE dolgu (x TEXT)"));
+        ASSERT_TRUE(db.transaction());
+        ASSERT_TRUE(q.prepare("INSERT INTO dolgu VALUES (?)"));
+        for (int i = 0; i < 20000; ++i) {
+            q.bindValue(0, QString::number(i).repeated(20));
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(db.commit());
+    }
+
     // The rows of kblg in a database file.
     static QStringList companies(const QString &file)
     {
@@ -284,12 +298,7 @@ TEST_F(BackupTest, AServerDatabaseIsLeftToTheServersBackup)
 
 TEST_F(BackupTest, TheCopyAndTheZipReportTheirProgress)
 {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE dolgu (x TEXT)"));
-    ASSERT_TRUE(db.transaction());
-    for (int i = 0; i < 20000; ++i)
-        ASSERT_TRUE(q.exec(QString("INSERT INTO dolgu VALUES ('%1')").arg(QString::number(i).repeated(20))));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_FATAL_FAILURE(fillDatabase());
 
     std::vector<std::pair<double, bool>> reports;
     QString error, written;
@@ -311,12 +320,7 @@ TEST_F(BackupTest, TheCopyAndTheZipReportTheirProgress)
 // permissions from the moment it exists, not everyone's read right.
 TEST_F(BackupTest, TheZipHasTheDatabasesModeFromItsFirstByte)
 {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE dolgu (x TEXT)"));
-    ASSERT_TRUE(db.transaction());
-    for (int i = 0; i < 20000; ++i)
-        ASSERT_TRUE(q.exec(QString("INSERT INTO dolgu VALUES ('%1')").arg(QString::number(i).repeated(20))));
-    ASSERT_TRUE(db.commit());
+    ASSERT_NO_FATAL_FAILURE(fillDatabase());
     // The usual umask, which gives a new file 0644.
     struct Umask {
         mode_t was = ::umask(022);
