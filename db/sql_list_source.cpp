@@ -80,8 +80,9 @@ QString afterKey(const SqlListQuery &q, const SqlDialect &d, const ListKey &key,
     params.insert(QStringLiteral("wk0"), value);
     params.insert(QStringLiteral("wk1"), value);
     params.insert(QStringLiteral("wk2"), key.id);
-    const QString values =
-        QStringLiteral("%1 %2 :wk0 OR (%1 = :wk1 AND %3 %4 :wk2)").arg(ordered(q, d, c), op, k, idOp);
+    // The bound on the order value comes first and alone, so the index is
+    // entered at the key rather than read from its start and filtered.
+    const QString values = QStringLiteral("%1 %2= :wk0 AND (%1 %2 :wk1 OR %3 %4 :wk2)").arg(ordered(q, d, c), op, k, idOp);
     return nullsFirst ? u'(' + values + u')' : QStringLiteral("(%1 OR %2 IS NULL)").arg(values, c);
 }
 
@@ -279,6 +280,11 @@ ListKey SqlListSource::keyOf(const ListRow &row) const
     if (m_keyIndex >= 0 && m_keyIndex < static_cast<int>(row.size()))
         k.id = row[static_cast<size_t>(m_keyIndex)];
     return k;
+}
+
+bool SqlListSource::fetchesWholeResults() const
+{
+    return m_dialect.kind() == SqlDialect::Kind::PostgreSQL;
 }
 
 std::unique_ptr<ListStatement> SqlListSource::select(const ListRead &read)

@@ -79,6 +79,8 @@ public:
     std::unique_ptr<ListStatement> select(const ListRead &read) override;
     qint64 count() override;
     qint64 countBefore(const ListKey &key) override;
+    // psqlODBC reads a statement's whole result when it runs.
+    bool fetchesWholeResults() const override;
 
 private:
     qint64 runCount(const SqlListStatement &st);

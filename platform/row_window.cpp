@@ -75,7 +75,11 @@ private:
     bool m_end = false;
 };
 
-RowWindow::RowWindow(std::unique_ptr<ListSource> source) : m_source(std::move(source)) {}
+RowWindow::RowWindow(std::unique_ptr<ListSource> source) : m_source(std::move(source))
+{
+    if (m_source->fetchesWholeResults())
+        m_firstWindow = kBlock;
+}
 
 RowWindow::~RowWindow() = default;
 

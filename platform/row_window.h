@@ -65,6 +65,10 @@ public:
     virtual qint64 count() = 0;
     // The rows before `key` in the list's order.
     virtual qint64 countBefore(const ListKey &key) = 0;
+    // True when the driver reads every row of a statement as it runs (it
+    // holds whole results): each statement then reads no more than is
+    // needed soon, so scrolling on starts with one block.
+    virtual bool fetchesWholeResults() const { return false; }
 };
 
 class RowWindow

@@ -112,7 +112,8 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("((%1 IS NULL AND %2 > ?) OR %1 IS NOT NULL)").arg(q(order), id);
             st.values << after->id;
         } else {
-            conditions << QStringLiteral("(%1 > ? OR (%1 = ? AND %2 > ?))").arg(sorted, id);
+            // The bound alone first: the index is entered at the key.
+            conditions << QStringLiteral("(%1 >= ? AND (%1 > ? OR %2 > ?))").arg(sorted, id);
             const QVariant value = textOrder.value(after->orderValue);
             st.values << value << value << after->id;
         }
@@ -124,7 +125,7 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(q(order), id);
             st.values << before->id;
         } else {
-            conditions << QStringLiteral("(%1 < ? OR (%1 = ? AND %2 < ?) OR %3 IS NULL)").arg(sorted, id, q(order));
+            conditions << QStringLiteral("((%1 <= ? AND (%1 < ? OR %2 < ?)) OR %3 IS NULL)").arg(sorted, id, q(order));
             const QVariant value = textOrder.value(before->orderValue);
             st.values << value << value << before->id;
         }

@@ -58,6 +58,7 @@ public:
         return m_inner->count();
     }
     qint64 countBefore(const ListKey &key) override { return m_inner->countBefore(key); }
+    bool fetchesWholeResults() const override { return m_inner->fetchesWholeResults(); }
 
     struct Read {
         bool keyed, backwards, inclusive;
@@ -192,7 +193,17 @@ TEST_P(WindowedList, EveryWayToARowGivesTheSortedList)
         EXPECT_EQ(idAt(*w, 300), ids[300]);
         EXPECT_EQ(w->count(), n);
         EXPECT_EQ(idAt(*w, 600), ids[600]) << "the next block from the open statement";
-        EXPECT_EQ(rec->reads.size(), 2u);
+        // A driver that holds whole results reads no more rows at the first
+        // step past the first screen than that step shows (psqlODBC); one
+        // that hands rows out as read goes on from a larger window.
+        ASSERT_GE(rec->reads.size(), 2u);
+        if (w->source().fetchesWholeResults()) {
+            EXPECT_EQ(rec->reads[1].limit, RowWindow::kBlock);
+            EXPECT_EQ(rec->reads.size(), 3u) << "the window grows after the first block";
+        } else {
+            EXPECT_GT(rec->reads[1].limit, 600);
+            EXPECT_EQ(rec->reads.size(), 2u);
+        }
         // The last row: the last screen read with the order reversed.
         const bool farEnd = (n - 1) / RowWindow::kBlock > 3; // not the block after those read
         EXPECT_EQ(idAt(*w, n - 1), ids[static_cast<size_t>(n - 1)]);

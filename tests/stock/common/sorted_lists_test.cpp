@@ -54,6 +54,15 @@ protected:
         EXPECT_FALSE(p.contains("Sort", Qt::CaseSensitive)) << what << "\n" << p.toStdString();
     }
 
+    // A read after a key enters the index at the key instead of reading it
+    // from its start and dropping the rows before (on a million cards, a
+    // block deep in the list took a tenth of a second so).
+    void expectSeek(const QString &p, const std::string &what)
+    {
+        const bool sqlite = GetParam() == Backend::SQLite;
+        EXPECT_TRUE(p.contains(sqlite ? "SEARCH" : "Index Cond")) << what << "\n" << p.toStdString();
+    }
+
     static QString keyIndex(const char *base, const char *column)
     {
         for (const IndexDef &ix : FindTable(base)->indexes)
@@ -76,7 +85,13 @@ protected:
         for (const auto &[read, name] : {std::pair{&first, "first block"}, {&after, "after a key"},
                                          {&last, "last block"}, {&before, "before a key"}}) {
             const SqlListStatement st = ListSelectStatement(list, dialect(), *read);
-            expectIndexRead(plan(st.text, st.params), index, what + ", " + name);
+            const QString p = plan(st.text, st.params);
+            expectIndexRead(p, index, what + ", " + name);
+            // Where the NULLs stand after the key in the read's direction,
+            // the read takes them too and cannot be one range of the index.
+            const bool scanDescending = list.descending != read->backwards;
+            if (read->from && dialect().nullsSortFirst() != scanDescending)
+                expectSeek(p, what + ", " + name);
         }
     }
 
@@ -135,8 +150,11 @@ TEST_P(SortedLists, TheMovementBrowserReadsItsKeyIndexes)
              {std::tuple{none, none, "first block"}, {&key, none, "after a key"}, {none, &end, "last block"},
               {none, &key, "before a key"}}) {
             const MovementStatement st = MovementListStatement(request, "001", dialect(), after, before);
-            expectIndexRead(plan(MovementStatementSql(st, dialect(), 0, 256), {}, st.values),
-                            keyIndex("stokhareketi", column), std::string(column) + ", " + name);
+            const QString p = plan(MovementStatementSql(st, dialect(), 0, 256), {}, st.values);
+            expectIndexRead(p, keyIndex("stokhareketi", column), std::string(column) + ", " + name);
+            // NULLs come first in the movement lists: only the read on has none after its key.
+            if (after)
+                expectSeek(p, std::string(column) + ", " + name);
         }
     }
 }

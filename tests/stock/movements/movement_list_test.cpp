@@ -249,7 +249,7 @@ TEST(MovementListStatement, ThreeLinesAndTheKeyOfTheNextBlock)
     EXPECT_TRUE(st.select.endsWith(" FROM stokhareketi_001"));
     // A text in the Turkish order, its key compared in the same order.
     EXPECT_EQ(st.condition, "WHERE (stokhareketi_001.ISLEMYAPILAN = ?) AND (stokhareketi_001.CINSI COLLATE TR_ORDER "
-                            "> ? OR (stokhareketi_001.CINSI COLLATE TR_ORDER = ? AND stokhareketi_001.GIZLI_NO > ?))");
+                            ">= ? AND (stokhareketi_001.CINSI COLLATE TR_ORDER > ? OR stokhareketi_001.GIZLI_NO > ?))");
     EXPECT_EQ(st.order,
               "ORDER BY stokhareketi_001.CINSI COLLATE TR_ORDER ASC NULLS FIRST, stokhareketi_001.GIZLI_NO ASC");
     EXPECT_EQ(st.values, QVariantList({"X", "KALEM", "KALEM", 12}));
