@@ -2,6 +2,7 @@
 // backup as the exit runs it, against its floor, the consistent copy that
 // SQLite's VACUUM INTO takes of the same file in the same run.
 #include "stock_db.h"
+#include "platform/files.h"
 #include "shell/auto_backup.h"
 #include "db/db_connection.h"
 
@@ -84,9 +85,10 @@ void BM_ExitBackup(benchmark::State &state)
     for (auto _ : state) {
         vacuumTotal += vacuumInto(dir.path());
         QSqlDatabase db = database();
-        QString error;
+        QString error, written;
         const auto t0 = clock_type::now();
-        if (!WriteSqliteBackupZip(db, settings, zipPath, &error)) {
+        if (!WriteSqliteBackupZip(db, settings, dir.path(), QByteArrayLiteral("bench"), &written, &error) ||
+            !renameReplace(written, zipPath, &error)) {
             state.SkipWithError(qPrintable(error));
             break;
         }
