@@ -80,13 +80,18 @@ QString afterKey(const SqlListQuery &q, const SqlDialect &d, const ListKey &key,
     params.insert(QStringLiteral("wk0"), value);
     params.insert(QStringLiteral("wk1"), value);
     params.insert(QStringLiteral("wk2"), key.id);
-    // The bound on the order value comes first and alone, so the index is
-    // entered at the key rather than read from its start and filtered.
-    const QString values = QStringLiteral("%1 %2= :wk0 AND (%1 %2 :wk1 OR %3 %4 :wk2)").arg(ordered(q, d, c), op, k, idOp);
+    const QString values = ListPastKeyCondition(ordered(q, d, c), k, op, idOp,
+                                                {QStringLiteral(":wk0"), QStringLiteral(":wk1"), QStringLiteral(":wk2")});
     return nullsFirst ? u'(' + values + u')' : QStringLiteral("(%1 OR %2 IS NULL)").arg(values, c);
 }
 
 } // namespace
+
+QString ListPastKeyCondition(const QString &term, const QString &id, const QString &op, const QString &idOp,
+                             const QStringList &marks)
+{
+    return QStringLiteral("%1 %2= %5 AND (%1 %2 %6 OR %3 %4 %7)").arg(term, op, id, idOp, marks[0], marks[1], marks[2]);
+}
 
 QString ListOrderBy(const SqlListQuery &q, const SqlDialect &d, const QString &prefix, bool descending)
 {

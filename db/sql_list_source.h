@@ -41,6 +41,15 @@ QString ListTableOf(const QString &select);
 // each named with `prefix` ("w." for the wrapped SELECT).
 QString ListOrderBy(const SqlListQuery &query, const SqlDialect &dialect, const QString &prefix, bool descending);
 
+// The rows past the key (`value`, `id`) in a scan whose order compares by
+// `op` (">" or "<"), the id by `idOp` (with "=" for the key's own row): the
+// bound on the order term stands alone before the tie on the id, so an
+// index on (term, id) is entered at the key rather than read from its start
+// and filtered. `marks` are the placeholders of the value (twice) and of
+// the id, in that order.
+QString ListPastKeyCondition(const QString &term, const QString &id, const QString &op, const QString &idOp,
+                             const QStringList &marks);
+
 // A statement with its values.
 struct SqlListStatement {
     QString text;

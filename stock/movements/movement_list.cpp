@@ -4,6 +4,7 @@
 #include "db/db_schema.h"
 #include "db/failure_hook.h"
 #include "db/sql_dialect.h"
+#include "db/sql_list_source.h"
 #include "db/sql_routines.h"
 #include "platform/messages.h"
 
@@ -103,6 +104,7 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
     const QString &sorted = textOrder.term;
     const QString id = q(QStringLiteral("GIZLI_NO"));
     const bool paged = request.kind != MovementListRequest::Kind::Last;
+    const QStringList marks(3, QStringLiteral("?"));
     // Rows after (or before) a key in the list's order: NULLs first, then ids.
     if (paged && after) {
         if (order.isEmpty()) {
@@ -112,8 +114,7 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("((%1 IS NULL AND %2 > ?) OR %1 IS NOT NULL)").arg(q(order), id);
             st.values << after->id;
         } else {
-            // The bound alone first: the index is entered at the key.
-            conditions << QStringLiteral("(%1 >= ? AND (%1 > ? OR %2 > ?))").arg(sorted, id);
+            conditions << u'(' + ListPastKeyCondition(sorted, id, QStringLiteral(">"), QStringLiteral(">"), marks) + u')';
             const QVariant value = textOrder.value(after->orderValue);
             st.values << value << value << after->id;
         }
@@ -125,7 +126,9 @@ MovementStatement MovementListStatement(const MovementListRequest &request, cons
             conditions << QStringLiteral("(%1 IS NULL AND %2 < ?)").arg(q(order), id);
             st.values << before->id;
         } else {
-            conditions << QStringLiteral("((%1 <= ? AND (%1 < ? OR %2 < ?)) OR %3 IS NULL)").arg(sorted, id, q(order));
+            conditions << QStringLiteral("((%1) OR %2 IS NULL)")
+                              .arg(ListPastKeyCondition(sorted, id, QStringLiteral("<"), QStringLiteral("<"), marks),
+                                   q(order));
             const QVariant value = textOrder.value(before->orderValue);
             st.values << value << value << before->id;
         }
